@@ -1,0 +1,86 @@
+#include "engine/platform/FatalError.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlatformHooks.h"
+#include "engine/platform/RunProgram.h"
+
+namespace {
+std::atomic<bool> g_inFatalError{false};
+bool g_assertionMode = true;
+}  // namespace
+
+int ShowErrorDialog(const char* title, const char* text) {
+    // One argv entry per option, so nothing in the text can act as another
+    // option or as markup.
+    std::string titleArgument = std::string("--title=") + (title != nullptr ? title : "");
+    std::string textArgument = std::string("--text=") + text;
+    const char* argv[] = {"zenity", "--error", "--no-markup", textArgument.c_str(), nullptr, nullptr};
+    if (title != nullptr) argv[4] = titleArgument.c_str();
+    return RunProgram(argv, false);
+}
+
+void FatalError(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    if (g_inFatalError.exchange(true)) {
+        // A fatal error inside the fatal path (a failing exit hook, say):
+        // report it and leave without running anything else.
+        LogChannelVPrint(GetDefaultLogChannel(), kLogFatal, format, args);
+        va_end(args);
+        FlushLogs();
+        _exit(255);
+    }
+
+    if (GetDefaultLogChannel() == nullptr) {
+        // No log yet (or any more): the message still has to reach someone.
+        std::fputs("Fatal error\n", stderr);
+        std::vfprintf(stderr, format, args);
+        std::fputc('\n', stderr);
+        va_end(args);
+        FatalQuit();
+    }
+    LogMessage("Fatal error");
+    LogChannelVPrint(GetDefaultLogChannel(), kLogFatal, format, args);
+    va_end(args);
+
+    bool showDialog = true;
+    SDL_Surface* surface = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
+    if (surface != nullptr && (surface->flags & SDL_FULLSCREEN) != 0) {
+        if (SDL_WM_ToggleFullScreen(surface) == 0) {
+            LogMessage("failed to exit fullscreen to show error message");
+            showDialog = false;
+        }
+    }
+    if (showDialog) {
+        // The ring slot of the fatal message, copied: logging below reuses slots.
+        std::string message = GetLastLogMessage();
+        if (ShowErrorDialog("Fatal error", message.c_str()) == 127)
+            LogMessage("ERROR: zenity not found; unable to show dialog");
+    }
+    FatalQuit();
+}
+
+void FatalQuit() {
+    FlushLogs();
+    ResetDisplayModeFlag();
+    SDL_Quit();
+    RunExitHook();
+    // No static destructors: other threads may still use what they would free.
+    _exit(255);
+}
+
+void SetAssertionMode(bool enabled) { g_assertionMode = enabled; }
+
+int ReportAssertion(const char* expression, const char* file, int line) {
+    LogChannelPrint(GetDefaultLogChannel(), kLogAssertion, "ASSERTION FAILED (%s:%d):\n  %s", file, line, expression);
+    return g_assertionMode ? 2 : 1;
+}

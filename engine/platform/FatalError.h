@@ -1,0 +1,24 @@
+#pragma once
+// The one way out for unrecoverable errors.
+//
+// FatalError logs "Fatal error" and the message, leaves fullscreen, shows the
+// message in a zenity error dialog titled "Fatal error" (logging "ERROR:
+// zenity not found; unable to show dialog" when zenity cannot be started),
+// flushes the log, resets the display, shuts SDL down, runs the exit hook and
+// exits with status 255. It never returns. A fatal error raised while one is
+// already being handled logs its message and exits at once with 255.
+
+[[noreturn]] void FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The last steps of FatalError: flush, display reset, SDL shutdown, exit hook, exit(-1).
+[[noreturn]] void FatalQuit();
+
+// Logs "ASSERTION FAILED (%s:%d):\n  %s"; returns 2 when the platform's
+// assertion flag is set, else 1.
+int ReportAssertion(const char* expression, const char* file, int line);
+void SetAssertionMode(bool enabled);
+
+// Shows text in a blocking zenity error dialog with the given title (null:
+// zenity's own); returns
+// zenity's exit status (127 when it could not be started).
+int ShowErrorDialog(const char* title, const char* text);

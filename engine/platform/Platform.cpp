@@ -1,0 +1,181 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+#include "engine/platform/Events.h"
+#include "engine/platform/FatalError.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Memory.h"
+#include "engine/platform/PlatformHooks.h"
+#include "engine/platform/Timer.h"
+
+namespace {
+bool g_quitRequested = false;
+int32_t g_exitCode = 0;
+bool g_inUpdate = false;
+bool g_initialized = false;
+ExitHook g_exitHook = nullptr;
+Log* g_platformLog = nullptr;
+
+// Written by the signal handlers.
+std::atomic<bool> g_quitSignalPending{false};
+std::atomic<int> g_quitSignalNumber{0};
+std::atomic<bool> g_sdlStarted{false};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "signal handlers need lock-free flags");
+
+void OnQuitSignal(int signalNumber) {
+    g_quitSignalNumber.store(signalNumber);
+    g_quitSignalPending.store(true);
+}
+
+// Formats "received fatal signal %d\n" without the C library's formatter.
+size_t FormatFatalSignalLine(char* buffer, int signalNumber) {
+    static const char kText[] = "received fatal signal ";
+    size_t length = sizeof kText - 1;
+    memcpy(buffer, kText, length);
+    char digits[12];
+    int count = 0;
+    unsigned value = static_cast<unsigned>(signalNumber);
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0 && count < 11);
+    while (count > 0) buffer[length++] = digits[--count];
+    buffer[length++] = '\n';
+    return length;
+}
+
+void WriteAll(int fd, const char* text, size_t length) {
+    while (length > 0) {
+        ssize_t written = write(fd, text, length);
+        if (written <= 0) return;
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+void OnFatalSignal(int signalNumber) {
+    // Only async-signal-safe calls until SDL_Quit, which the desktop needs to
+    // get its video mode back.
+    char line[64];
+    size_t length = FormatFatalSignalLine(line, signalNumber);
+    WriteAll(STDOUT_FILENO, line, length);
+    int logFd = GetLogFileDescriptor();
+    if (logFd >= 0) WriteAll(logFd, line, length);
+    if (g_sdlStarted.load()) SDL_Quit();
+    signal(signalNumber, SIG_DFL);
+    kill(getpid(), signalNumber);
+}
+
+void InstallSignalHandler(int signalNumber, void (*handler)(int)) {
+    struct sigaction action;
+    memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(signalNumber, &action, nullptr);
+}
+
+void OpenLogFile(const PlatformConfig& config) {
+    if (config.saveFolder == nullptr) return;
+    char directory[512];
+    const char* dataHome = getenv("XDG_DATA_HOME");
+    const char* home = getenv("HOME");
+    if (dataHome != nullptr)
+        snprintf(directory, sizeof directory, "%s/%s", dataHome, config.saveFolder);
+    else if (home != nullptr)
+        snprintf(directory, sizeof directory, "%s/.local/share/%s", home, config.saveFolder);
+    else
+        snprintf(directory, sizeof directory, "~/.local/share/%s", config.saveFolder);
+    CreateDirectories(directory);
+    char logPath[512];
+    if (snprintf(logPath, sizeof logPath, "%s/log.txt", directory) >= static_cast<int>(sizeof logPath)) return;
+    // Truncated at every start; when it cannot be opened the log goes to standard output only.
+    SetLogFile(fopen(logPath, "w"));
+}
+}  // namespace
+
+PlatformConfig::PlatformConfig()
+    : appListener(nullptr),
+      productName(nullptr),
+      saveFolder(nullptr),
+      inputValue(-1.0f),
+      fileBufferSize(0),
+      assertionMode(1) {}
+
+void PlatformInit(const PlatformConfig& config) {
+    SetAssertionMode(config.assertionMode != 0);
+    InitMemoryStats();
+    InstallSignalHandler(SIGILL, OnFatalSignal);
+    InstallSignalHandler(SIGABRT, OnFatalSignal);
+    InstallSignalHandler(SIGFPE, OnFatalSignal);
+    InstallSignalHandler(SIGSEGV, OnFatalSignal);
+    InstallSignalHandler(SIGINT, OnQuitSignal);
+    InstallSignalHandler(SIGTERM, OnQuitSignal);
+    OpenLogFile(config);
+    g_platformLog = CreateLog(StdoutAndFileSink);
+    InitTimer();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) FatalError("failed to initialize SDL");
+    g_sdlStarted.store(true);
+    InitEvents(config);
+    InitInput(config);
+    InitFileRequests(config);
+    g_initialized = true;
+}
+
+void PlatformUpdate() {
+    // The queue moves on every call, also from a loop waiting for a load
+    // inside an event handler.
+    UpdateFileRequests();
+    if (g_inUpdate) return;
+    g_inUpdate = true;
+    PumpEvents();
+    PumpInput();
+    if (g_quitSignalPending.load()) {
+        LogMessage("received quit signal %d", g_quitSignalNumber.load());
+        DispatchAppEvent(AppEvent{kAppEventQuitRequested});
+        g_quitSignalPending.store(false);
+    }
+    g_inUpdate = false;
+}
+
+void PlatformShutdown() {
+    CloseLogFile();
+    DestroyLog(g_platformLog);
+    g_platformLog = nullptr;
+    CancelFileRequests();
+    ShutdownTimer();
+    ShutdownInput();
+    ShutdownEvents();
+    g_sdlStarted.store(false);
+    SDL_Quit();
+    ShutdownMemoryStats();
+}
+
+void RequestQuit(int32_t exitCode) {
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = SDL_QUIT;
+    if (SDL_PushEvent(&event) != 0) FatalError("could not post quit event");
+    g_quitRequested = true;
+    g_exitCode = exitCode;
+}
+
+bool IsQuitRequested() { return g_quitRequested; }
+int32_t GetExitCode() { return g_exitCode; }
+void SetExitHook(ExitHook hook) { g_exitHook = hook; }
+
+void RunExitHook() {
+    if (g_exitHook != nullptr) g_exitHook();
+}
+
+uint32_t GetPlatformId() { return 4; }
+bool HasFixedVideoMode() { return false; }
+bool IsPlatformInitialized() { return g_initialized; }

@@ -1,0 +1,11 @@
+#include "engine/platform/PlatformHooks.h"
+
+// Input, the load thread and display modes are not built yet: their steps do
+// nothing.
+void InitInput(const PlatformConfig&) {}
+void PumpInput() {}
+void ShutdownInput() {}
+void InitFileRequests(const PlatformConfig&) {}
+void UpdateFileRequests() {}
+void CancelFileRequests() {}
+void ResetDisplayModeFlag() {}

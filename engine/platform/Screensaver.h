@@ -1,0 +1,8 @@
+#pragma once
+// A background thread that keeps the desktop screensaver from starting by
+// running "gnome-screensaver-command -p" every five seconds.
+
+// Not fatal when the thread cannot start; the reason is logged.
+void StartScreensaverThread();
+// Cancels the thread without waiting for it.
+void StopScreensaverThread();

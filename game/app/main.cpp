@@ -1,0 +1,8 @@
+#include "game/app/RunGame.h"
+#include "engine/platform/PlatformHooks.h"
+
+int main(int argc, char** argv) {
+    int exitCode = RunGame(argc > 0 ? argv[0] : nullptr);
+    ResetDisplayModeFlag();
+    return exitCode;
+}
