@@ -4,5 +4,5 @@
 
 // Not fatal when the thread cannot start; the reason is logged.
 void StartScreensaverThread();
-// Cancels the thread without waiting for it.
+// Asks the thread to stop (it wakes at once) without waiting for it.
 void StopScreensaverThread();

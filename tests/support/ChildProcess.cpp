@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,10 @@ using Clock = std::chrono::steady_clock;
 
 void ApplyOptions(const ChildOptions& options) {
     if (options.hideDialogs) setenv("PATH", "/nonexistent/zintaro-test-path", 1);
+    if (options.noCoreDump) {
+        rlimit none = {0, 0};
+        setrlimit(RLIMIT_CORE, &none);
+    }
     for (const auto& [name, value] : options.env) {
         if (value)
             setenv(name.c_str(), value->c_str(), 1);

@@ -24,6 +24,8 @@ struct ChildOptions {
     std::vector<std::pair<std::string, std::optional<std::string>>> env;
     // Points PATH at nothing, so fatal errors cannot start a dialog program.
     bool hideDialogs = true;
+    // A child that dies by a signal leaves no core file behind.
+    bool noCoreDump = true;
     int timeoutSeconds = 60;
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "engine/platform/SanitizerDefaults.h"
+
+ZINTARO_SANITIZER_DEFAULTS
+
 int main(int argc, char** argv) {
     // Death tests re-run the binary, so threads started by earlier tests do
     // not get forked half-way.

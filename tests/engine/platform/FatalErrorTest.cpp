@@ -1,0 +1,107 @@
+#include "engine/platform/FatalError.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Platform.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+// Starts the log with a file, as the platform does, in a forked child.
+void StartLogInto(const std::string& path) {
+    SetLogFile(std::fopen(path.c_str(), "w"));
+    CreateLog(StdoutAndFileSink);
+}
+
+std::vector<std::string> SplitOnNul(const std::string& bytes) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+        parts.push_back(bytes.substr(start, end - start));
+    return parts;
+}
+
+std::string g_hookMarker;
+}  // namespace
+
+TEST(FatalError, LogsRunsTheExitHookAndExitsWith255) {
+    TempDir dir;
+    std::string logPath = dir.Join("log.txt");
+    g_hookMarker = dir.Join("hook-ran");
+    ChildResult result = RunInChild([&] {
+        StartLogInto(logPath);
+        SetExitHook([] { std::fclose(std::fopen(g_hookMarker.c_str(), "w")); });
+        FatalError("resource: bad file %s (%d)", "a.qzscn", 7);
+    });
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 255);
+    std::string log = ReadFileBytes(logPath);
+    EXPECT_EQ(log,
+              "Fatal error\n"
+              "resource: bad file a.qzscn (7)\n"
+              "ERROR: zenity not found; unable to show dialog\n");
+    EXPECT_EQ(result.out, log) << "standard output carries the same lines";
+    EXPECT_TRUE(PathExists(g_hookMarker)) << "the exit hook must run";
+}
+
+TEST(FatalError, DialogGetsTheMessageLiterallyByArgv) {
+    TempDir dir;
+    std::string argsPath = dir.Join("zenity-args");
+    dir.WriteFile("bin/zenity",
+                  "#!/bin/sh\n"
+                  "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"$ZENITY_ARGS\"\n");
+    chmod(dir.Join("bin/zenity").c_str(), 0755);
+    const std::string message = "it's \"quoted\" $HOME `id` <tag> & ; $(rm -rf /) %s";
+
+    ChildOptions options;
+    options.hideDialogs = false;
+    options.env = {{"PATH", dir.Join("bin") + ":/usr/bin:/bin"}, {"ZENITY_ARGS", argsPath}};
+    ChildResult result = RunInChild(
+        [&] {
+            CreateLog(StdoutAndFileSink);
+            FatalError("%s", message.c_str());
+        },
+        options);
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.out.find("zenity not found"), std::string::npos);
+    std::vector<std::string> args = SplitOnNul(ReadFileBytes(argsPath));
+    EXPECT_EQ(args, (std::vector<std::string>{"--error", "--no-markup", "--text=" + message, "--title=Fatal error"}));
+}
+
+TEST(FatalError, ASecondFatalErrorInsideTheFirstExitsAtOnce) {
+    ChildResult result = RunInChild([] {
+        CreateLog(StdoutAndFileSink);
+        SetExitHook([] { FatalError("second %d", 2); });
+        FatalError("first");
+    });
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_FALSE(result.timedOut);
+    EXPECT_NE(result.out.find("first\n"), std::string::npos);
+    EXPECT_NE(result.out.find("second 2\n"), std::string::npos);
+    EXPECT_EQ(result.out.find("Fatal error", result.out.find("first")), std::string::npos)
+        << "the nested error must not run the whole fatal path again";
+}
+
+TEST(FatalError, WithoutALogTheMessageGoesToStandardError) {
+    ChildResult result = RunInChild([] { FatalError("early %s", "failure"); });
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_NE(result.err.find("early failure"), std::string::npos);
+}
+
+TEST(ReportAssertion, LogsAndAnswersByTheAssertionFlag) {
+    ChildResult result = RunInChild([] {
+        CreateLog(StdoutAndFileSink);
+        SetAssertionMode(true);
+        int first = ReportAssertion("count > 0", "Thing.cpp", 12);
+        SetAssertionMode(false);
+        int second = ReportAssertion("x", "y.cpp", 1);
+        std::printf("results %d %d\n", first, second);
+    });
+    EXPECT_NE(result.out.find("ASSERTION FAILED (Thing.cpp:12):\n  count > 0\n"), std::string::npos);
+    EXPECT_NE(result.out.find("results 2 1"), std::string::npos);
+}

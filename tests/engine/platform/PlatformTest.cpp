@@ -1,0 +1,198 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "engine/platform/Events.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Timer.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/EnvOverride.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+// Prints every app event it receives, so the parent can read the order.
+class PrintingAppListener : public AppEventListener {
+public:
+    void OnQuitRequest() override { std::printf("app event 1\n"); }
+    void OnFocusGained() override { std::printf("app event 2\n"); }
+    void OnFocusLost() override { std::printf("app event 3\n"); }
+};
+
+ChildOptions HeadlessIn(const TempDir& dir) {
+    ChildOptions options;
+    options.env = {{"XDG_DATA_HOME", dir.Path()}, {"HOME", dir.Join("home")}, {"SDL_VIDEODRIVER", "dummy"}};
+    return options;
+}
+
+void PushActiveEvent(Uint8 state, Uint8 gain) {
+    SDL_Event event;
+    SDL_memset(&event, 0, sizeof event);
+    event.type = SDL_ACTIVEEVENT;
+    event.active.state = state;
+    event.active.gain = gain;
+    SDL_PushEvent(&event);
+}
+
+size_t CountOf(const std::string& text, const std::string& needle) {
+    size_t count = 0;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
+    return count;
+}
+}  // namespace
+
+TEST(Platform, LanguageAndRegionFromLang) {
+    struct Case {
+        const char* lang;
+        int language;
+        bool us;
+    };
+    const Case cases[] = {
+        {nullptr, 1, false}, {"fr_CA.UTF-8", 2, false}, {"EN_us", 1, true}, {"de_DE", 1, false},
+        {"it_IT", 3, false}, {"GE", 4, false},          {"es_US.UTF-8", 5, true}, {"jp_JP", 6, false},
+        {"ja_JP", 1, false}, {"en", 1, false},          {"en_U", 1, false}, {"", 1, false},
+    };
+    for (const Case& c : cases) {
+        EnvOverride lang("LANG", c.lang);
+        EXPECT_EQ(GetLanguage(), c.language) << (c.lang ? c.lang : "(unset)");
+        EXPECT_EQ(IsRegionUS(), c.us) << (c.lang ? c.lang : "(unset)");
+    }
+}
+
+TEST(Platform, ClockIsMonotonicMicroseconds) {
+    EXPECT_EQ(TicksToMilliseconds(999), 0u);
+    EXPECT_EQ(TicksToMilliseconds(1000), 1u);
+    EXPECT_EQ(TicksToMilliseconds(int64_t{1} << 32), (uint64_t{1} << 32) / 1000) << "no 32-bit wrap";
+    EXPECT_EQ(TicksToMilliseconds(-1000), (UINT64_MAX - 999) / 1000) << "divided as an unsigned number";
+    EXPECT_EQ(TicksToMicroseconds(123456789012), 123456789012);
+    EXPECT_EQ(GetTicksPerSecond(), 1000000u);
+    EXPECT_EQ(GetPlatformId(), 4u);
+    EXPECT_FALSE(HasFixedVideoMode());
+
+    int64_t previous = GetTicks();
+    EXPECT_GT(previous, 0);
+    for (int i = 0; i < 1000; ++i) {
+        int64_t now = GetTicks();
+        ASSERT_GE(now, previous);
+        previous = now;
+    }
+}
+
+TEST(Platform, StartUpMakesTheUserDirectoryAndLog) {
+    TempDir dir;
+    ChildResult result = RunInChild(
+        [] {
+            PlatformConfig config;
+            config.saveFolder = "vortel_games/zintaro";
+            PlatformInit(config);
+            LogMessage("hello %d", 42);
+            LogChannelPrint(AddLogChannel(GetLog(), "render"), kLogMessage, "need a device!");
+            LogMessage("%s", std::string(2000, 'y').c_str());
+            PlatformShutdown();
+            LogMessage("after shutdown");
+        },
+        HeadlessIn(dir));
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    std::string logPath = dir.Join("vortel_games/zintaro/log.txt");
+    ASSERT_TRUE(PathExists(logPath));
+    std::string log = ReadFileBytes(logPath);
+    std::string expected = "hello 42\nrender: need a device!\n" + std::string(1023, 'y') + "\n";
+    EXPECT_NE(log.find(expected), std::string::npos) << log;
+    EXPECT_EQ(log.find("after shutdown"), std::string::npos);
+    EXPECT_NE(result.out.find(expected), std::string::npos) << "standard output is cut the same way";
+    EXPECT_EQ(result.out.find("after shutdown"), std::string::npos);
+}
+
+TEST(Platform, NoSaveFolderMeansNoUserFilesButStillLogs) {
+    TempDir dir;
+    ChildResult result = RunInChild(
+        [] {
+            PlatformConfig config;
+            PlatformInit(config);
+            LogMessage("still printed");
+            PlatformShutdown();
+        },
+        HeadlessIn(dir));
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_NE(result.out.find("still printed\n"), std::string::npos);
+    EXPECT_FALSE(PathExists(dir.Join("vortel_games")));
+    EXPECT_FALSE(PathExists(dir.Join("home")));
+}
+
+TEST(Platform, WindowEventsBecomeAppEvents) {
+    TempDir dir;
+    ChildResult result = RunInChild(
+        [] {
+            static PrintingAppListener listener;
+            PlatformConfig config;
+            config.appListener = &listener;
+            PlatformInit(config);
+            PushActiveEvent(SDL_APPINPUTFOCUS, 1);
+            PushActiveEvent(SDL_APPINPUTFOCUS | SDL_APPACTIVE, 0);  // several kinds: dropped
+            PushActiveEvent(SDL_APPMOUSEFOCUS, 0);                  // another kind: dropped
+            PushActiveEvent(SDL_APPINPUTFOCUS, 0);
+            SDL_Event quit;
+            SDL_memset(&quit, 0, sizeof quit);
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            std::printf("update\n");
+            PlatformUpdate();
+            std::printf("update\n");
+            PlatformUpdate();
+            std::fflush(stdout);
+            PlatformShutdown();
+        },
+        HeadlessIn(dir));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("update\napp event 2\napp event 3\napp event 1\nupdate\n"), std::string::npos)
+        << result.out;
+    EXPECT_EQ(CountOf(result.out, "app event"), 3u);
+}
+
+TEST(Platform, QuitSignalIsDeliveredOnceOnTheNextUpdate) {
+    TempDir dir;
+    ChildResult result = RunInChild(
+        [] {
+            static PrintingAppListener listener;
+            PlatformConfig config;
+            config.appListener = &listener;
+            PlatformInit(config);
+            raise(SIGINT);
+            std::printf("raised\n");
+            PlatformUpdate();
+            PlatformUpdate();
+            raise(SIGTERM);
+            PlatformUpdate();
+            std::fflush(stdout);
+            PlatformShutdown();
+        },
+        HeadlessIn(dir));
+    EXPECT_TRUE(result.exited) << "a quit signal must not end the process by itself";
+    EXPECT_NE(result.out.find("raised\nreceived quit signal 2\napp event 1\nreceived quit signal 15\napp event 1\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(CountOf(result.out, "received quit signal 2"), 1u);
+}
+
+TEST(Platform, RequestQuitRecordsTheExitCode) {
+    TempDir dir;
+    ChildResult result = RunInChild(
+        [] {
+            static PrintingAppListener listener;
+            PlatformConfig config;
+            config.appListener = &listener;
+            PlatformInit(config);
+            std::printf("before %d %d\n", IsQuitRequested(), GetExitCode());
+            RequestQuit(3);
+            std::printf("after %d %d\n", IsQuitRequested(), GetExitCode());
+            PlatformUpdate();  // the posted quit comes back as app event 1
+            std::fflush(stdout);
+            PlatformShutdown();
+            std::exit(GetExitCode());
+        },
+        HeadlessIn(dir));
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_NE(result.out.find("before 0 0\nafter 1 3\napp event 1\n"), std::string::npos) << result.out;
+}
