@@ -196,3 +196,39 @@ TEST(Platform, RequestQuitRecordsTheExitCode) {
     EXPECT_EQ(result.exitCode, 3) << result.err;
     EXPECT_NE(result.out.find("before 0 0\nafter 1 3\napp event 1\n"), std::string::npos) << result.out;
 }
+
+namespace {
+// Calls the update again from inside a handler, as code waiting for a load does.
+class ReentrantAppListener : public PrintingAppListener {
+public:
+    void OnFocusGained() override {
+        PrintingAppListener::OnFocusGained();
+        SDL_Event quit;
+        SDL_memset(&quit, 0, sizeof quit);
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        PlatformUpdate();
+        std::printf("nested update returned\n");
+    }
+};
+}  // namespace
+
+TEST(Platform, NestedUpdatePumpsNoEvents) {
+    TempDir dir;
+    ChildResult result = RunInChild(
+        [] {
+            static ReentrantAppListener listener;
+            PlatformConfig config;
+            config.appListener = &listener;
+            PlatformInit(config);
+            PushActiveEvent(SDL_APPINPUTFOCUS, 1);
+            PlatformUpdate();
+            std::printf("next update\n");
+            PlatformUpdate();
+            std::fflush(stdout);
+            PlatformShutdown();
+        },
+        HeadlessIn(dir));
+    EXPECT_NE(result.out.find("app event 2\nnested update returned\nnext update\napp event 1\n"), std::string::npos)
+        << result.out;
+}
