@@ -1,0 +1,33 @@
+#include "engine/core/MemPool.h"
+
+#include "engine/platform/FatalError.h"
+
+MemPool::MemPool(void* base, uint32_t capacity, bool ownsBlock)
+    : m_base(static_cast<uint8_t*>(base)), m_capacity(capacity), m_used(0), m_ownsBlock(ownsBlock) {}
+
+MemPool::~MemPool() { Release(); }
+
+void MemPool::Init(uint32_t capacity) {
+    Release();
+    m_base = new uint8_t[capacity];
+    m_capacity = capacity;
+    m_used = 0;
+    m_ownsBlock = true;
+}
+
+void* MemPool::Alloc(uint32_t size, uint32_t alignment) {
+    // 64-bit sums: a huge size or alignment must not wrap past the check.
+    uint64_t mask = uint64_t{alignment} - 1;
+    uint64_t offset = (uint64_t{m_used} + mask) & ~mask;
+    if (offset + size > m_capacity) FatalError("MemPool: out of space!");
+    m_used = static_cast<uint32_t>(offset + size);
+    return m_base + offset;
+}
+
+void MemPool::Release() {
+    if (m_ownsBlock) delete[] m_base;
+    m_base = nullptr;
+    m_capacity = 0;
+    m_used = 0;
+    m_ownsBlock = false;
+}
