@@ -4,10 +4,11 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
+#include "engine/core/Path.h"
+#include "engine/core/Str.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/FatalError.h"
 #include "engine/platform/Files.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/Memory.h"
 #include "engine/platform/PlatformHooks.h"
 #include "engine/platform/Timer.h"
+#include "engine/platform/UserDirectories.h"
 
 namespace {
 bool g_quitRequested = false;
@@ -85,20 +87,13 @@ void InstallSignalHandler(int signalNumber, void (*handler)(int)) {
 
 void OpenLogFile(const PlatformConfig& config) {
     if (config.saveFolder == nullptr) return;
-    char directory[512];
-    const char* dataHome = getenv("XDG_DATA_HOME");
-    const char* home = getenv("HOME");
-    if (dataHome != nullptr)
-        snprintf(directory, sizeof directory, "%s/%s", dataHome, config.saveFolder);
-    else if (home != nullptr)
-        snprintf(directory, sizeof directory, "%s/.local/share/%s", home, config.saveFolder);
-    else
-        snprintf(directory, sizeof directory, "~/.local/share/%s", config.saveFolder);
-    CreateDirectories(directory);
-    char logPath[512];
-    if (snprintf(logPath, sizeof logPath, "%s/log.txt", directory) >= static_cast<int>(sizeof logPath)) return;
+    Path directory;
+    if (!FormDataDirectory(directory, config.saveFolder)) return;
+    CreateDirectories(directory.text);
+    Path logPath;
+    if (!StrFormat(logPath.text, kPathSize, "%s/log.txt", directory.text)) return;
     // Truncated at every start; when it cannot be opened the log goes to standard output only.
-    SetLogFile(fopen(logPath, "w"));
+    SetLogFile(fopen(logPath.text, "w"));
 }
 }  // namespace
 

@@ -1,0 +1,12 @@
+#include "engine/resource/RefCounted.h"
+
+void RefCounted::Release() {
+    if (refCount != 1) {
+        --refCount;
+        return;
+    }
+    if (keep != 0)
+        this->~RefCounted();
+    else
+        delete this;
+}
