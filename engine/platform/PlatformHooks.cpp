@@ -1,11 +1,6 @@
 #include "engine/platform/PlatformHooks.h"
 
-// Input, the load thread and display modes are not built yet: their steps do
-// nothing.
-void InitInput(const PlatformConfig&) {}
-void PumpInput() {}
-void ShutdownInput() {}
+// The load thread is not built yet: its steps do nothing.
 void InitFileRequests(const PlatformConfig&) {}
 void UpdateFileRequests() {}
 void CancelFileRequests() {}
-void ResetDisplayModeFlag() {}
