@@ -154,6 +154,8 @@ bool Display::FindClosestModeIn(const DynArray<DisplayMode>& modes, DisplayMode&
                 bestFits = Fits(candidate, wanted);
             }
         } else if (Fits(candidate, wanted)) {
+            // Narrower, or else lower, wins: a wide low mode can replace a
+            // narrower, taller one.
             if (candidate.width < best->width || candidate.height < best->height) best = &candidate;
         }
     }
