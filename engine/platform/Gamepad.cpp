@@ -40,11 +40,6 @@ bool IsValidStick(int stick) { return stick >= 0 && stick < kGamepadStickCount; 
 bool IsValidButton(int button) { return button >= 0 && button < kGamepadButtonCount; }
 }  // namespace
 
-const float kStickAngleUp = kPi / 2.0f;
-const float kStickAngleDown = -kPi / 2.0f;
-const float kStickAngleLeft = kPi;
-const float kStickAngleRight = 0.0f;
-
 int MapGamepadSdlButton(int layout, int sdlButton) {
     if (sdlButton < 0) return -1;
     if (layout == kGamepadLayoutXbox) {

@@ -44,10 +44,10 @@ enum GamepadLayout {
 constexpr uint8_t kGamepadPressThreshold = 80;
 
 // Stick direction angles in radians.
-extern const float kStickAngleUp;
-extern const float kStickAngleDown;
-extern const float kStickAngleLeft;
-extern const float kStickAngleRight;
+constexpr float kStickAngleUp = 3.14159265f / 2.0f;
+constexpr float kStickAngleDown = -3.14159265f / 2.0f;
+constexpr float kStickAngleLeft = 3.14159265f;
+constexpr float kStickAngleRight = 0.0f;
 
 // The virtual button an SDL joystick button maps to in the layout, or -1 when
 // the layout ignores that button.

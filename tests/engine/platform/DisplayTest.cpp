@@ -13,7 +13,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
-#include "tests/engine/platform/InputRecorder.h"
+#include "tests/engine/platform/LogCapture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvOverride.h"
 

@@ -1,12 +1,10 @@
 #pragma once
-// Records every InputEvent dispatched while it is the input listener, and
-// every log line while a LogCapture lives.
+// Records every InputEvent dispatched while it is the input listener.
 
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Events.h"
-#include "engine/platform/Log.h"
 
 class InputRecorder : public InputListener {
 public:
@@ -46,25 +44,4 @@ protected:
         events.push_back(event);
         return true;
     }
-};
-
-// Creates the log with a sink that keeps the lines; destroys it afterwards.
-class LogCapture {
-public:
-    LogCapture() {
-        Lines().clear();
-        m_log = CreateLog(&LogCapture::Sink);
-    }
-    ~LogCapture() { DestroyLog(m_log); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    static std::vector<std::string>& Lines() {
-        static std::vector<std::string> lines;
-        return lines;
-    }
-
-private:
-    static void Sink(int, const char* text) { Lines().push_back(text); }
-    Log* m_log;
 };

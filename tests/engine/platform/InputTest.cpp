@@ -12,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "tests/engine/platform/InputRecorder.h"
+#include "tests/engine/platform/LogCapture.h"
 #include "tests/engine/platform/VirtualJoystick.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvOverride.h"
