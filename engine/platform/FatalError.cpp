@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformHooks.h"
@@ -71,7 +72,7 @@ void FatalError(const char* format, ...) {
 
 void FatalQuit() {
     FlushLogs();
-    ResetDisplayModeFlag();
+    GetDisplay().Reset();
     SDL_Quit();
     RunExitHook();
     // No static destructors: other threads may still use what they would free.

@@ -12,6 +12,7 @@
 #include "engine/platform/Events.h"
 #include "engine/platform/FatalError.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Memory.h"
 #include "engine/platform/PlatformHooks.h"
@@ -132,7 +133,7 @@ void PlatformUpdate() {
     if (g_inUpdate) return;
     g_inUpdate = true;
     PumpEvents();
-    PumpInput();
+    UpdateInput();
     if (g_quitSignalPending.load()) {
         LogMessage("received quit signal %d", g_quitSignalNumber.load());
         DispatchAppEvent(AppEvent{kAppEventQuitRequested});

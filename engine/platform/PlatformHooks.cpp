@@ -2,12 +2,8 @@
 
 #include "engine/platform/UserDirectories.h"
 
-// Input, the load thread and display modes are not built yet: their steps do
-// nothing.
-void InitInput(const PlatformConfig&) {}
-void PumpInput() {}
-void ShutdownInput() {}
+// The load thread is not built yet: its steps do nothing beyond the user
+// directories.
 void InitFileRequests(const PlatformConfig& config) { InitUserDirectories(config); }
 void UpdateFileRequests() {}
 void CancelFileRequests() {}
-void ResetDisplayModeFlag() {}

@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
-#include "tests/engine/platform/CapturedLog.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Platform.h"
-#include "tests/engine/platform/CapturedLog.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TempDir.h"
 
