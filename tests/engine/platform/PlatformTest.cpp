@@ -11,6 +11,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextSearch.h"
 
 namespace {
 // Prints every app event it receives, so the parent can read the order.
@@ -27,6 +28,13 @@ ChildOptions HeadlessIn(const TempDir& dir) {
     return options;
 }
 
+// Starts the platform in the child with the listener (which must outlive it).
+void StartPlatformWith(AppEventListener* listener) {
+    PlatformConfig config;
+    config.appListener = listener;
+    PlatformInit(config);
+}
+
 void PushActiveEvent(Uint8 state, Uint8 gain) {
     SDL_Event event;
     SDL_memset(&event, 0, sizeof event);
@@ -36,11 +44,6 @@ void PushActiveEvent(Uint8 state, Uint8 gain) {
     SDL_PushEvent(&event);
 }
 
-size_t CountOf(const std::string& text, const std::string& needle) {
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
-}
 }  // namespace
 
 TEST(Platform, LanguageAndRegionFromLang) {
@@ -126,9 +129,7 @@ TEST(Platform, WindowEventsBecomeAppEvents) {
     ChildResult result = RunInChild(
         [] {
             static PrintingAppListener listener;
-            PlatformConfig config;
-            config.appListener = &listener;
-            PlatformInit(config);
+            StartPlatformWith(&listener);
             PushActiveEvent(SDL_APPINPUTFOCUS, 1);
             PushActiveEvent(SDL_APPINPUTFOCUS | SDL_APPACTIVE, 0);  // several kinds: dropped
             PushActiveEvent(SDL_APPMOUSEFOCUS, 0);                  // another kind: dropped
@@ -156,9 +157,7 @@ TEST(Platform, QuitSignalIsDeliveredOnceOnTheNextUpdate) {
     ChildResult result = RunInChild(
         [] {
             static PrintingAppListener listener;
-            PlatformConfig config;
-            config.appListener = &listener;
-            PlatformInit(config);
+            StartPlatformWith(&listener);
             raise(SIGINT);
             std::printf("raised\n");
             PlatformUpdate();
@@ -181,9 +180,7 @@ TEST(Platform, RequestQuitRecordsTheExitCode) {
     ChildResult result = RunInChild(
         [] {
             static PrintingAppListener listener;
-            PlatformConfig config;
-            config.appListener = &listener;
-            PlatformInit(config);
+            StartPlatformWith(&listener);
             std::printf("before %d %d\n", IsQuitRequested(), GetExitCode());
             RequestQuit(3);
             std::printf("after %d %d\n", IsQuitRequested(), GetExitCode());
@@ -218,9 +215,7 @@ TEST(Platform, NestedUpdatePumpsNoEvents) {
     ChildResult result = RunInChild(
         [] {
             static ReentrantAppListener listener;
-            PlatformConfig config;
-            config.appListener = &listener;
-            PlatformInit(config);
+            StartPlatformWith(&listener);
             PushActiveEvent(SDL_APPINPUTFOCUS, 1);
             PlatformUpdate();
             std::printf("next update\n");

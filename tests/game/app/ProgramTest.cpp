@@ -8,6 +8,7 @@
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TextSearch.h"
 
 namespace {
 ChildOptions ProgramEnvironment(const TempDir& dir) {
@@ -26,25 +27,28 @@ bool WaitForLogLine(const std::string& path, const std::string& text) {
     return false;
 }
 
-size_t CountOf(const std::string& text, const std::string& needle) {
-    size_t count = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++count;
-    return count;
+// Starts the program, waits until it runs its loop, sends the signal and
+// collects what it printed; log receives "log.txt".
+ChildResult SignalRunningProgram(int signalNumber, std::string* log) {
+    TempDir dir;
+    std::string logPath = dir.Join("vortel_games/zintaro/log.txt");
+    ChildProcess program;
+    if (!program.Start({ZINTARO_EXE}, ProgramEnvironment(dir))) return ChildResult();
+    EXPECT_TRUE(WaitForLogLine(logPath, "build ")) << "the program never logged its build line";
+    program.Signal(signalNumber);
+    ChildResult result = program.Wait(30);
+    *log = ReadFileBytes(logPath);
+    return result;
 }
 }  // namespace
 
 TEST(Program, InterruptEndsInAnOrderlyQuit) {
-    TempDir dir;
-    ChildProcess program;
-    ASSERT_TRUE(program.Start({ZINTARO_EXE}, ProgramEnvironment(dir)));
-    ASSERT_TRUE(WaitForLogLine(dir.Join("vortel_games/zintaro/log.txt"), "build "));
-    program.Signal(SIGINT);
-    ChildResult result = program.Wait(30);
+    std::string log;
+    ChildResult result = SignalRunningProgram(SIGINT, &log);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(CountOf(result.out, "received quit signal 2\n"), 1u) << result.out;
 
-    std::string log = ReadFileBytes(dir.Join("vortel_games/zintaro/log.txt"));
     size_t build = log.find("build 1, ");
     ASSERT_NE(build, std::string::npos) << log;
     EXPECT_LT(build, log.find("received quit signal")) << log;
@@ -52,15 +56,10 @@ TEST(Program, InterruptEndsInAnOrderlyQuit) {
 }
 
 TEST(Program, FatalSignalIsLoggedAndKillsTheProcess) {
-    TempDir dir;
-    ChildProcess program;
-    ASSERT_TRUE(program.Start({ZINTARO_EXE}, ProgramEnvironment(dir)));
-    ASSERT_TRUE(WaitForLogLine(dir.Join("vortel_games/zintaro/log.txt"), "build "));
-    program.Signal(SIGSEGV);
-    ChildResult result = program.Wait(30);
+    std::string log;
+    ChildResult result = SignalRunningProgram(SIGSEGV, &log);
     EXPECT_TRUE(result.signaled) << "exited with " << result.exitCode;
     EXPECT_EQ(result.signalNumber, SIGSEGV);
     EXPECT_NE(result.out.find("received fatal signal 11\n"), std::string::npos) << result.out;
-    std::string log = ReadFileBytes(dir.Join("vortel_games/zintaro/log.txt"));
     EXPECT_NE(log.find("received fatal signal 11\n"), std::string::npos) << log;
 }
