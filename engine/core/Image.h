@@ -93,9 +93,11 @@ public:
     // format gives an exact copy.
     Image* Convert(int32_t format) const;
 
-    // New buffer holding a whole TGA file of the image, run-length encoded
-    // when that is smaller than half the pixel data. Null (logged) when a
-    // side does not fit TGA's 16-bit fields.
+    // New buffer holding a whole TGA file of the image: run-length encoded
+    // when at least a tenth of the pixels repeat their predecessor and the
+    // result fits in half the pixel bytes, else uncompressed. Rgb565 and
+    // float images are written as raw bytes, which the reader does not take.
+    // Null (logged) when a side does not fit TGA's 16-bit fields.
     DataBuffer* EncodeTGA() const;
     // ImageFileType::Tga: EncodeTGA; Png: null (no PNG in this build); other
     // codes are fatal "image: invalid image file type %d".
