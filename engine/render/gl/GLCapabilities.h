@@ -13,21 +13,19 @@
 class RenderDevice;
 
 // Bits of GLCapabilities::flags.
-enum GLCapabilityBit : uint32_t {
-    kGLCapDoubleBuffer = 1u << 0,  // set by the window code
-    kGLCapNonPowerOfTwo = 1u << 1,
-    kGLCapShaders = 1u << 2,
-    kGLCapFramebufferObjects = 1u << 3,
-    kGLCapFramePending = 1u << 5,  // set and cleared by the window code
-    kGLCapFloatDepth = 1u << 6,
-    kGLCapPackedDepthStencil = 1u << 7,
-    kGLCapDepthTexture = 1u << 8,
-    kGLCapShadow = 1u << 9,
-    kGLCapS3TC = 1u << 10,
-    kGLCapSRGB = 1u << 11,
-    kGLCapMultisample = 1u << 12,
-    kGLCapPVRTC = 1u << 13,
-};
+constexpr uint32_t kGLCapDoubleBuffer = 1u << 0;  // set by the window code
+constexpr uint32_t kGLCapNonPowerOfTwo = 1u << 1;
+constexpr uint32_t kGLCapShaders = 1u << 2;
+constexpr uint32_t kGLCapFramebufferObjects = 1u << 3;
+constexpr uint32_t kGLCapFramePending = 1u << 5;  // set and cleared by the window code
+constexpr uint32_t kGLCapFloatDepth = 1u << 6;
+constexpr uint32_t kGLCapPackedDepthStencil = 1u << 7;
+constexpr uint32_t kGLCapDepthTexture = 1u << 8;
+constexpr uint32_t kGLCapShadow = 1u << 9;
+constexpr uint32_t kGLCapS3TC = 1u << 10;
+constexpr uint32_t kGLCapSRGB = 1u << 11;
+constexpr uint32_t kGLCapMultisample = 1u << 12;
+constexpr uint32_t kGLCapPVRTC = 1u << 13;
 
 struct GLCapabilities {
     uint32_t flags = 0;

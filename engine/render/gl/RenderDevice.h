@@ -25,29 +25,27 @@ class VertexBuffer;
 class VertexDeclaration;
 
 // Bits of RenderDevice::dirty, one per group of state.
-enum RenderDirtyBit : uint32_t {
-    kDirtyViewMatrix = 1u << 0,
-    kDirtyWorldMatrices = 1u << 1,
-    kDirtyProjection = 1u << 2,
-    kDirtyShader = 1u << 3,
-    kDirtyBlend = 1u << 4,
-    kDirtyCull = 1u << 5,  // front face and cull mode
-    kDirtyStreams = 1u << 6,  // vertex and index sources, scales
-    kDirtyLights = 1u << 7,   // lights, light mask, ambient
-    kDirtyLineWidth = 1u << 8,
-    kDirtyDepthTest = 1u << 9,
-    kDirtyDepthWrite = 1u << 10,
-    kDirtyColorMask = 1u << 11,
-    kDirtyParameters = 1u << 12,
-    kDirtyPolygonOffset = 1u << 13,
-    kDirtyMaterial = 1u << 14,
-    kDirtyFog = 1u << 15,
-    kDirtyAlphaTest = 1u << 16,
-    kDirtyTargets = 1u << 17,
-    kDirtyViewport = 1u << 18,
-    kDirtyUVTransforms = 1u << 19,
-    kDirtyDeclaration = 1u << 20,
-};
+constexpr uint32_t kDirtyViewMatrix = 1u << 0;
+constexpr uint32_t kDirtyWorldMatrices = 1u << 1;
+constexpr uint32_t kDirtyProjection = 1u << 2;
+constexpr uint32_t kDirtyShader = 1u << 3;
+constexpr uint32_t kDirtyBlend = 1u << 4;
+constexpr uint32_t kDirtyCull = 1u << 5;     // front face and cull mode
+constexpr uint32_t kDirtyStreams = 1u << 6;  // vertex and index sources, scales
+constexpr uint32_t kDirtyLights = 1u << 7;   // lights, light mask, ambient
+constexpr uint32_t kDirtyLineWidth = 1u << 8;
+constexpr uint32_t kDirtyDepthTest = 1u << 9;
+constexpr uint32_t kDirtyDepthWrite = 1u << 10;
+constexpr uint32_t kDirtyColorMask = 1u << 11;
+constexpr uint32_t kDirtyParameters = 1u << 12;
+constexpr uint32_t kDirtyPolygonOffset = 1u << 13;
+constexpr uint32_t kDirtyMaterial = 1u << 14;
+constexpr uint32_t kDirtyFog = 1u << 15;
+constexpr uint32_t kDirtyAlphaTest = 1u << 16;
+constexpr uint32_t kDirtyTargets = 1u << 17;
+constexpr uint32_t kDirtyViewport = 1u << 18;
+constexpr uint32_t kDirtyUVTransforms = 1u << 19;
+constexpr uint32_t kDirtyDeclaration = 1u << 20;
 
 constexpr int kMaxWorldMatrices = 48;
 
