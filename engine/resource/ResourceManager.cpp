@@ -41,11 +41,12 @@ void Init(const ResourceManagerConfig& config) {
 
 void Shutdown() {
     ResourcePackage::Shutdown();
-    g_manager.database.Clear();
+    // The trees go before the database: destroying a tree clears its records' dir.
     delete g_manager.basePackage;
     g_manager.basePackage = nullptr;
     for (ResourcePackage* package : g_manager.packages) delete package;
     g_manager.packages.Empty();
+    g_manager.database.Clear();
     g_manager.ownerStack.Empty();
     g_manager.packageListener = nullptr;
     g_manager.currentCache = nullptr;
