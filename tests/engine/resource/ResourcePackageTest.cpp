@@ -8,6 +8,8 @@
 #include "authoring/ByteWriter.h"
 #include "authoring/PackageTocWriter.h"
 #include "engine/core/Str.h"
+#include "engine/platform/FileRequest.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/Log.h"
 #include "engine/resource/PackageDirectory.h"
 #include "engine/resource/PackageListener.h"
@@ -46,6 +48,13 @@ void InitManager(const std::string& dataDir, PackageListener* listener = nullptr
 
 uint32_t IndexOf(const ResourceRecord* record) { return ResourceManager::GetDatabase().GetIndex(record); }
 
+// Listings are read through the file requests.
+class FileQueue {
+public:
+    FileQueue() { InitFileRequests(PlatformConfig()); }
+    ~FileQueue() { CancelFileRequests(); }
+};
+
 class ResourcePackageTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -53,6 +62,8 @@ protected:
         m_data = m_temp.Join("data");
     }
     void TearDown() override { ResourceManager::Shutdown(); }
+
+    FileQueue m_queue;
 
     TempDir m_temp;
     std::string m_data;
@@ -212,6 +223,7 @@ TEST(DemoData, MkdataWritesAListingThatMounts) {
     ASSERT_TRUE(mkdata.Start({ZINTARO_MKDATA_EXE, out}));
     ChildResult r = mkdata.Wait();
     ASSERT_EQ(r.exitCode, 0) << r.err;
+    FileQueue queue;
     InitManager(out);
     EXPECT_NE(ResourceManager::GetBasePackage()->root, nullptr);
     EXPECT_EQ(ResourceManager::GetDataDir(), out);
@@ -251,6 +263,7 @@ TEST(PackageTocHeader, SizeWordIsCheckedBeforeTheVersion) {
         std::string dir = temp.Path();
         ExpectFatal(
             [&] {
+                FileQueue queue;
                 ResourceManager::GetDatabase().Init(16);
                 ResourcePackage package("base");
                 package.Load(dir.c_str());
