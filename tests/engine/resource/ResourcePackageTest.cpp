@@ -174,10 +174,12 @@ TEST_F(ResourcePackageTest, ListenerHearsOfAddedPackagesOnly) {
     EXPECT_EQ(ResourceManager::GetDatabase().records[9].dir, nullptr) << "records must not point into a freed tree";
 }
 
-// Runs body in a child with the log on standard output; the fatal message must appear.
+// Runs body in a child with the log on standard output and its own load
+// thread; the fatal message must appear.
 void ExpectFatal(const std::function<void()>& body, const std::string& message) {
     ChildResult r = RunInChild([&] {
         CreateLog(StdoutAndFileSink);
+        FileQueue queue;
         body();
     });
     EXPECT_EQ(r.exitCode, 255) << message;
@@ -263,7 +265,6 @@ TEST(PackageTocHeader, SizeWordIsCheckedBeforeTheVersion) {
         std::string dir = temp.Path();
         ExpectFatal(
             [&] {
-                FileQueue queue;
                 ResourceManager::GetDatabase().Init(16);
                 ResourcePackage package("base");
                 package.Load(dir.c_str());
