@@ -11,7 +11,6 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/PlatformHooks.h"
 #include "engine/platform/RunProgram.h"
 
 namespace {

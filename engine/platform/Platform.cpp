@@ -15,7 +15,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Memory.h"
-#include "engine/platform/PlatformHooks.h"
+#include "engine/platform/FileRequest.h"
 #include "engine/platform/Timer.h"
 #include "engine/platform/UserDirectories.h"
 

@@ -1,0 +1,178 @@
+#include "engine/platform/FileRequest.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "engine/core/DynArray.h"
+#include "engine/core/Str.h"
+#include "engine/platform/DataBuffer.h"
+#include "engine/platform/FatalError.h"
+#include "engine/platform/LoadThread.h"
+#include "engine/platform/Platform.h"
+#include "engine/resource/FileRequestListener.h"
+
+namespace {
+constexpr uint32_t kReadBufferAlignment = 4096;
+constexpr uint32_t kOwnBufferAlignment = 64;
+
+DynArray<FileRequest*> g_queue;
+FileReadRequest* g_current = nullptr;  // on the load thread and not yet finished
+DataBuffer* g_readBuffers[2] = {nullptr, nullptr};
+int g_nextReadBuffer = 0;
+
+void InsertByPriority(FileRequest* request) {
+    // The search starts at the second entry: the first one never loses its
+    // place, and a new request goes behind every request of its own priority.
+    const int count = g_queue.Num();
+    if (count >= 2) {
+        for (int i = 1; i < count; ++i) {
+            if (g_queue[i]->priority < request->priority) {
+                g_queue.Insert(i, request);
+                return;
+            }
+        }
+    }
+    g_queue.Append(request);
+}
+
+DataBuffer* ChooseBuffer(const FileRequest& request) {
+    // Only the buffer whose turn it is; a busy or small one means a new buffer.
+    DataBuffer* shared = g_readBuffers[g_nextReadBuffer];
+    if ((request.flags & kFileRequestUseReadBuffer) != 0 && shared != nullptr && shared->capacity >= request.size &&
+        shared->refCount == 1) {
+        g_nextReadBuffer ^= 1;
+        shared->Clear();
+        shared->AddRef();
+        return shared;
+    }
+    return DataBuffer::CreateAligned(kOwnBufferAlignment, request.size);
+}
+
+void StartRequest(FileReadRequest* request) {
+    if (request->listener != nullptr) request->listener->OnFileReadStarted(request);
+    request->fd = open(request->path.text, O_RDONLY | O_CLOEXEC);
+    if (request->fd < 0) FatalError("file: failed to open file %s", request->path.text);
+    request->buffer = ChooseBuffer(*request);
+    HandOverToLoadThread(request);
+}
+
+// Marks the request done once the load thread has finished with it; never blocks.
+bool PollRequest(FileReadRequest* request) {
+    if (request->done == 0 && TryReleaseLoadThread(request)) request->done = 1;
+    return request->done != 0;
+}
+
+void FinishRequest(FileReadRequest* request) {
+    close(request->fd);
+    request->fd = -1;
+    // Nothing here touches the request after this call: the listener may delete it.
+    if (request->listener != nullptr) request->listener->OnFileLoaded(request);
+}
+
+void StartNextRequest() {
+    FileRequest* next = g_queue[0];
+    g_queue.RemoveIndex(0);
+    // Every request is a FileReadRequest; the base's constructor is private to it.
+    g_current = static_cast<FileReadRequest*>(next);
+    StartRequest(g_current);
+}
+
+void ReleaseReadBuffers() {
+    for (DataBuffer*& buffer : g_readBuffers) {
+        if (buffer != nullptr) buffer->Release();
+        buffer = nullptr;
+    }
+    g_nextReadBuffer = 0;
+}
+}  // namespace
+
+FileRequest::FileRequest(const char* requestPath, uint32_t requestSize)
+    : size(requestSize), buffer(nullptr), listener(nullptr), priority(0), flags(0), done(0) {
+    StrCopyOrDie(path.text, requestPath, kPathSize);
+}
+
+FileRequest::~FileRequest() {
+    if (buffer != nullptr) buffer->Release();
+    buffer = nullptr;
+}
+
+void FileRequest::Submit(int32_t requestPriority, FileRequestListener* requestListener, uint32_t requestFlags) {
+    listener = requestListener;
+    flags = requestFlags;
+    priority = requestPriority;
+    InsertByPriority(this);
+}
+
+FileReadRequest::FileReadRequest(const char* requestPath, uint32_t requestSize)
+    : FileRequest(requestPath, requestSize), fd(-1) {}
+
+FileReadRequest::~FileReadRequest() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+}
+
+FileReadRequest* CreateFileRequest(const char* path) {
+    struct stat info;
+    if (stat(path, &info) != 0) return nullptr;
+    // A larger size would be cut to its low 32 bits and read as a shorter file.
+    if (static_cast<uint64_t>(info.st_size) > UINT32_MAX) return nullptr;
+    return new FileReadRequest(path, static_cast<uint32_t>(info.st_size));
+}
+
+void DeleteFileRequest(FileRequest* request) { delete request; }
+
+void InitFileRequests(const PlatformConfig& config) {
+    StartLoadThread(config);
+    ReleaseReadBuffers();
+    if (config.fileBufferSize == 0) return;
+    for (DataBuffer*& buffer : g_readBuffers)
+        buffer = DataBuffer::CreateAligned(kReadBufferAlignment, config.fileBufferSize);
+}
+
+void UpdateFileRequests() {
+    if (g_current != nullptr) {
+        if (!PollRequest(g_current)) return;
+        FileReadRequest* finished = g_current;
+        g_current = nullptr;
+        FinishRequest(finished);
+        // A listener that updated the platform from OnFileLoaded has started
+        // the next request already.
+        if (g_current != nullptr) return;
+    }
+    if (!g_queue.IsEmpty()) StartNextRequest();
+}
+
+void WaitForFileRequests() {
+    while (!g_queue.IsEmpty()) {
+        if (g_current != nullptr) {
+            while (!PollRequest(g_current)) {
+            }
+            FileReadRequest* finished = g_current;
+            g_current = nullptr;
+            FinishRequest(finished);
+            // The listener may have started the next one, or emptied the queue.
+            continue;
+        }
+        StartNextRequest();
+    }
+}
+
+void CancelFileRequests() {
+    while (!g_queue.IsEmpty()) {
+        const int last = g_queue.Num() - 1;
+        FileRequest* request = g_queue[last];
+        g_queue.RemoveIndex(last);
+        DeleteFileRequest(request);
+    }
+    if (g_current != nullptr) {
+        // A read in progress runs to its end so that the load thread lets go
+        // of the request before it is deleted.
+        g_current->listener = nullptr;
+        while (!PollRequest(g_current)) usleep(1000);
+        FileReadRequest* request = g_current;
+        g_current = nullptr;
+        DeleteFileRequest(request);
+    }
+    ReleaseReadBuffers();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Whole-file reads on the load thread, queued by priority and handed back to
+// their listener on the main thread.
+//
+// Main thread only. A request is created with CreateFileRequest, submitted,
+// started by the platform update (UpdateFileRequests, which PlatformUpdate
+// runs first, also when re-entered), read on the load thread and finished by a
+// later update: its fd is closed and its listener gets OnFileLoaded. From then
+// on the queue no longer refers to it, and its owner deletes it with
+// DeleteFileRequest. A request that is queued or being read must not be
+// deleted; only CancelFileRequests does that.
+
+#include <cstdint>
+
+#include "engine/core/Path.h"
+
+class DataBuffer;
+class FileRequestListener;
+struct PlatformConfig;
+
+// Start-up step: forms the user directories for the file layer, starts the
+// load thread and allocates the read buffers.
+void InitFileRequests(const PlatformConfig& config);
+// Advances the queue without waiting (first step of every PlatformUpdate).
+void UpdateFileRequests();
+void CancelFileRequests();
+
+// Request flag: the data may go into one of the two preallocated read buffers.
+constexpr uint32_t kFileRequestUseReadBuffer = 1u;
+
+class FileRequest {
+public:
+    // Releases the buffer reference.
+    virtual ~FileRequest();
+    FileRequest(const FileRequest&) = delete;
+    FileRequest& operator=(const FileRequest&) = delete;
+
+    // Queues the request: higher priority first, except that the first queued
+    // request keeps its place; equal priorities keep their order. listener is
+    // not owned and may be null; then the submitter calls PlatformUpdate until
+    // done is set, once more, and reads buffer.
+    void Submit(int32_t priority, FileRequestListener* listener, uint32_t flags);
+
+    Path path;
+    uint32_t size;                  // bytes to read: the file's size when the request was made
+    DataBuffer* buffer;             // one reference; null until the read starts
+    FileRequestListener* listener;  // not owned; may be null
+    int32_t priority;
+    uint32_t flags;                 // kFileRequestUseReadBuffer
+    uint8_t done;                   // the load thread has read the data and been released
+
+private:
+    // Every request is a FileReadRequest: the queue opens and reads files.
+    friend class FileReadRequest;
+    // Copies path (fatal when longer than 511 characters).
+    FileRequest(const char* path, uint32_t size);
+};
+
+class FileReadRequest final : public FileRequest {
+public:
+    FileReadRequest(const char* path, uint32_t size);
+    // Closes fd when it is still open.
+    ~FileReadRequest() override;
+
+    int32_t fd;  // open while the file is read, else -1
+};
+
+// New request for the file with its size from stat; null when stat fails or
+// the file is too large for a 32-bit size.
+FileReadRequest* CreateFileRequest(const char* path);
+// Deletes the request and drops its buffer reference; null does nothing.
+void DeleteFileRequest(FileRequest* request);
+
+// Starts queued requests, finishing each one before the next, until the
+// queue is empty. The last one started may still be reading on return; a
+// later UpdateFileRequests finishes it.
+void WaitForFileRequests();
