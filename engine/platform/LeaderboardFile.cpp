@@ -5,6 +5,7 @@
 #include <cstring>
 #include <zlib.h>
 
+#include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
 #include "engine/platform/DataBuffer.h"
 #include "engine/platform/Files.h"
@@ -29,23 +30,14 @@ constexpr uint32_t kEntryScoreHighOffset = 36;
 // The largest image a u32 size field can describe.
 constexpr uint64_t kMaxImageSize = UINT32_MAX;
 
-uint32_t LoadLE32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-void StoreLE32(uint8_t* bytes, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 uint64_t LoadEntryScore(const uint8_t* entry) {
-    return static_cast<uint64_t>(LoadLE32(entry + kEntryScoreLowOffset)) |
-           (static_cast<uint64_t>(LoadLE32(entry + kEntryScoreHighOffset)) << 32);
+    return static_cast<uint64_t>(ReadLE32(entry + kEntryScoreLowOffset)) |
+           (static_cast<uint64_t>(ReadLE32(entry + kEntryScoreHighOffset)) << 32);
 }
 
 void StoreEntryScore(uint8_t* entry, uint64_t score) {
-    StoreLE32(entry + kEntryScoreLowOffset, static_cast<uint32_t>(score));
-    StoreLE32(entry + kEntryScoreHighOffset, static_cast<uint32_t>(score >> 32));
+    WriteLE32(entry + kEntryScoreLowOffset, static_cast<uint32_t>(score));
+    WriteLE32(entry + kEntryScoreHighOffset, static_cast<uint32_t>(score >> 32));
 }
 
 uint64_t BoardBlockSize(uint32_t entriesPerBoard) {
@@ -54,7 +46,7 @@ uint64_t BoardBlockSize(uint32_t entriesPerBoard) {
 
 uint32_t ChecksumOf(const uint8_t* image, uint32_t size) {
     uint8_t key[4];
-    StoreLE32(key, kIntegrityKey);
+    WriteLE32(key, kIntegrityKey);
     uLong crc = crc32(0L, key, sizeof key);
     crc = crc32(crc, image + kEntriesPerBoardOffset, size - kEntriesPerBoardOffset);
     return static_cast<uint32_t>(crc);
@@ -65,16 +57,16 @@ uint32_t ChecksumOf(const uint8_t* image, uint32_t size) {
 // change a count), and no count exceeds the capacity.
 bool IsConsistent(const uint8_t* image, uint32_t size) {
     if (size < kLeaderboardHeaderSize) return false;
-    const uint32_t entriesPerBoard = LoadLE32(image + kEntriesPerBoardOffset);
-    const uint64_t tableStart = LoadLE32(image + kTableOffsetOffset);
-    const uint32_t boardCount = LoadLE32(image + kBoardCountOffset);
+    const uint32_t entriesPerBoard = ReadLE32(image + kEntriesPerBoardOffset);
+    const uint64_t tableStart = ReadLE32(image + kTableOffsetOffset);
+    const uint32_t boardCount = ReadLE32(image + kBoardCountOffset);
     const uint64_t tableEnd = tableStart + static_cast<uint64_t>(boardCount) * kLeaderboardTableEntrySize;
     if (tableStart < kLeaderboardHeaderSize || tableEnd > size) return false;
     const uint64_t blockSize = BoardBlockSize(entriesPerBoard);
     for (uint32_t i = 0; i < boardCount; ++i) {
         const uint8_t* tableEntry = image + tableStart + static_cast<uint64_t>(i) * kLeaderboardTableEntrySize;
-        const uint64_t blockStart = LoadLE32(tableEntry);
-        const uint32_t entryCount = LoadLE32(tableEntry + 4);
+        const uint64_t blockStart = ReadLE32(tableEntry);
+        const uint32_t entryCount = ReadLE32(tableEntry + 4);
         const uint64_t blockEnd = blockStart + blockSize;
         if (entryCount > entriesPerBoard || blockEnd > size || blockStart < kLeaderboardHeaderSize) return false;
         if (blockSize > 0 && blockStart < tableEnd && blockEnd > tableStart) return false;
@@ -122,7 +114,7 @@ LeaderboardFile* LeaderboardFile::Open(const char* path) {
         return nullptr;
     }
     image->used = static_cast<uint32_t>(size);
-    if (image->used < 4 || LoadLE32(image->data + kVersionOffset) != kLeaderboardFileVersion) {
+    if (image->used < 4 || ReadLE32(image->data + kVersionOffset) != kLeaderboardFileVersion) {
         LogMessage("leaderboard: file version mismatch");
         image->Release();
         return nullptr;
@@ -132,8 +124,8 @@ LeaderboardFile* LeaderboardFile::Open(const char* path) {
         image->Release();
         return nullptr;
     }
-    LeaderboardFile* file = new LeaderboardFile(path, image, LoadLE32(image->data + kEntriesPerBoardOffset));
-    if (LoadLE32(image->data + kChecksumOffset) != file->ComputeChecksum()) {
+    LeaderboardFile* file = new LeaderboardFile(path, image, ReadLE32(image->data + kEntriesPerBoardOffset));
+    if (ReadLE32(image->data + kChecksumOffset) != file->ComputeChecksum()) {
         LogMessage("leaderboard: tampering detected; new scores will not be accepted");
         file->m_writable = 0;
     }
@@ -152,16 +144,16 @@ LeaderboardFile* LeaderboardFile::Create(const char* path, uint32_t entriesPerBo
     image->used = static_cast<uint32_t>(size);
     uint8_t* bytes = image->data;
     MemZero(bytes, image->used);
-    StoreLE32(bytes + kVersionOffset, kLeaderboardFileVersion);
-    StoreLE32(bytes + kEntriesPerBoardOffset, entriesPerBoard);
-    StoreLE32(bytes + kTableOffsetOffset, kLeaderboardHeaderSize);
-    StoreLE32(bytes + kBoardCountOffset, boardCount);
+    WriteLE32(bytes + kVersionOffset, kLeaderboardFileVersion);
+    WriteLE32(bytes + kEntriesPerBoardOffset, entriesPerBoard);
+    WriteLE32(bytes + kTableOffsetOffset, kLeaderboardHeaderSize);
+    WriteLE32(bytes + kBoardCountOffset, boardCount);
     const uint64_t entriesStart = kLeaderboardHeaderSize + static_cast<uint64_t>(boardCount) * kLeaderboardTableEntrySize;
     for (uint32_t i = 0; i < boardCount; ++i) {
         uint8_t* tableEntry = bytes + kLeaderboardHeaderSize + i * kLeaderboardTableEntrySize;
-        StoreLE32(tableEntry, static_cast<uint32_t>(entriesStart + i * blockSize));
+        WriteLE32(tableEntry, static_cast<uint32_t>(entriesStart + i * blockSize));
     }
-    StoreLE32(bytes + kChecksumOffset, ChecksumOf(bytes, image->used));
+    WriteLE32(bytes + kChecksumOffset, ChecksumOf(bytes, image->used));
 
     KeepAside(path);
     if (!WriteFileAtomically(path, bytes, image->used)) {
@@ -178,16 +170,16 @@ void LeaderboardFile::Close() {
 }
 
 uint32_t LeaderboardFile::GetBoardCount() const {
-    return m_image != nullptr ? LoadLE32(m_image->data + kBoardCountOffset) : 0;
+    return m_image != nullptr ? ReadLE32(m_image->data + kBoardCountOffset) : 0;
 }
 
 LeaderboardBoardEntry LeaderboardFile::GetBoardTableEntry(uint32_t index) const {
     LeaderboardBoardEntry entry = {0, 0};
     if (index >= GetBoardCount()) return entry;
-    const uint8_t* tableEntry = m_image->data + LoadLE32(m_image->data + kTableOffsetOffset) +
+    const uint8_t* tableEntry = m_image->data + ReadLE32(m_image->data + kTableOffsetOffset) +
                                 static_cast<uint64_t>(index) * kLeaderboardTableEntrySize;
-    entry.entriesOffset = LoadLE32(tableEntry);
-    entry.entryCount = LoadLE32(tableEntry + 4);
+    entry.entriesOffset = ReadLE32(tableEntry);
+    entry.entryCount = ReadLE32(tableEntry + 4);
     return entry;
 }
 
@@ -249,10 +241,10 @@ int LeaderboardFile::PostScore(const LeaderboardDescriptor* board, const UserPro
     if (user != nullptr) StrCopy(reinterpret_cast<char*>(slot), user->GetName(), kLeaderboardNameSize);
     StoreEntryScore(slot, score);
 
-    uint8_t* tableEntry = m_image->data + LoadLE32(m_image->data + kTableOffsetOffset) +
+    uint8_t* tableEntry = m_image->data + ReadLE32(m_image->data + kTableOffsetOffset) +
                           static_cast<uint64_t>(index) * kLeaderboardTableEntrySize;
-    StoreLE32(tableEntry + 4, full ? m_entriesPerBoard : count + 1);
-    StoreLE32(m_image->data + kChecksumOffset, ComputeChecksum());
+    WriteLE32(tableEntry + 4, full ? m_entriesPerBoard : count + 1);
+    WriteLE32(m_image->data + kChecksumOffset, ComputeChecksum());
     WriteImage();
     return static_cast<int>(position);
 }
