@@ -1,34 +1,11 @@
 #pragma once
-// Little-endian reads of stored formats, one field at a time, whatever the
-// alignment of the bytes. Callers check offsets against the data size first;
-// ByteReader does the checking for sequential reads.
+// A bounds-checked cursor for reading stored formats field by field.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-inline uint8_t ReadU8(const uint8_t* p) { return p[0]; }
-
-inline uint16_t ReadLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-inline uint32_t ReadLE32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-
-inline int32_t ReadLEI32(const uint8_t* p) {
-    uint32_t bits = ReadLE32(p);
-    int32_t value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-inline float ReadLEFloat(const uint8_t* p) {
-    uint32_t bits = ReadLE32(p);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
+#include "engine/core/ByteOrder.h"
 
 // A cursor over a byte range. A read past the end returns 0, reads nothing
 // and sets the failed flag, which stays set; the loader checks it at the end

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Log.h"
-#include "tests/engine/platform/CapturedLog.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ConfigText.h"
 #include "tests/support/TempDir.h"

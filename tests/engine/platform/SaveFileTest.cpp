@@ -12,7 +12,7 @@
 
 #include "engine/platform/DataBuffer.h"
 #include "engine/platform/Log.h"
-#include "tests/engine/platform/CapturedLog.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SaveFileWriter.h"
 #include "tests/support/TempDir.h"
