@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "tests/support/ByteWriter.h"
+#include "authoring/ByteWriter.h"
 
 ScoreFileWriter::ScoreFileWriter(uint32_t boardCount, uint32_t entriesPerBoard)
     : m_boardCount(boardCount), m_entriesPerBoard(entriesPerBoard), m_boards(boardCount) {}
