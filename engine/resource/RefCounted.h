@@ -25,3 +25,13 @@ public:
     // 1: the storage is not the object's own, so the last Release leaves it alone.
     uint32_t keep;
 };
+
+// Replaces a held pointer: adds a reference to the new object, releases the
+// old one, then stores the new pointer. Either may be null; replacing an
+// object by itself changes nothing.
+template <typename T>
+void ReplaceReference(T*& held, T* object) {
+    if (object != nullptr) object->AddRef();
+    if (held != nullptr) held->Release();
+    held = object;
+}

@@ -1,6 +1,6 @@
 #include "tests/support/SaveFileWriter.h"
 
-#include "tests/support/ByteWriter.h"
+#include "authoring/ByteWriter.h"
 
 std::string SaveFileImage::Build() const {
     const uint32_t extraAt = extra.empty() ? 0 : static_cast<uint32_t>(savefile::kHeaderSize);

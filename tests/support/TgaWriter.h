@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/ByteWriter.h"
+#include "authoring/ByteWriter.h"
 
 // A picture given top row first; colours packed red in the low byte, then
 // green, blue, alpha.

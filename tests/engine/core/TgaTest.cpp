@@ -8,7 +8,7 @@
 #include "engine/core/Image.h"
 #include "engine/core/TgaHeader.h"
 #include "engine/platform/DataBuffer.h"
-#include "tests/support/ByteWriter.h"
+#include "authoring/ByteWriter.h"
 #include "tests/support/TgaWriter.h"
 
 namespace {

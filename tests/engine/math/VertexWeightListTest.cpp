@@ -8,7 +8,7 @@
 #include "MathTestUtil.h"
 #include "engine/math/VertexWeightList.h"
 #include "engine/platform/Log.h"
-#include "tests/support/ByteWriter.h"
+#include "authoring/ByteWriter.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

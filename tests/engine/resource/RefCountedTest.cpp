@@ -53,4 +53,24 @@ TEST_F(RefCountedTest, KeptObjectIsDestroyedButNotFreed) {
     EXPECT_EQ(g_freed, 0) << "storage that is not the object's own must not be freed";
 }
 
+TEST_F(RefCountedTest, ReplacingAHeldPointer) {
+    Counted* first = new Counted();
+    Counted* second = new Counted();
+    Counted* held = nullptr;
+    ReplaceReference(held, first);
+    EXPECT_EQ(first->refCount, 2);
+    ReplaceReference(held, first);
+    EXPECT_EQ(first->refCount, 2) << "replacing an object by itself changes nothing";
+    ReplaceReference(held, second);
+    EXPECT_EQ(first->refCount, 1);
+    EXPECT_EQ(second->refCount, 2);
+    EXPECT_EQ(held, second);
+    ReplaceReference(held, static_cast<Counted*>(nullptr));
+    EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(second->refCount, 1);
+    first->Release();
+    second->Release();
+    EXPECT_EQ(g_destroyed, 2);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "tests/support/ByteWriter.h"
+#include "authoring/ByteWriter.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,0 +1,153 @@
+#include "engine/resource/ResourceManager.h"
+
+#include <cstring>
+
+#include "engine/core/Str.h"
+#include "engine/platform/FatalError.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
+#include "engine/resource/PackageDirectory.h"
+#include "engine/resource/ResourceDatabase.h"
+#include "engine/resource/ResourcePackage.h"
+
+namespace {
+
+struct ManagerState {
+    DynArray<ResourcePackage*> packages;
+    DynArray<ResourceId> ownerStack;
+    PackageListener* packageListener = nullptr;
+    ResourceDatabase database;
+    ResourceCache* currentCache = nullptr;
+    int32_t pendingLoads = 0;
+    ResourcePackage* basePackage = nullptr;
+};
+
+ManagerState g_manager;
+
+}  // namespace
+
+ResourceManagerConfig::ResourceManagerConfig() : idCapacity(2048), packageListener(nullptr) {
+    if (GetWorkingDirectory(resourceDir) == nullptr) resourceDir[0] = '\0';
+}
+
+namespace ResourceManager {
+
+void Init(const ResourceManagerConfig& config) {
+    g_manager.database.Init(config.idCapacity);
+    g_manager.packageListener = config.packageListener;
+    LogMessage("resource: base dir %s", config.resourceDir);
+    g_manager.basePackage = ResourcePackage::OpenBase(config.resourceDir);
+}
+
+void Shutdown() {
+    ResourcePackage::Shutdown();
+    // The trees go before the database: destroying a tree clears its records' dir.
+    delete g_manager.basePackage;
+    g_manager.basePackage = nullptr;
+    for (ResourcePackage* package : g_manager.packages) delete package;
+    g_manager.packages.Empty();
+    g_manager.database.Clear();
+    g_manager.ownerStack.Empty();
+    g_manager.packageListener = nullptr;
+    g_manager.currentCache = nullptr;
+    g_manager.pendingLoads = 0;
+}
+
+void Update() { ResourcePackage::Update(); }
+
+ResourceDatabase& GetDatabase() { return g_manager.database; }
+PackageListener* GetPackageListener() { return g_manager.packageListener; }
+
+Resource* GetResource(ResourceId id) { return g_manager.database.GetRecord(id)->resource; }
+
+DynArray<ResourceId>& GetOwnerStack() { return g_manager.ownerStack; }
+
+ResourceCache* SetCurrentCache(ResourceCache* cache) {
+    ResourceCache* previous = g_manager.currentCache;
+    g_manager.currentCache = cache;
+    return previous;
+}
+
+ResourceCache* GetCurrentCache() { return g_manager.currentCache; }
+
+void AddPendingLoads(int32_t count) { g_manager.pendingLoads += count; }
+bool IsLoading() { return g_manager.pendingLoads > 0; }
+
+const char* GetDataDir() {
+    ResourcePackage* base = g_manager.basePackage;
+    if (base == nullptr || base->root == nullptr) return "";
+    return base->root->path.text;
+}
+
+ResourcePackage* GetBasePackage() { return g_manager.basePackage; }
+int GetPackageCount() { return g_manager.packages.Num(); }
+ResourcePackage* GetPackage(int index) { return g_manager.packages[index]; }
+
+ResourcePackage* FindPackage(const char* name) {
+    for (ResourcePackage* package : g_manager.packages)
+        if (StrEqualNoCase(package->name, name)) return package;
+    return nullptr;
+}
+
+ResourcePackage* AddPackage(const char* name) {
+    bool isBase = g_manager.basePackage != nullptr && StrEqualNoCase(g_manager.basePackage->name, name);
+    if (isBase || FindPackage(name) != nullptr) FatalError("resource: duplicate package name %s", name);
+    ResourcePackage* package = ResourcePackage::Open(name);
+    g_manager.packages.Append(package);
+    return package;
+}
+
+ResourcePackage* GetPackageForName(const char* resourceName) {
+    char prefix[kPackageNameSize];
+    if (!StrGetPrefix(prefix, kPackageNameSize, resourceName)) return g_manager.basePackage;
+    ResourcePackage* base = g_manager.basePackage;
+    if (base != nullptr && StrEqualNoCase(base->name, prefix)) return base;
+    return FindPackage(prefix);
+}
+
+bool ResolvePackagePath(Path& out, const char* resourceName) {
+    ResourcePackage* package = GetPackageForName(resourceName);
+    // A package without a tree (its directory is missing) lists nothing.
+    if (package == nullptr || package->root == nullptr) return false;
+    // Text after the first ':' even when the prefix was too long to pick a package.
+    const char* colon = std::strchr(resourceName, ':');
+    const char* rest = colon != nullptr ? colon + 1 : resourceName;
+    PackageDirectory* node = package->FindDirectory(rest);
+    if (node == nullptr) return false;
+    ResourceRecord* record = node->FindFile(GetFileNamePart(rest));
+    if (record == nullptr) return false;
+    out.Format("%s%c%s", node->path.text, '/', record->name);
+    return true;
+}
+
+ResourceRecord* FindOrCreateRecord(const char* path) {
+    ResourcePackage* chosen = nullptr;
+    const char* remaining = nullptr;
+    ResourcePackage* base = g_manager.basePackage;
+    if (base != nullptr && base->root != nullptr) {
+        remaining = GetRelativePath(path, base->root->path.text);
+        if (remaining != nullptr) chosen = base;
+    }
+    for (ResourcePackage* package : g_manager.packages) {
+        if (package->root == nullptr) continue;
+        const char* below = GetRelativePath(path, package->root->path.text);
+        if (below == nullptr) continue;
+        if (chosen == nullptr || std::strlen(below) < std::strlen(remaining)) {
+            chosen = package;
+            remaining = below;
+        }
+    }
+    // Below no package, or the package directory itself: no file to name.
+    if (chosen == nullptr || std::strcmp(remaining, ".") == 0) return nullptr;
+
+    PackageDirectory* node = chosen->FindDirectory(remaining);
+    const char* fileName = GetFileNamePart(remaining);
+    ResourceRecord* record = node->FindFile(fileName);
+    if (record != nullptr) return record;
+    record = g_manager.database.AllocRecord(fileName);
+    record->dir = node;
+    node->AddFile(record);
+    return record;
+}
+
+}  // namespace ResourceManager

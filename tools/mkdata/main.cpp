@@ -1,0 +1,30 @@
+// mkdata <out-dir>: writes the demo data directory. Each file format's demo
+// files are written first; "package.toc" comes last so that it lists them all.
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "authoring/PackageTocWriter.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: mkdata <out-dir>\n");
+        return 2;
+    }
+    std::string outDir = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(outDir, error);
+    if (error || !std::filesystem::is_directory(outDir)) {
+        std::fprintf(stderr, "mkdata: cannot create %s\n", outDir.c_str());
+        return 1;
+    }
+
+    std::string reason;
+    if (!WritePackageToc(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: package.toc: %s\n", reason.c_str());
+        return 1;
+    }
+    return 0;
+}
