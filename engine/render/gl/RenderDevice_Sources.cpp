@@ -5,6 +5,7 @@
 
 #include "engine/math/FloatCompare.h"
 
+#include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
 #include "engine/render/gl/IndexBuffer.h"
 #include "engine/render/gl/RenderDevice.h"

@@ -9,12 +9,15 @@
 #include "engine/math/Projection.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
 #include "engine/render/TextureHandle.h"
 #include "engine/render/gl/IndexBuffer.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/render/gl/VertexBuffer.h"
 #include "engine/render/gl/VertexDeclaration.h"
+#include "engine/resource/ResourceDatabase.h"
+#include "engine/resource/ResourceManager.h"
 
 namespace {
 
@@ -349,7 +352,17 @@ private:
     int* m_destroyed;
 };
 
-class OwnerShader : public RefCounted {};
+// A shader resource with a record of its own in a fresh database.
+ResourceId NewShaderId() {
+    ResourceDatabase& database = ResourceManager::GetDatabase();
+    database.Init(8);
+    return MakeResourceId(kShaderResourceType, database.GetIndex(database.AllocRecord("owner.qzshader")));
+}
+
+class OwnerShader : public ShaderResource {
+public:
+    OwnerShader() : ShaderResource(NewShaderId()) {}
+};
 
 }  // namespace
 
@@ -454,6 +467,7 @@ TEST(RenderDeviceTest, ShaderProgramsKeepTheirOwnerAlive) {
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(device.committedShader, nullptr);
     EXPECT_EQ(device.pendingShader, nullptr);
+    ResourceManager::GetDatabase().Clear();
 }
 
 TEST(RenderDeviceTest, NamedParametersAreCopied) {
