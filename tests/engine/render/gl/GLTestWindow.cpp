@@ -1,0 +1,46 @@
+#include "tests/engine/render/gl/GLTestWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <cstdlib>
+
+#include "engine/platform/Log.h"
+#include "engine/render/gl/GLEntryPoints.h"
+#include "engine/render/gl/RenderDevice.h"
+
+bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+
+ChildResult RunWithGL(const std::function<void()>& body) {
+    ChildOptions options;
+    options.env = {{"LIBGL_ALWAYS_SOFTWARE", std::string("1")}, {"SDL_VIDEODRIVER", std::nullopt}};
+    return RunInChild(
+        [&] {
+            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+                std::printf("NO-SDL %s\n", SDL_GetError());
+                std::exit(3);
+            }
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            if (SDL_SetVideoMode(kGLTestWindowSize, kGLTestWindowSize, 0, SDL_OPENGL) == nullptr) {
+                std::printf("NO-WINDOW %s\n", SDL_GetError());
+                std::exit(3);
+            }
+            CreateLog(StdoutAndFileSink);
+            LoadGLEntryPoints();
+            {
+                RenderDevice device;
+                device.vertexShaderMajor = 1;
+                device.pixelShaderMajor = 1;
+                body();
+                std::fflush(stdout);
+                device.ReleaseResources();
+            }
+            SDL_Quit();
+        },
+        options);
+}
+
+void ExpectCleanGLRun(const ChildResult& r) {
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find("FAIL"), std::string::npos) << r.out;
+}
