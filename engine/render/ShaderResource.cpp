@@ -92,15 +92,22 @@ void ShaderResource::Load(DataBuffer* data) {
     if (!TableFits(size, variantOffset, variantCount, kShaderVariantRecordSize)) BadFile(name, "variant records");
     if (!TableFits(size, samplerOffset, samplerTotal, kShaderSamplerRecordSize)) BadFile(name, "sampler records");
 
+    // Every source is checked before any of them reaches GL.
+    char variantName[kShaderVariantNameSize + 1];
+    for (uint32_t i = 0; i < variantCount; ++i) {
+        const uint8_t* record = file + variantOffset + i * kShaderVariantRecordSize;
+        if (SourceFits(size, ReadShaderSourceRef(record + kVertexSourceRef)) &&
+            SourceFits(size, ReadShaderSourceRef(record + kFragmentSourceRef)))
+            continue;
+        ReadStoredName(variantName, record);
+        FatalError("ShaderResource: bad file %s (source of variant %s)", name, variantName);
+    }
+
     firstVariantId = AcquireShaderVariantIds(id, static_cast<int>(variantCount));
     variants.Reserve(static_cast<int>(variantCount));
     for (uint32_t i = 0; i < variantCount; ++i) {
         const uint8_t* record = file + variantOffset + i * kShaderVariantRecordSize;
-        char variantName[kShaderVariantNameSize + 1];
         ReadStoredName(variantName, record);
-        if (!SourceFits(size, ReadShaderSourceRef(record + kVertexSourceRef)) ||
-            !SourceFits(size, ReadShaderSourceRef(record + kFragmentSourceRef)))
-            FatalError("ShaderResource: bad file %s (source of variant %s)", name, variantName);
         GLShaderProgram* program = GLShaderProgram::Build(this, firstVariantId + static_cast<int>(i), record, file);
         if (program == nullptr) FatalError("shader: failed to create variant %s of shader %s", variantName, name);
         variants.Append(program);
