@@ -34,7 +34,8 @@ bool CheckVariant(const ShaderVariantDef& v, std::string* error) {
 bool CheckSampler(const ShaderSamplerDef& s, std::string* error) {
     if (!NameFits(s.uniformName) || !NameFits(s.samplerName))
         return Fail(error, "sampler name too long: " + s.samplerName);
-    if (!InRange(s.textureMatrixIndex, -1, 1)) return Fail(error, "texture matrix index out of range: " + s.samplerName);
+    if (!InRange(s.textureMatrixIndex, -1, 1))
+        return Fail(error, "texture matrix index out of range: " + s.samplerName);
     return true;
 }
 

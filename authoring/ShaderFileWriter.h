@@ -6,23 +6,23 @@
 #include <vector>
 
 struct ShaderVariantDef {
-    std::string name;            // at most 31 characters
-    std::string vertexName;      // source names, for messages; at most 31 characters
-    std::string vertexSource;    // GLSL text, stored without a terminator
+    std::string name;          // at most 31 characters
+    std::string vertexName;    // source names, for messages; at most 31 characters
+    std::string vertexSource;  // GLSL text, stored without a terminator
     std::string fragmentName;
     std::string fragmentSource;
-    int texCoordSets = 0;        // 0-2
-    int colorSets = 0;           // 0-2
-    int boneInfluences = 0;      // per vertex, 0-4
+    int texCoordSets = 0;    // 0-2
+    int colorSets = 0;       // 0-2
+    int boneInfluences = 0;  // per vertex, 0-4
     bool receivesShadows = false;
-    int maxPointLights = 0;      // 0-8 each
+    int maxPointLights = 0;  // 0-8 each
     int maxSpotLights = 0;
     int maxDirectionalLights = 0;
 };
 
 struct ShaderSamplerDef {
-    std::string uniformName;  // the sampler uniform in the sources; at most 31 characters
-    std::string samplerName;  // the name materials use; at most 31 characters
+    std::string uniformName;      // the sampler uniform in the sources; at most 31 characters
+    std::string samplerName;      // the name materials use; at most 31 characters
     int textureMatrixIndex = -1;  // entry of "sUVTransformList", or -1
 };
 

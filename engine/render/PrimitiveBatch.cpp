@@ -139,8 +139,7 @@ void PrimitiveBatch::Reset() {
 void PrimitiveBatch::SetPoints(const float* source, int count) {
     FreeArray(points);
     points = static_cast<Vector4*>(AllocArray(sizeof(Vector4) * count));
-    for (int i = 0; i < count; ++i)
-        new (&points[i]) Vector4(source[3 * i], source[3 * i + 1], source[3 * i + 2], 0.0f);
+    for (int i = 0; i < count; ++i) new (&points[i]) Vector4(source[3 * i], source[3 * i + 1], source[3 * i + 2], 0.0f);
     pointCount = count;
     pointCapacity = count;
 }

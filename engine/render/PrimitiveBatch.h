@@ -80,7 +80,7 @@ public:
     int pointCapacity;
     int kind;
     int primitiveType;
-    uint8_t* vertices;          // client kinds
+    uint8_t* vertices;           // client kinds
     VertexBuffer* vertexBuffer;  // BufferGeometry; owned reference
 
 protected:

@@ -34,7 +34,9 @@ void RenderFramePool::ResetCurrent() { pools[currentIndex]->Reset(); }
 
 void RenderFramePool::Advance() { currentIndex = (currentIndex + 1) % pools.Num(); }
 
-void* RenderFramePool::Allocate(uint32_t size, uint32_t alignment) { return pools[currentIndex]->Alloc(size, alignment); }
+void* RenderFramePool::Allocate(uint32_t size, uint32_t alignment) {
+    return pools[currentIndex]->Alloc(size, alignment);
+}
 
 bool RenderFramePool::Owns(const void* address) const {
     uintptr_t p = reinterpret_cast<uintptr_t>(address);

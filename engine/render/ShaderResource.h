@@ -57,7 +57,7 @@ public:
     // The resource's name, for messages.
     const char* GetName() const;
 
-    int firstVariantId;  // -1 until loaded
+    int firstVariantId;                 // -1 until loaded
     DynArray<ShaderVariant*> variants;  // file order; owned
     ShaderSampler* samplers;            // owned
     int samplerCount;

@@ -159,8 +159,8 @@ void main() {
 // What one shader's variants share.
 struct ShaderRecipe {
     const char* name;
-    const char* vertexMain;        // after the position code
-    const char* fragment;          // whole source
+    const char* vertexMain;  // after the position code
+    const char* fragment;    // whole source
     int texCoordSets;
     int colorSets;
 };

@@ -33,10 +33,10 @@ constexpr int kVertexTypePositionNormalUv = 3;  // 32 bytes: position, normal, u
 constexpr int kVertexTypeOther = 4;
 
 struct VertexElement {
-    int32_t usage;           // VertexUsage
-    int32_t dataType;        // VertexDataType code
+    int32_t usage;     // VertexUsage
+    int32_t dataType;  // VertexDataType code
     int32_t componentCount;
-    int32_t offset;          // bytes from the start of a vertex
+    int32_t offset;  // bytes from the start of a vertex
 
     bool operator==(const VertexElement& other) const {
         return usage == other.usage && dataType == other.dataType && componentCount == other.componentCount &&
@@ -84,7 +84,7 @@ public:
     int usageIndex[kVertexUsageCount];
     uint32_t usageMask;  // bit n: an element of usage n exists
     int typeId;
-    int stride;          // bytes per vertex
+    int stride;  // bytes per vertex
 };
 
 // Every live declaration, in creation order except that a destroyed one's

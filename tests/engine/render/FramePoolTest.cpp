@@ -238,10 +238,17 @@ TEST(PrimitiveCountTest, TrianglesByPrimitiveType) {
         int indices;
         int triangles;
     } cases[] = {
-        {kPrimitiveTrianglesUncounted, 9, 0, 0}, {kPrimitiveTriangles, 9, 0, 3}, {kPrimitiveTriangles, 8, 0, 2},
-        {kPrimitiveIndexedTriangles, 4, 6, 2},   {kPrimitiveLineStrip, 10, 0, 0}, {kPrimitiveLines, 10, 0, 0},
-        {kPrimitiveTriangleFan, 5, 0, 3},        {kPrimitiveTriangleStrip, 10, 0, 8}, {kPrimitiveTriangleStrip, 2, 0, 0},
-        {kPrimitiveTriangleStrip, 0, 0, 0},      {7, 9, 0, 0},
+        {kPrimitiveTrianglesUncounted, 9, 0, 0},
+        {kPrimitiveTriangles, 9, 0, 3},
+        {kPrimitiveTriangles, 8, 0, 2},
+        {kPrimitiveIndexedTriangles, 4, 6, 2},
+        {kPrimitiveLineStrip, 10, 0, 0},
+        {kPrimitiveLines, 10, 0, 0},
+        {kPrimitiveTriangleFan, 5, 0, 3},
+        {kPrimitiveTriangleStrip, 10, 0, 8},
+        {kPrimitiveTriangleStrip, 2, 0, 0},
+        {kPrimitiveTriangleStrip, 0, 0, 0},
+        {7, 9, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CountPrimitives(c.type, c.vertices, c.indices), c.triangles)

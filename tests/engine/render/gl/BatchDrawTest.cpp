@@ -1,9 +1,8 @@
 // Primitive batch draws against Mesa: the vertex source reaches the device
 // and each draw counts into the frame's statistics.
 
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderStats.h"

@@ -2,11 +2,11 @@
 // mapped, the stream and skin-source builders, and indexed draws of every
 // index width.
 
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <SDL.h>
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,7 +120,9 @@ TEST(GLBufferTest, VertexBufferUploadsAndMapsByAccess) {
         struct Case {
             int access;
             GLint expected;
-        } cases[] = {{0, GL_READ_ONLY}, {kLockRead, GL_READ_ONLY}, {kLockWrite, GL_WRITE_ONLY},
+        } cases[] = {{0, GL_READ_ONLY},
+                     {kLockRead, GL_READ_ONLY},
+                     {kLockWrite, GL_WRITE_ONLY},
                      {kLockRead | kLockWrite, GL_READ_WRITE}};
         for (const Case& c : cases) {
             void* mapped = buffer->Lock(c.access);
@@ -343,18 +345,48 @@ TEST(GLBufferTest, BadStreamRecordsAreFatalAndNameTheFile) {
         const char* message;
     } cases[] = {
         {"data one byte short", good, 23, "VertexBuffer: stream data outside the file part.qzmod"},
-        {"offset past the end", [&] { StreamRecord r = good; r.dataOffset = 0xfffffff0u; return r; }(), 24,
-         "VertexBuffer: stream data outside the file part.qzmod"},
-        {"huge vertex count", [&] { StreamRecord r = good; r.vertexCount = 0x40000000u; return r; }(), 24,
-         "VertexBuffer: stream data outside the file part.qzmod"},
-        {"usage 10", [&] { StreamRecord r = good; r.elements[0].usage = 10; return r; }(), 24,
-         "VertexBuffer: bad vertex stream record in part.qzmod"},
-        {"no components", [&] { StreamRecord r = good; r.elements[0].componentCount = 0; return r; }(), 24,
-         "VertexBuffer: bad vertex stream record in part.qzmod"},
-        {"negative offset", [&] { StreamRecord r = good; r.elements[0].offset = -4; return r; }(), 24,
-         "VertexBuffer: bad vertex stream record in part.qzmod"},
-        {"data type 8", [&] { StreamRecord r = good; r.elements[0].dataType = 8; return r; }(), 24,
-         "VertexBuffer: invalid data type 8"},
+        {"offset past the end",
+         [&] {
+             StreamRecord r = good;
+             r.dataOffset = 0xfffffff0u;
+             return r;
+         }(),
+         24, "VertexBuffer: stream data outside the file part.qzmod"},
+        {"huge vertex count",
+         [&] {
+             StreamRecord r = good;
+             r.vertexCount = 0x40000000u;
+             return r;
+         }(),
+         24, "VertexBuffer: stream data outside the file part.qzmod"},
+        {"usage 10",
+         [&] {
+             StreamRecord r = good;
+             r.elements[0].usage = 10;
+             return r;
+         }(),
+         24, "VertexBuffer: bad vertex stream record in part.qzmod"},
+        {"no components",
+         [&] {
+             StreamRecord r = good;
+             r.elements[0].componentCount = 0;
+             return r;
+         }(),
+         24, "VertexBuffer: bad vertex stream record in part.qzmod"},
+        {"negative offset",
+         [&] {
+             StreamRecord r = good;
+             r.elements[0].offset = -4;
+             return r;
+         }(),
+         24, "VertexBuffer: bad vertex stream record in part.qzmod"},
+        {"data type 8",
+         [&] {
+             StreamRecord r = good;
+             r.elements[0].dataType = 8;
+             return r;
+         }(),
+         24, "VertexBuffer: invalid data type 8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

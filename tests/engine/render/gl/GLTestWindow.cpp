@@ -1,8 +1,8 @@
 #include "tests/engine/render/gl/GLTestWindow.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
 #include <cstdlib>
 
 #include "engine/platform/Log.h"

@@ -21,14 +21,14 @@ bool HaveDisplay();
 // Exit code 0 and no "FAIL" line.
 void ExpectCleanGLRun(const ChildResult& r);
 
-#define GL_CHECK(condition)                                                                  \
-    do {                                                                                     \
+#define GL_CHECK(condition)                                                                \
+    do {                                                                                   \
         if (!(condition)) std::printf("FAIL %s:%d: %s\n", __FILE__, __LINE__, #condition); \
     } while (0)
 
-#define GL_CHECK_EQ(actual, expected)                                                                     \
-    do {                                                                                                  \
-        long long a_ = static_cast<long long>(actual);                                                    \
-        long long e_ = static_cast<long long>(expected);                                                  \
+#define GL_CHECK_EQ(actual, expected)                                                                         \
+    do {                                                                                                      \
+        long long a_ = static_cast<long long>(actual);                                                        \
+        long long e_ = static_cast<long long>(expected);                                                      \
         if (a_ != e_) std::printf("FAIL %s:%d: %s is %lld, not %lld\n", __FILE__, __LINE__, #actual, a_, e_); \
     } while (0)

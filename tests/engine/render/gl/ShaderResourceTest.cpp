@@ -2,9 +2,9 @@
 // against Mesa: variants, ids, attribute masks, uniforms, samplers, and the
 // fatal paths of bad files and failing sources.
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -323,7 +323,8 @@ TEST_F(ShaderResourceTest, OffsetsOutsideTheFileAreFatalBeforeGL) {
     std::string exact = good;
     uint32_t lastEnd = 0;
     for (size_t record = 28; record < 28 + 3 * 120; record += 120)
-        for (size_t ref : {32u, 72u}) lastEnd = std::max(lastEnd, GetU32(exact, record + ref) + GetU32(exact, record + ref + 4));
+        for (size_t ref : {32u, 72u})
+            lastEnd = std::max(lastEnd, GetU32(exact, record + ref) + GetU32(exact, record + ref + 4));
     EXPECT_EQ(lastEnd, good.size());
 }
 
@@ -371,11 +372,36 @@ TEST(ShaderFileWriterTest, RefusesWhatTheFormatCannotHold) {
         const char* name;
         ShaderFileDef def;
     } cases[] = {
-        {"long variant name", [] { ShaderFileDef d = OneVariant(); d.variants[0].name = std::string(32, 'n'); return d; }()},
-        {"long source name", [] { ShaderFileDef d = OneVariant(); d.variants[0].fragmentName = std::string(40, 'f'); return d; }()},
-        {"nine point lights", [] { ShaderFileDef d = OneVariant(); d.variants[0].maxPointLights = 9; return d; }()},
-        {"long sampler name", [] { ShaderFileDef d; d.samplers.push_back({"sMap", std::string(32, 's'), -1}); return d; }()},
-        {"texture matrix 2", [] { ShaderFileDef d; d.samplers.push_back({"sMap", "map", 2}); return d; }()},
+        {"long variant name",
+         [] {
+             ShaderFileDef d = OneVariant();
+             d.variants[0].name = std::string(32, 'n');
+             return d;
+         }()},
+        {"long source name",
+         [] {
+             ShaderFileDef d = OneVariant();
+             d.variants[0].fragmentName = std::string(40, 'f');
+             return d;
+         }()},
+        {"nine point lights",
+         [] {
+             ShaderFileDef d = OneVariant();
+             d.variants[0].maxPointLights = 9;
+             return d;
+         }()},
+        {"long sampler name",
+         [] {
+             ShaderFileDef d;
+             d.samplers.push_back({"sMap", std::string(32, 's'), -1});
+             return d;
+         }()},
+        {"texture matrix 2",
+         [] {
+             ShaderFileDef d;
+             d.samplers.push_back({"sMap", "map", 2});
+             return d;
+         }()},
     };
     for (const Case& c : cases) {
         std::string bytes;

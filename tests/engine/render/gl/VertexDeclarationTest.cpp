@@ -95,13 +95,12 @@ TEST(VertexDeclarationTest, StridesAndTypeIds) {
          32,
          3},
         {"component counts do not matter",
-         {{kVertexUsagePosition, kFloat, 4, 0}, {kVertexUsageColor0, kUByte, 3, 12}, {kVertexUsageTexCoord0, kFloat, 2, 16}},
+         {{kVertexUsagePosition, kFloat, 4, 0},
+          {kVertexUsageColor0, kUByte, 3, 12},
+          {kVertexUsageTexCoord0, kFloat, 2, 16}},
          24,
          2},
-        {"uv of shorts is another layout",
-         {kPosition, kColor, {kVertexUsageTexCoord0, 3, 2, 16}},
-         20,
-         4},
+        {"uv of shorts is another layout", {kPosition, kColor, {kVertexUsageTexCoord0, 3, 2, 16}}, 20, 4},
         {"three bytes count 4", {{kVertexUsagePosition, kUByte, 3, 0}}, 4, 4},
         {"one short counts 4", {{kVertexUsageWeights, 4, 1, 8}}, 12, 4},
         {"five bytes count 5", {{kVertexUsageIndices, 1, 4, 0}, {kVertexUsageWeights, 1, 5, 4}}, 9, 4},
@@ -145,7 +144,8 @@ TEST(VertexDeclarationTest, UsageTableAndSetCounts) {
 
 TEST(VertexDeclarationTest, DestroyingOneKeepsTheOthersFindable) {
     const VertexElement colorUv[] = {kPosition, kColor, kUv16};
-    const VertexElement normalUv[] = {kPosition, {kVertexUsageNormal, kFloat, 3, 12}, {kVertexUsageTexCoord0, kFloat, 2, 24}};
+    const VertexElement normalUv[] = {
+        kPosition, {kVertexUsageNormal, kFloat, 3, 12}, {kVertexUsageTexCoord0, kFloat, 2, 24}};
     VertexDeclaration* first = VertexDeclaration::Acquire(&kPosition, 1);
     VertexDeclaration* second = VertexDeclaration::Acquire(colorUv, 3);
     VertexDeclaration* third = VertexDeclaration::Acquire(normalUv, 3);
@@ -180,7 +180,8 @@ TEST(VertexDeclarationTest, SkinSourceKeepsPositionAndInfluences) {
         {"sizes round up to words",
          {{kVertexUsagePosition, 3, 3, 0}, {kVertexUsageIndices, kUByte, 3, 8}, {kVertexUsageWeights, kFloat, 3, 12}},
          {{kVertexUsagePosition, 3, 3, 0}, {kVertexUsageIndices, kUByte, 3, 8}, {kVertexUsageWeights, kFloat, 3, 12}}},
-        {"first position wins", {indicesU8, kPosition, {kVertexUsagePosition, 3, 2, 40}},
+        {"first position wins",
+         {indicesU8, kPosition, {kVertexUsagePosition, 3, 2, 40}},
          {kPosition, {kVertexUsageIndices, kUByte, 4, 12}}},
     };
     for (const Case& c : cases) {
