@@ -28,11 +28,6 @@ struct FuzzTarget {
     const char* name;
     FuzzFeed feed;
     FuzzSeedWriter seeds;
-    // A clean fatal error of this reader leaves memory behind (objects that
-    // the process was meant to drop by ending). Its libFuzzer program then
-    // runs without leak checks unless -detect_leaks is given: a check after
-    // every such input would cost more than the input itself.
-    bool leaksOnFatal;
 };
 
 // Every registered target, in registration order.
@@ -42,13 +37,15 @@ const FuzzTarget* FindFuzzTarget(const std::string& name);
 // Adds the target; always true (for static registration).
 bool RegisterFuzzTarget(const FuzzTarget& target);
 
-#define ZINTARO_FUZZ_TARGET(name, feed, seeds, leaksOnFatal)             \
-    static const bool g_fuzzTargetRegistered __attribute__((used)) = \
-        RegisterFuzzTarget(FuzzTarget{name, feed, seeds, leaksOnFatal})
+#define ZINTARO_FUZZ_TARGET(name, feed, seeds) \
+    static const bool g_fuzzTargetRegistered __attribute__((used)) = RegisterFuzzTarget(FuzzTarget{name, feed, seeds})
 
 // Runs body with a fatal-error hook that jumps back here; false when body
 // ended in a fatal error, true when it returned. Nests. Destructors of the
 // frames jumped over do not run, so the caller frees what it owns afterwards.
+// Leak checks stay on: a reader that strands memory on its way to a fatal
+// error would also fill the fuzzer's memory over a long run, so readers
+// check their input before they build from it.
 bool RunCatchingFatal(const std::function<void()>& body);
 // Fatal errors caught so far by RunCatchingFatal in this process.
 int CaughtFatalErrors();

@@ -76,4 +76,4 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
 
 }  // namespace
 
-ZINTARO_FUZZ_TARGET("config_file_fuzz", Feed, Seeds, false);
+ZINTARO_FUZZ_TARGET("config_file_fuzz", Feed, Seeds);

@@ -83,5 +83,4 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
 
 }  // namespace
 
-// A listing refused after the root node was made leaves that node behind.
-ZINTARO_FUZZ_TARGET("package_toc_fuzz", Feed, Seeds, true);
+ZINTARO_FUZZ_TARGET("package_toc_fuzz", Feed, Seeds);

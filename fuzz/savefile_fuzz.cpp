@@ -72,4 +72,4 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
 
 }  // namespace
 
-ZINTARO_FUZZ_TARGET("savefile_fuzz", Feed, Seeds, false);
+ZINTARO_FUZZ_TARGET("savefile_fuzz", Feed, Seeds);

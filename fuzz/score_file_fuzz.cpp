@@ -90,4 +90,4 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
 
 }  // namespace
 
-ZINTARO_FUZZ_TARGET("score_file_fuzz", Feed, Seeds, false);
+ZINTARO_FUZZ_TARGET("score_file_fuzz", Feed, Seeds);

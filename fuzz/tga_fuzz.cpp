@@ -68,4 +68,4 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
 
 }  // namespace
 
-ZINTARO_FUZZ_TARGET("tga_fuzz", Feed, Seeds, false);
+ZINTARO_FUZZ_TARGET("tga_fuzz", Feed, Seeds);

@@ -55,5 +55,4 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
 
 }  // namespace
 
-// A bad entry is found after the list was made.
-ZINTARO_FUZZ_TARGET("vertex_weights_fuzz", Feed, Seeds, true);
+ZINTARO_FUZZ_TARGET("vertex_weights_fuzz", Feed, Seeds);
