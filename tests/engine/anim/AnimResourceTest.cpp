@@ -219,7 +219,7 @@ TEST(AnimResourceFatal, BadFilesStopWithAMessage) {
     }
 }
 
-TEST_F(AnimTest, ParentsAndEmptyTablesThatAreFine) {
+TEST_F(AnimTest, EmptyTablesAndPosesLoad) {
     AnimFileDef def;
     AnimResource* empty = LoadAnimDef(def);
     EXPECT_EQ(empty->loaded, 1);
@@ -301,6 +301,41 @@ TEST(AnimResourceFatal, EmbeddedDataIsReadOnlyInsideTheOwnersBytes) {
             },
             c.message);
     }
+}
+
+TEST(AnimFileWriterTest, RefusesWhatTheReaderWouldRefuse) {
+    struct Case {
+        const char* name;
+        void (*breakIt)(AnimFileDef&);
+    } cases[] = {
+        {"curve without keys", [](AnimFileDef& d) { d.curves[0].keys.clear(); }},
+        {"keys not ascending", [](AnimFileDef& d) { d.curves[0].keys[1].frame = 0; }},
+        {"curve type 6", [](AnimFileDef& d) { d.curves[0].type = 6; }},
+        {"mode 8", [](AnimFileDef& d) { d.curves[0].keys[0].mode = 8; }},
+        {"quaternion curve without keys", [](AnimFileDef& d) { d.quatCurves[0].keys.clear(); }},
+        {"name of 32", [](AnimFileDef& d) { d.clips[0].name = std::string(32, 'n'); }},
+        {"clip type 7", [](AnimFileDef& d) { d.clips[0].type = 7; }},
+        {"curve index", [](AnimFileDef& d) { d.clips[0].curve = 2; }},
+        {"vector index", [](AnimFileDef& d) { d.clips[1].vector[1] = 2; }},
+        {"track index", [](AnimFileDef& d) { d.clips[3].track.scale[2] = 5; }},
+        {"quaternion index", [](AnimFileDef& d) { d.clips[3].track.rotation = 1; }},
+        {"rotation order", [](AnimFileDef& d) { d.clips[3].track.rotationOrder = 3; }},
+        {"bone parent", [](AnimFileDef& d) { d.clips[5].bones[1].parent = 1; }},
+        {"sampled values", [](AnimFileDef& d) { d.clips[6].sampled.values += "x"; }},
+        {"sampled entries", [](AnimFileDef& d) { d.clips[6].sampled.frames.clear(); }},
+    };
+    std::string bytes;
+    for (const Case& c : cases) {
+        AnimFileDef def = EveryClipType();
+        c.breakIt(def);
+        std::string error;
+        EXPECT_FALSE(BuildAnimFile(def, &bytes, &error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
+    }
+    AnimFileDef fits = EveryClipType();
+    fits.clips[0].name = std::string(31, 'n');
+    ASSERT_TRUE(BuildAnimFile(fits, &bytes, nullptr));
+    EXPECT_EQ(bytes.substr(Layout(bytes).Clip(0), 32), std::string(31, 'n') + '\0');
 }
 
 // Through the resource manager, on the data directory that mkdata writes.
