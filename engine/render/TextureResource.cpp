@@ -43,4 +43,4 @@ TextureResource::TextureResource(ResourceId id_)
 
 TextureResource::~TextureResource() { DeleteGLTexture(glTexture); }
 
-void TextureResource::Load(DataBuffer* /*data*/) { FatalError("TextureResource: not supported"); }
+void TextureResource::Load(DataBuffer* /*data*/) { FatalError("TextureResource: texture files cannot be read yet"); }

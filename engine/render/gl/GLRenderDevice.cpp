@@ -126,9 +126,7 @@ void GLRenderDevice::Clear(int flags) {
         dirty &= ~kDirtyTargets;
     }
     if ((dirty & kDirtyViewport) != 0) {
-        int height = static_cast<int>(viewport[3]);
-        GLCalls.Viewport(static_cast<int>(viewport[0]), GetTargetHeight() - (static_cast<int>(viewport[1]) + height),
-                         static_cast<int>(viewport[2]), height);
+        ApplyViewport();
         dirty &= ~kDirtyViewport;
     }
     GLbitfield mask = 0;

@@ -111,6 +111,7 @@ public:
 private:
     void UnbindTextureFromUnits(const RenderTexture* target);
     void ApplyRenderTargets();
+    void ApplyViewport();
     void ApplyFixedStates();
     void ApplyUniforms(GLShaderProgram* program, bool forced);
     void ApplyStreams();

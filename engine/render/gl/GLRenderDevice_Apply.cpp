@@ -175,11 +175,7 @@ void AttachTarget(GLenum attachment, const RenderTexture* target) {
 
 void GLRenderDevice::ApplyState() {
     if ((dirty & kDirtyTargets) != 0) ApplyRenderTargets();
-    if ((dirty & kDirtyViewport) != 0) {
-        int height = static_cast<int>(viewport[3]);
-        GLCalls.Viewport(static_cast<int>(viewport[0]), GetTargetHeight() - (static_cast<int>(viewport[1]) + height),
-                         static_cast<int>(viewport[2]), height);
-    }
+    if ((dirty & kDirtyViewport) != 0) ApplyViewport();
 
     bool forced = false;
     if (IsShaderMode() && (dirty & kDirtyShader) != 0 && pendingShader != nullptr) {
@@ -213,6 +209,13 @@ void GLRenderDevice::ApplyState() {
         ApplyVertexAttributes();
     }
     dirty = 0;
+}
+
+void GLRenderDevice::ApplyViewport() {
+    // GL counts from the bottom-left corner, the engine from the top-left.
+    int height = static_cast<int>(viewport[3]);
+    GLCalls.Viewport(static_cast<int>(viewport[0]), GetTargetHeight() - (static_cast<int>(viewport[1]) + height),
+                     static_cast<int>(viewport[2]), height);
 }
 
 void GLRenderDevice::ApplyFixedStates() {

@@ -32,7 +32,8 @@ SDLRenderDevice* OpenWindow(int width, int height, const DisplayFormat& format, 
                    SDL_GetError());
         return nullptr;
     }
-    return new SDLRenderDevice(RenderDisplay::Create(surface, width, height, format.colorFormat, format.depthFormat, 0));
+    RenderDisplay* display = RenderDisplay::Create(surface, width, height, format.colorFormat, format.depthFormat, 0);
+    return new SDLRenderDevice(display);
 }
 
 }  // namespace
