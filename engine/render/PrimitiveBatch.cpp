@@ -9,6 +9,7 @@
 #include "engine/render/StandardDeclarations.h"
 #include "engine/render/gl/GLDrawPrimitives.h"
 #include "engine/render/gl/GLIndexBuffer.h"
+#include "engine/render/gl/GLRenderDevice.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/render/gl/VertexDataType.h"
 #include "engine/render/gl/VertexDeclaration.h"
@@ -155,6 +156,7 @@ void PrimitiveBatch::DrawClientVertices(bool texCoordScale) {
 }
 
 void PrimitiveBatch::DrawPrimitives() {
+    CurrentGLRenderDevice()->ApplyState();
     int indices = indexBuffer != nullptr ? indexBuffer->indexCount : indexCount;
     if (indexBuffer != nullptr)
         GLDrawPrimitives(primitiveType, vertexCount, indices, IndexDataTypeSize(indexBuffer->dataType), nullptr);

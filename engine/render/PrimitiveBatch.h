@@ -51,8 +51,8 @@ public:
     // releases the index buffer and the declaration.
     ~PrimitiveBatch() override;
 
-    // Hands the vertex source to the render device, draws and counts the
-    // draw in the current render statistics.
+    // Hands the vertex source to the render device, applies the device's
+    // state, draws and counts the draw in the current render statistics.
     virtual void Draw() = 0;
 
     // Copies count indices after the written ones. Capacities are not
@@ -104,7 +104,8 @@ protected:
 
     // Client kinds: vertices and indices to the device, then the common draw.
     void DrawClientVertices(bool texCoordScale);
-    // The GL draw and the statistics, once the sources are on the device.
+    // The device's state, the GL draw and the statistics, once the sources
+    // are on the device.
     void DrawPrimitives();
 };
 

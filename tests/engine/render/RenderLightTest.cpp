@@ -11,7 +11,7 @@ namespace {
 // A handle that says when it is gone.
 class WatchedHandle : public TextureHandle {
 public:
-    explicit WatchedHandle(bool* gone) : m_gone(gone) {}
+    explicit WatchedHandle(bool* gone) : TextureHandle(nullptr), m_gone(gone) {}
     ~WatchedHandle() override { *m_gone = true; }
 
 private:

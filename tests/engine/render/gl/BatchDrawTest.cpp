@@ -22,7 +22,7 @@ TEST(BatchDrawTest, DrawsSetTheClientSourceAndCount) {
         quad->AppendIndices(indices, 6);
         quad->vertexCount = 4;
         quad->Draw();
-        GL_CHECK(device->pendingDeclaration == PositionColorDeclaration);
+        GL_CHECK(device->committedDeclaration == PositionColorDeclaration);  // committed by the draw
         GL_CHECK(device->clientVertices == quad->vertices);
         GL_CHECK_EQ(device->clientVertexBytes, 64);
         GL_CHECK(device->clientIndices == quad->indexData);
@@ -35,7 +35,7 @@ TEST(BatchDrawTest, DrawsSetTheClientSourceAndCount) {
         strip->vertexCount = 10;
         device->SetTexCoordScale(0, 3.0f);
         strip->Draw();
-        GL_CHECK(device->pendingDeclaration == PositionColorUvDeclaration);
+        GL_CHECK(device->committedDeclaration == PositionColorUvDeclaration);
         GL_CHECK_EQ(device->clientVertexBytes, 240);
         GL_CHECK(device->texCoordScale == 1.0f);
         GL_CHECK_EQ(CurrentRenderStats->triangles, 2 + 8);

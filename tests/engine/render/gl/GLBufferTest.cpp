@@ -299,6 +299,12 @@ TEST(GLBufferTest, IndexedDrawsReadTheBufferIndexWidth) {
             int dataType;
             const void* indices;
         } cases[] = {{2, indices8}, {1, indices8}, {4, indices16}, {3, indices16}, {6, indices32}, {5, indices32}};
+        // Draws apply the device's state: the whole window, no culling of the
+        // counter-clockwise triangle, no depth test against the uncleared
+        // depth buffer.
+        CurrentRenderDevice->SetViewport(0, 0, 64, 64);
+        CurrentRenderDevice->SetCullMode(0);
+        CurrentRenderDevice->SetDepthTest(0);
         BeginRenderStatsFrame();
         for (const Case& c : cases) {
             GLVertexBuffer* vb = GLVertexBuffer::Create(vertices, 4, VertexDeclaration::Acquire(&kPosition, 1), 0);

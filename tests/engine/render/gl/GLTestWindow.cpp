@@ -6,8 +6,7 @@
 #include <cstdlib>
 
 #include "engine/platform/Log.h"
-#include "engine/render/gl/GLEntryPoints.h"
-#include "engine/render/gl/RenderDevice.h"
+#include "engine/render/gl/SDLRenderDevice.h"
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
@@ -20,21 +19,17 @@ ChildResult RunWithGL(const std::function<void()>& body) {
                 std::printf("NO-SDL %s\n", SDL_GetError());
                 std::exit(3);
             }
-            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            if (SDL_SetVideoMode(kGLTestWindowSize, kGLTestWindowSize, 0, SDL_OPENGL) == nullptr) {
+            CreateLog(StdoutAndFileSink);
+            SDLRenderDevice* device =
+                SDLRenderDevice::CreateWindowed(kGLTestWindowSize, kGLTestWindowSize, DisplayFormat());
+            if (device == nullptr) {
                 std::printf("NO-WINDOW %s\n", SDL_GetError());
                 std::exit(3);
             }
-            CreateLog(StdoutAndFileSink);
-            LoadGLEntryPoints();
-            {
-                RenderDevice device;
-                device.vertexShaderMajor = 1;
-                device.pixelShaderMajor = 1;
-                body();
-                std::fflush(stdout);
-                device.ReleaseResources();
-            }
+            body();
+            std::fflush(stdout);
+            device->ReleaseResources();
+            delete device;
             SDL_Quit();
         },
         options);

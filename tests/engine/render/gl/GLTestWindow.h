@@ -1,7 +1,7 @@
 #pragma once
 // Runs test code against a real GL context: a child process opens a small
-// SDL window on the X display (Mesa's software renderer), loads the entry
-// points and makes a render device in shader mode. Checks in the child print
+// SDL window on the X display (Mesa's software renderer) through the game's
+// own SDLRenderDevice, which becomes CurrentRenderDevice. Checks in the child print
 // "FAIL" lines; the parent expects a clean exit without them.
 
 #include <cstdio>

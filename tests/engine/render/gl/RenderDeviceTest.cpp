@@ -502,7 +502,7 @@ DirectionalLight* MakeSun() { return new DirectionalLight(Vector4(0.0f, -1.0f, 0
 
 class ShadowedSun : public DirectionalLight {
 public:
-    ShadowedSun() : DirectionalLight(Vector4(0.0f, -1.0f, 0.0f, 0.0f)) { m_shadowMap = new TextureHandle; }
+    ShadowedSun() : DirectionalLight(Vector4(0.0f, -1.0f, 0.0f, 0.0f)) { m_shadowMap = new TextureHandle(nullptr); }
 };
 
 }  // namespace
