@@ -151,6 +151,9 @@ MaterialResources::MaterialResources() {
 }
 
 MaterialResources::~MaterialResources() {
+    // Reads still queued hold their resources; finish them first.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ResourceManager::IsLoading() && std::chrono::steady_clock::now() < deadline) UpdateFileRequests();
     CancelFileRequests();
     ResourceManager::Shutdown();
 }
