@@ -1,0 +1,3 @@
+#include "engine/render/RenderSceneView.h"
+
+RenderSceneView* CurrentRenderSceneView = nullptr;

@@ -1,0 +1,4 @@
+#include "engine/render/StandardShaders.h"
+
+ShaderResource* TextureShader = nullptr;
+ShaderResource* ShadowMapShader = nullptr;
