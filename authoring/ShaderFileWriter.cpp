@@ -10,7 +10,6 @@ constexpr size_t kNameSize = 32;
 constexpr uint32_t kVersion = 9;
 constexpr uint32_t kHeaderSize = 28;
 constexpr uint32_t kVariantRecordSize = 120;
-constexpr uint32_t kSamplerRecordSize = 65;
 
 bool Fail(std::string* error, const std::string& reason) {
     if (error != nullptr) *error = reason;

@@ -1,16 +1,18 @@
-// Feeds arbitrary bytes to the "package.toc" reader: a listing is either
-// rejected by the checker or built into a tree without any overrun.
+// "package.toc": a listing is indexed into a package tree exactly as the
+// package loader does after reading the file, then looked up by the tail of
+// the input as a relative path. Rejected listings and failed lookups end in
+// the loader's fatal errors.
 
-#include <cstddef>
-#include <cstdint>
 #include <cstring>
 
+#include "authoring/PackageTocWriter.h"
 #include "engine/core/Path.h"
 #include "engine/resource/PackageDirectory.h"
 #include "engine/resource/PackageListing.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
+#include "fuzz/FuzzTarget.h"
 
 namespace {
 
@@ -22,33 +24,63 @@ int CountNodes(PackageDirectory* node) {
     return count;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
-    uint32_t length = static_cast<uint32_t>(size);
-    uint32_t version = 0;
-    if (CheckPackageListing(data, length, false, sizeof kRoot - 1, &version) != PackageListingStatus::kOk) return 0;
+void Feed(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return;
+    const uint32_t length = static_cast<uint32_t>(size);
+    // The size word is the one check the file loader adds.
+    CheckPackageListingHeader(data, length, true, nullptr);
 
     // Records never overlap, so a listing has fewer file entries than size / 40.
     ResourceDatabase& database = ResourceManager::GetDatabase();
     database.Init(length / kPackageFileEntrySize + 2);
     ResourcePackage* package = new ResourcePackage("fuzz");
-    package->LoadFromMemory(kRoot, data, length);
-    CountNodes(package->root);
+    RunCatchingFatal([&] {
+        package->LoadFromMemory(kRoot, data, length);
+        CountNodes(package->root);
 
-    // The tail of the input as a relative path to look up (an absolute one
-    // climbing above the root is a fatal path error by design).
-    char text[kPathSize];
-    size_t tail = size < sizeof text - 1 ? size : sizeof text - 1;
-    std::memcpy(text, data + size - tail, tail);
-    text[tail] = '\0';
-    const char* relative = text;
-    while (*relative == '/') ++relative;
-    package->root->FindChild(relative);
-    package->HasFile(relative);
-
+        // The tail of the input as a relative path to look up.
+        char text[kPathSize];
+        const size_t tail = size < sizeof text - 1 ? size : sizeof text - 1;
+        std::memcpy(text, data + size - tail, tail);
+        text[tail] = '\0';
+        const char* relative = text;
+        while (*relative == '/') ++relative;
+        package->root->FindChild(relative);
+        package->HasFile(relative);
+        package->FindDirectory(relative);
+    });
     delete package;
     database.Clear();
-    return 0;
 }
+
+PackageTocDirectory Directory(const std::string& name, std::vector<PackageTocDirectory> directories,
+                              std::vector<std::string> files) {
+    PackageTocDirectory directory;
+    directory.name = name;
+    directory.directories = std::move(directories);
+    directory.files = std::move(files);
+    return directory;
+}
+
+void Seeds(std::vector<FuzzSeed>& seeds) {
+    const PackageTocDirectory trees[] = {
+        Directory("", {}, {"a.qztex"}),
+        Directory("",
+                  {Directory("Gameplay", {Directory("Beats", {}, {"intro.beatlib"})}, {"tune.data"}),
+                   Directory("Textures", {Directory("UI", {}, {"button.qztex"})}, {"a.qztex", "b.qztex"}),
+                   Directory("dlc1", {}, {"extra.qzscn"})},
+                  {"top.qzscn"}),
+        Directory("", {Directory("a", {Directory("b", {Directory("c", {}, {"deep.qzmod"})}, {})}, {})}, {}),
+    };
+    int index = 0;
+    for (const PackageTocDirectory& tree : trees) {
+        std::string bytes;
+        std::string error;
+        if (BuildPackageToc(tree, &bytes, &error)) seeds.push_back({"tree-" + std::to_string(index), bytes});
+        ++index;
+    }
+}
+
+}  // namespace
+
+ZINTARO_FUZZ_TARGET("package_toc_fuzz", Feed, Seeds);

@@ -35,8 +35,7 @@ VertexWeightList* VertexWeightList::FromImage(const uint8_t* image, size_t image
         FatalError("VertexWeightList: %u entries at offset %u run past the end of %s (%zu bytes)", entryCount,
                    entriesOffset, name, imageSize);
 
-    VertexWeightList* list = new VertexWeightList;
-    list->entries.Reserve(static_cast<int>(entryCount));
+    // Every entry is checked before the list is built, so a bad image leaves nothing half-made.
     for (uint32_t vertex = 0; vertex < entryCount; ++vertex) {
         const uint8_t* entry = image + entriesOffset + static_cast<size_t>(vertex) * kStoredEntrySize;
         int32_t pairCount = ReadLEI32(entry + 32);
@@ -45,11 +44,18 @@ VertexWeightList* VertexWeightList::FromImage(const uint8_t* image, size_t image
                        pairCount, kMaxInfluences);
         for (int32_t k = 0; k < pairCount; ++k) {
             uint32_t bone = ReadLE32(entry + 8 * k);
-            float weight = ReadLEFloat(entry + 8 * k + 4);
             if (boneCount >= 0 && bone >= static_cast<uint32_t>(boneCount))
                 FatalError("VertexWeightList: entry %u of %s uses bone %u of %d", vertex, name, bone, boneCount);
-            list->AddInfluence(static_cast<int>(vertex), bone, weight);
         }
+    }
+
+    VertexWeightList* list = new VertexWeightList;
+    list->entries.Reserve(static_cast<int>(entryCount));
+    for (uint32_t vertex = 0; vertex < entryCount; ++vertex) {
+        const uint8_t* entry = image + entriesOffset + static_cast<size_t>(vertex) * kStoredEntrySize;
+        int32_t pairCount = ReadLEI32(entry + 32);
+        for (int32_t k = 0; k < pairCount; ++k)
+            list->AddInfluence(static_cast<int>(vertex), ReadLE32(entry + 8 * k), ReadLEFloat(entry + 8 * k + 4));
     }
     return list;
 }

@@ -16,6 +16,7 @@
 namespace {
 std::atomic<bool> g_inFatalError{false};
 bool g_assertionMode = true;
+std::atomic<FatalErrorHook> g_fatalErrorHook{nullptr};
 }  // namespace
 
 int ShowErrorDialog(const char* title, const char* text) {
@@ -30,16 +31,28 @@ int ShowErrorDialog(const char* title, const char* text) {
 
 void FatalError(const char* format, ...) {
     va_list args;
-    va_start(args, format);
     if (g_inFatalError.exchange(true)) {
         // A fatal error inside the fatal path (a failing exit hook, say):
         // report it and leave without running anything else.
+        va_start(args, format);
         LogChannelVPrint(GetDefaultLogChannel(), kLogFatal, format, args);
         va_end(args);
         FlushLogs();
         _exit(255);
     }
 
+    if (FatalErrorHook hook = g_fatalErrorHook.load()) {
+        char message[1024];
+        va_start(args, format);
+        std::vsnprintf(message, sizeof message, format, args);
+        va_end(args);
+        // Cleared first: a hook that jumps out never comes back to clear it.
+        g_inFatalError.store(false);
+        hook(message);
+        g_inFatalError.store(true);
+    }
+
+    va_start(args, format);
     if (GetDefaultLogChannel() == nullptr) {
         // No log yet (or any more): the message still has to reach someone.
         std::fputs("Fatal error\n", stderr);
@@ -77,6 +90,8 @@ void FatalQuit() {
     // No static destructors: other threads may still use what they would free.
     _exit(255);
 }
+
+void SetFatalErrorHook(FatalErrorHook hook) { g_fatalErrorHook.store(hook); }
 
 void SetAssertionMode(bool enabled) { g_assertionMode = enabled; }
 

@@ -10,6 +10,15 @@
 
 [[noreturn]] void FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// For fuzz targets and tests only: a hook that FatalError calls with the
+// formatted message (cut to 1023 characters) before it logs anything, shows a
+// dialog or exits. A hook that jumps out (longjmp) turns the fatal error into
+// an ordinary outcome: the re-entry guard is already reset then, so later
+// fatal errors take the same road. A hook that returns lets the normal fatal
+// path run on. Null (the default) removes it.
+using FatalErrorHook = void (*)(const char* message);
+void SetFatalErrorHook(FatalErrorHook hook);
+
 // The last steps of FatalError: flush, display reset, SDL shutdown, exit hook, exit(-1).
 [[noreturn]] void FatalQuit();
 

@@ -4,7 +4,7 @@
 
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
-#include "engine/resource/ResourceCacheHooks.h"
+#include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
@@ -23,7 +23,7 @@ Resource::~Resource() {
 
 void Resource::OnFileLoaded(FileRequest* request) {
     // The resource's own cache is current while it parses, so what it builds joins it too.
-    ResourceCache* previousCache = ResourceManager::SetCurrentCache(cache);
+    ResourceCacheScope scope(cache);
     // Embedded ids of this parse repeat those of an earlier one, in order.
     GetDatabaseRecord()->cursor = 0;
     DynArray<ResourceId>& owners = ResourceManager::GetOwnerStack();
@@ -32,10 +32,9 @@ void Resource::OnFileLoaded(FileRequest* request) {
     ResourceManager::AddPendingLoads(-1);
     owners.RemoveIndex(owners.Num() - 1);
     DeleteFileRequest(request);
-    if (cache != nullptr) TouchResourceCache(cache, this);
+    if (cache != nullptr) cache->Touch(this);
     // The load's reference; the last one destroys the resource here.
     Release();
-    ResourceManager::SetCurrentCache(previousCache);
 }
 
 ResourceRecord* Resource::GetDatabaseRecord() { return ResourceManager::GetDatabase().GetRecord(id); }

@@ -20,6 +20,9 @@ void ResourceDatabase::Init(uint32_t recordCount) {
 void ResourceDatabase::Clear() {
     MemFree(records);
     records = nullptr;
+    capacity = 0;
+    nextFresh = 1;
+    freeHead = 0;
 }
 
 ResourceRecord* ResourceDatabase::AllocRecord(const char* name) {

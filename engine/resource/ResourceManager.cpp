@@ -2,12 +2,17 @@
 
 #include <cstring>
 
+#include "engine/core/ArgumentList.h"
 #include "engine/core/Str.h"
 #include "engine/platform/FatalError.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Memory.h"
 #include "engine/resource/PackageDirectory.h"
+#include "engine/resource/Resource.h"
+#include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceDatabase.h"
+#include "engine/resource/ResourceManager_local.h"
 #include "engine/resource/ResourcePackage.h"
 
 namespace {
@@ -20,6 +25,7 @@ struct ManagerState {
     ResourceCache* currentCache = nullptr;
     int32_t pendingLoads = 0;
     ResourcePackage* basePackage = nullptr;
+    bool loadingFlag = false;
 };
 
 ManagerState g_manager;
@@ -30,6 +36,10 @@ ResourceManagerConfig::ResourceManagerConfig() : idCapacity(2048), packageListen
     if (GetWorkingDirectory(resourceDir) == nullptr) resourceDir[0] = '\0';
 }
 
+void ResourceManagerConfig::ReadArguments(ArgumentList& arguments) {
+    arguments.GetString(resourceDir, kPathSize, "resourceDir");
+}
+
 namespace ResourceManager {
 
 void Init(const ResourceManagerConfig& config) {
@@ -37,11 +47,17 @@ void Init(const ResourceManagerConfig& config) {
     g_manager.packageListener = config.packageListener;
     LogMessage("resource: base dir %s", config.resourceDir);
     g_manager.basePackage = ResourcePackage::OpenBase(config.resourceDir);
+    ClearTypeSlots();
+    SetOutOfMemoryHook(OnOutOfMemory);
 }
 
 void Shutdown() {
     ResourcePackage::Shutdown();
-    // The trees go before the database: destroying a tree clears its records' dir.
+    SetOutOfMemoryHook(nullptr);
+    // Everything that writes into the database goes first: a type's default
+    // clears its record when it is destroyed, and destroying a package tree
+    // clears its records' dir.
+    DestroyTypes();
     delete g_manager.basePackage;
     g_manager.basePackage = nullptr;
     for (ResourcePackage* package : g_manager.packages) delete package;
@@ -69,6 +85,21 @@ ResourceCache* SetCurrentCache(ResourceCache* cache) {
 }
 
 ResourceCache* GetCurrentCache() { return g_manager.currentCache; }
+
+void ForgetCache(ResourceCache* cache) {
+    if (g_manager.currentCache == cache) g_manager.currentCache = nullptr;
+    ResourceCacheScope::ForgetCache(cache);
+    ResourceDatabase& database = g_manager.database;
+    for (uint32_t index = 1; index < database.nextFresh; ++index) {
+        Resource* resource = database.records[index].resource;
+        if (resource != nullptr) resource->DetachCache(cache);
+    }
+}
+
+void SetLoadingFlag(bool loading) { g_manager.loadingFlag = loading; }
+bool GetLoadingFlag() { return g_manager.loadingFlag; }
+
+void OnOutOfMemory() {}
 
 void AddPendingLoads(int32_t count) { g_manager.pendingLoads += count; }
 bool IsLoading() { return g_manager.pendingLoads > 0; }
@@ -118,6 +149,14 @@ bool ResolvePackagePath(Path& out, const char* resourceName) {
     if (record == nullptr) return false;
     out.Format("%s%c%s", node->path.text, '/', record->name);
     return true;
+}
+
+bool LiesInPackage(const char* path) {
+    ResourcePackage* base = g_manager.basePackage;
+    if (base != nullptr && base->root != nullptr && IsPathUnder(path, base->root->path.text)) return true;
+    for (ResourcePackage* package : g_manager.packages)
+        if (package->root != nullptr && IsPathUnder(path, package->root->path.text)) return true;
+    return false;
 }
 
 ResourceRecord* FindOrCreateRecord(const char* path) {

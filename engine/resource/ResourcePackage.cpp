@@ -41,10 +41,12 @@ void ResourcePackage::Index(const char* dir, const uint8_t* listing, uint32_t si
                    static_cast<int>(kPackageListingVersion));
     if (status != PackageListingStatus::kOk) FatalError("ResourcePackage: invalid TOC");
     // The root's path is copied first: a directory too long for it is fatal as such.
-    PackageDirectory* node = new PackageDirectory(dir, this, nullptr);
-    if (CheckPackageListingRecords(listing, size, static_cast<uint32_t>(std::strlen(node->path.text))) !=
+    // Nothing is allocated before the listing has passed.
+    const Path rootPath(dir);
+    if (CheckPackageListingRecords(listing, size, static_cast<uint32_t>(std::strlen(rootPath.text))) !=
         PackageListingStatus::kOk)
         FatalError("ResourcePackage: invalid TOC");
+    PackageDirectory* node = new PackageDirectory(rootPath.text, this, nullptr);
 
     DestroyTree();
     node->Build(listing, kPackageRootRecordOffset);

@@ -1,5 +1,6 @@
 #include "engine/platform/FatalError.h"
 
+#include <csetjmp>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -91,6 +92,50 @@ TEST(FatalError, WithoutALogTheMessageGoesToStandardError) {
     ChildResult result = RunInChild([] { FatalError("early %s", "failure"); });
     EXPECT_EQ(result.exitCode, 255);
     EXPECT_NE(result.err.find("early failure"), std::string::npos);
+}
+
+std::jmp_buf g_fatalJump;
+std::string g_hookMessages;
+
+void JumpBack(const char* message) {
+    g_hookMessages += std::string(message) + "|";
+    std::longjmp(g_fatalJump, 1);
+}
+
+TEST(FatalErrorHook, AJumpingHookTurnsEveryFatalErrorIntoAnOutcome) {
+    ChildResult result = RunInChild([] {
+        CreateLog(StdoutAndFileSink);
+        SetExitHook([] {
+            std::printf("exit hook ran\n");
+            std::fflush(stdout);
+        });
+        SetFatalErrorHook(JumpBack);
+        // The second and third only reach the hook when the re-entry guard was reset.
+        for (int i = 0; i < 3; ++i) {
+            if (setjmp(g_fatalJump) == 0) FatalError("bad file %s (%d)", "a.qzscn", i);
+        }
+        std::printf("hook saw %s\n", g_hookMessages.c_str());
+        SetFatalErrorHook(nullptr);
+        FatalError("without the hook");
+    });
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_NE(result.out.find("hook saw bad file a.qzscn (0)|bad file a.qzscn (1)|bad file a.qzscn (2)|\n"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.out.find("Fatal error\nbad file"), std::string::npos) << "a jumping hook skips the fatal path";
+    EXPECT_NE(result.out.find("Fatal error\nwithout the hook\n"), std::string::npos);
+    EXPECT_NE(result.out.find("exit hook ran"), std::string::npos);
+}
+
+TEST(FatalErrorHook, AReturningHookLeavesTheFatalPathAsItWas) {
+    ChildResult result = RunInChild([] {
+        CreateLog(StdoutAndFileSink);
+        SetFatalErrorHook([](const char* message) { std::printf("hook: %s\n", message); });
+        FatalError("resource: %s", std::string(2000, 'x').c_str());
+    });
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_NE(result.out.find("hook: resource: " + std::string(1023 - 10, 'x') + "\nFatal error\n"), std::string::npos)
+        << "the message reaches the hook cut to 1023 characters, then the normal path runs";
 }
 
 TEST(ReportAssertion, LogsAndAnswersByTheAssertionFlag) {

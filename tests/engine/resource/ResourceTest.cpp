@@ -9,6 +9,7 @@
 #include "engine/platform/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
+#include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"
@@ -59,9 +60,6 @@ public:
     std::vector<PartResource*> parts;
     ResourceCache* seenCache = nullptr;
 };
-
-// Stands for a cache; only its address is used.
-ResourceCache* FakeCache(int& storage) { return reinterpret_cast<ResourceCache*>(&storage); }
 
 class ResourceTest : public testing::Test {
 protected:
@@ -141,20 +139,22 @@ TEST_F(ResourceTest, SecondParseReplaysEmbeddedIdsAndReusesLiveParts) {
 }
 
 TEST_F(ResourceTest, ParseRunsInTheResourcesOwnCache) {
-    int storage[2];
-    ResourceCache* resourceCache = FakeCache(storage[0]);
-    ResourceCache* outerCache = FakeCache(storage[1]);
-    ResourceManager::SetCurrentCache(resourceCache);
+    ResourceCache resourceCache("resource", 4);
+    ResourceCache outerCache("outer", 4);
+    ResourceManager::SetCurrentCache(&resourceCache);
     BundleResource* bundle = StartLoad();
-    EXPECT_EQ(bundle->cache, resourceCache);
-    ResourceManager::SetCurrentCache(outerCache);
+    EXPECT_EQ(bundle->cache, &resourceCache);
+    ResourceManager::SetCurrentCache(&outerCache);
     PumpUntilIdle();
-    EXPECT_EQ(bundle->seenCache, resourceCache);
-    EXPECT_EQ(bundle->parts[0]->cache, resourceCache) << "parts join the cache of their owner";
-    EXPECT_EQ(ResourceManager::GetCurrentCache(), outerCache);
-    bundle->DetachCache(outerCache);
-    EXPECT_EQ(bundle->cache, resourceCache);
-    bundle->DetachCache(resourceCache);
+    EXPECT_EQ(bundle->seenCache, &resourceCache);
+    EXPECT_EQ(bundle->parts[0]->cache, &resourceCache) << "parts join the cache of their owner";
+    EXPECT_EQ(ResourceManager::GetCurrentCache(), &outerCache);
+    ASSERT_EQ(resourceCache.Num(), 1) << "the loaded resource is touched in its cache, its parts are not";
+    EXPECT_EQ(resourceCache.GetItem(0), bundle);
+    EXPECT_EQ(outerCache.Num(), 0);
+    bundle->DetachCache(&outerCache);
+    EXPECT_EQ(bundle->cache, &resourceCache);
+    bundle->DetachCache(&resourceCache);
     EXPECT_EQ(bundle->cache, nullptr);
     ResourceManager::SetCurrentCache(nullptr);
     bundle->Release();
