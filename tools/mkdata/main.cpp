@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "authoring/PackageTocWriter.h"
+#include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/EngineShaders.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
     std::string reason;
     if (!WriteEngineShaders(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: shaders: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoTextures(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: textures: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
