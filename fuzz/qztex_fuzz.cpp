@@ -11,6 +11,7 @@
 #include "engine/render/TextureDecodeDXT.h"
 #include "engine/render/TextureFile.h"
 #include "fuzz/FuzzTarget.h"
+#include "tools/mkdata/DemoTextures.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void AddSeed(std::vector<FuzzSeed>& seeds, const char* name, const TextureFileDe
 }
 
 void Seeds(std::vector<FuzzSeed>& seeds) {
+    AddSeed(seeds, "demo-null", DemoNullTexture());
+    AddSeed(seeds, "demo-invalid", DemoInvalidTexture());
     Image picture(8, 4, ImageFormat::Rgba8, true);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) picture.SetPixel(x, y, PackColor(x * 30, y * 60, 200, 255 - x));

@@ -66,14 +66,19 @@ void WriteAll(int fd, const char* text, size_t length) {
 }
 
 void OnFatalSignal(int signalNumber) {
-    // Only async-signal-safe calls until SDL_Quit, which the desktop needs to
-    // get its video mode back.
+    // Only async-signal-safe calls, except SDL_Quit when a fullscreen mode
+    // has to be given back to the desktop. SDL_Quit is not safe here: with a
+    // GL window open it can wait forever on a lock the interrupted code
+    // holds, and a windowed desktop has no mode to restore.
     char line[64];
     size_t length = FormatFatalSignalLine(line, signalNumber);
     WriteAll(STDOUT_FILENO, line, length);
     int logFd = GetLogFileDescriptor();
     if (logFd >= 0) WriteAll(logFd, line, length);
-    if (g_sdlStarted.load()) SDL_Quit();
+    if (g_sdlStarted.load()) {
+        SDL_Surface* screen = SDL_GetVideoSurface();
+        if (screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0) SDL_Quit();
+    }
     signal(signalNumber, SIG_DFL);
     kill(getpid(), signalNumber);
 }

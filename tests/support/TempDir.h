@@ -3,6 +3,7 @@
 // everything in it when the object goes.
 
 #include <string>
+#include <vector>
 
 class TempDir {
 public:
@@ -24,3 +25,5 @@ private:
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 bool PathExists(const std::string& path);
+// Names in a directory, without the ones beginning with '.', in directory order.
+std::vector<std::string> NamesInDirectory(const std::string& directory);

@@ -6,10 +6,7 @@
 #include "authoring/TextureFileWriter.h"
 #include "engine/core/Image.h"
 
-namespace {
-
-// Plain white: multiplying by it leaves a colour as it is.
-bool WriteNullTexture(const std::string& path, std::string* error) {
+TextureFileDef DemoNullTexture() {
     Image image(2, 2, ImageFormat::Rgba8, true);
     image.Fill(PackColor(255, 255, 255, 255));
     TextureFileDef def;
@@ -18,11 +15,10 @@ bool WriteNullTexture(const std::string& path, std::string* error) {
     def.height = 2;
     def.filterMode = 0;
     def.levels.push_back(RawLevel(image));
-    return WriteTextureFile(path, def, error);
+    return def;
 }
 
-// Magenta and green columns two pixels wide: unmistakable wherever a texture is missing.
-bool WriteInvalidTexture(const std::string& path, std::string* error) {
+TextureFileDef DemoInvalidTexture() {
     Image image(32, 32, ImageFormat::Rgba8, true);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
@@ -33,8 +29,10 @@ bool WriteInvalidTexture(const std::string& path, std::string* error) {
     def.height = 32;
     def.filterMode = 0;
     def.levels.push_back(RawLevel(image));
-    return WriteTextureFile(path, def, error);
+    return def;
 }
+
+namespace {
 
 // A white Z on a disc that darkens from orange at the top to red below.
 bool WriteIcon(const std::string& path, std::string* error) {
@@ -71,6 +69,7 @@ bool WriteDemoTextures(const std::string& outDir, std::string* error) {
         *error = "cannot create " + outDir + "/Textures";
         return false;
     }
-    return WriteNullTexture(outDir + "/Textures/null.qztex", error) &&
-           WriteInvalidTexture(outDir + "/Textures/invalid.qztex", error) && WriteIcon(outDir + "/Zintaro.tga", error);
+    return WriteTextureFile(outDir + "/Textures/null.qztex", DemoNullTexture(), error) &&
+           WriteTextureFile(outDir + "/Textures/invalid.qztex", DemoInvalidTexture(), error) &&
+           WriteIcon(outDir + "/Zintaro.tga", error);
 }

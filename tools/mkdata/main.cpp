@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "authoring/PackageTocWriter.h"
+#include "tools/mkdata/DemoAnims.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/EngineShaders.h"
 
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoTextures(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: textures: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoAnims(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: anims: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

@@ -35,15 +35,6 @@ Settings LoadText(const TempDir& dir, const std::string& text) {
     return settings;
 }
 
-std::vector<std::string> NamesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(directory.c_str());
-    while (struct dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    closedir(dir);
-    return names;
-}
-
 TEST(ConfigFile, LineRules) {
     TempDir dir;
     const std::string key31(31, 'k'), key32(32, 'k'), value31(31, 'v'), value32(32, 'v');
@@ -192,7 +183,7 @@ TEST(ConfigFile, SaveWritesNewFilesAndSkipsEmptyOnes) {
     config.SetInt("Volume", 9);
     EXPECT_TRUE(config.SaveNew(fresh.c_str()));
     EXPECT_EQ(ReadFileBytes(fresh), "Fullscreen = yes\nVolume = 9\n");
-    EXPECT_EQ(NamesIn(dir.Path()).size(), 2u) << "no temporary files left behind";
+    EXPECT_EQ(NamesInDirectory(dir.Path()).size(), 2u) << "no temporary files left behind";
 
     CapturedLog log;
     const std::string unwritable = dir.Join("missing/game.cfg");
@@ -219,7 +210,7 @@ TEST(ConfigFile, MergedSaveKeepsCommentsBlanksAndOrder) {
     expected.Line("  \t# indented comment").Setting("B", "3");
     EXPECT_EQ(ReadFileBytes(path), expected.Text())
         << "invalid lines, lines without an entry and later lines of a written key are dropped";
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"game.cfg"}) << "no temporary file left behind";
+    EXPECT_EQ(NamesInDirectory(dir.Path()), std::vector<std::string>{"game.cfg"}) << "no temporary file left behind";
 }
 
 TEST(ConfigFile, MergedSaveWritesDuplicatesInTurn) {
@@ -266,7 +257,7 @@ TEST(ConfigFile, FailedMergedSaveKeepsTheOldFile) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find("ConfigFile: could not save to " + path), std::string::npos) << r.out;
     EXPECT_EQ(ReadFileBytes(path), old) << "an interrupted save must not cut the file";
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"game.cfg"});
+    EXPECT_EQ(NamesInDirectory(dir.Path()), std::vector<std::string>{"game.cfg"});
 }
 
 }  // namespace

@@ -37,15 +37,6 @@ bool ParseBytes(SaveFile& file, const std::string& bytes) {
     return file.Parse(heap.empty() ? nullptr : heap.data(), heap.size());
 }
 
-std::vector<std::string> NamesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(directory.c_str());
-    while (struct dirent* entry = readdir(dir))
-        if (entry->d_name[0] != '.') names.push_back(entry->d_name);
-    closedir(dir);
-    return names;
-}
-
 TEST(SaveFile, SerializeWritesTheHeaderAndBothBlobs) {
     DataBuffer* extra = BufferOf("ICON");
     DataBuffer* main = BufferOf("MAINDATA!");
@@ -215,7 +206,7 @@ TEST(SaveFile, WriteAndReadFiles) {
     DataBuffer* serialized = written.Serialize();
     EXPECT_EQ(ReadFileBytes(path), Contents(serialized));
     serialized->Release();
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"slot0.sav"}) << "no temporary file left behind";
+    EXPECT_EQ(NamesInDirectory(dir.Path()), std::vector<std::string>{"slot0.sav"}) << "no temporary file left behind";
 
     SaveFile read;
     ASSERT_TRUE(read.ReadFromFile(path.c_str()));
@@ -250,7 +241,7 @@ TEST(SaveFile, FailedWriteKeepsTheOldFile) {
     });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(ReadFileBytes(path), old.Build()) << "an interrupted write must not cut the save";
-    EXPECT_EQ(NamesIn(dir.Path()), std::vector<std::string>{"slot0.sav"});
+    EXPECT_EQ(NamesInDirectory(dir.Path()), std::vector<std::string>{"slot0.sav"});
 }
 
 TEST(SaveFile, BlobsTheReaderWouldRefuseAreNotWritten) {
