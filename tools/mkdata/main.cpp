@@ -8,6 +8,7 @@
 
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
+#include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/EngineShaders.h"
 
 int main(int argc, char** argv) {
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
     std::string reason;
     if (!WriteEngineShaders(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: shaders: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoTextures(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: textures: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoAnims(outDir, &reason)) {

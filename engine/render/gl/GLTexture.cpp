@@ -28,6 +28,20 @@ void AllocateBoundGLTexture(int width, int height, int format, GLenum pixelForma
                  GLTexturePixelType(format), nullptr);
 }
 
+void UploadBoundGLTextureLevel(int level, int width, int height, int format, const void* pixels) {
+    // Rows of 1- and 2-byte pixels are not padded to 4 bytes.
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(GLTextureInternalFormat(format)), width, height, 0,
+                 GLTexturePixelFormat(format), GLTexturePixelType(format), pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+}
+
+void UploadBoundGLCompressedTextureLevel(int level, int width, int height, int format, const void* data, int size) {
+    glCompressedTexImage2D(GL_TEXTURE_2D, level, GLTextureInternalFormat(format), width, height, 0, size, data);
+}
+
 void SetBoundGLTextureSampling(int filterMode, int levelCount, int wrap) {
     GLint minFilter;
     GLint magFilter;

@@ -16,6 +16,11 @@ GLuint CreateBoundGLTexture(int levelCount);
 // TextureFormat code) without data; the pixel format may be given (depth
 // targets), else it follows the format.
 void AllocateBoundGLTexture(int width, int height, int format, GLenum pixelFormat = 0);
+// Level `level` of the bound texture from width x height pixels of the
+// format (a TextureFormat code), rows packed without padding.
+void UploadBoundGLTextureLevel(int level, int width, int height, int format, const void* pixels);
+// The same for a compressed format (S3TC, PVRTC): size bytes as they are.
+void UploadBoundGLCompressedTextureLevel(int level, int width, int height, int format, const void* data, int size);
 // Filtering of the bound texture by filter mode (0 nearest; 1-3 linear,
 // with mipmaps between levels when levelCount > 1) and wrapping (non-zero
 // repeat, else clamp to edge). Other modes are fatal "TextureResource:
