@@ -7,7 +7,6 @@
 #include "engine/render/ShaderVariant.h"
 #include "engine/render/StandardShaders.h"
 #include "engine/render/TextureHandle.h"
-#include "engine/render/TextureHandleLookup.h"
 #include "engine/render/TextureResource.h"
 #include "engine/resource/ResourceManager.h"
 
@@ -78,12 +77,12 @@ Material* Material::CreateFromTextureFile(const char* path) {
     if (!HasExtension(path, "qztex") && !HasExtension(path, "png") && !HasExtension(path, "tga")) return nullptr;
     // The sampler is looked up before anything is made, so a fatal error strands nothing.
     const ShaderSampler* sampler = TextureShader->FindSampler("color");
-    TextureHandle* texture = FindTextureHandle(path);
+    TextureHandle* texture = TextureHandle::FromName(path);
     Material* material = CreateForShader(TextureShader, kBlendOff);
     MaterialTexture* slot = material->AddTexture();
     slot->SetSamplerRecord(sampler);
     slot->SetTexture(texture);
-    texture->Release();
+    if (texture != nullptr) texture->Release();
     return material;
 }
 

@@ -4,7 +4,7 @@
 #include "engine/render/RenderSceneView.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
-#include "engine/render/TextureHandleLookup.h"
+#include "engine/render/TextureHandle.h"
 #include "engine/render/gl/GLRenderDevice.h"
 
 namespace {
@@ -55,7 +55,7 @@ void Material::Apply(const ShaderBinding* binding) {
             if (slot.sampler == nullptr) continue;
             TextureUnit* unit = device->AllocTextureUnit(SamplerLocation(group, shader, slot.sampler));
             if (unit == nullptr) continue;
-            if (slot.texture != nullptr) BindTextureHandle(slot.texture, unit);
+            if (slot.texture != nullptr) slot.texture->Bind(*unit);
             if (slot.sampler->textureMatrixIndex == 0 || slot.sampler->textureMatrixIndex == 1)
                 device->SetUVTransform(slot.sampler->textureMatrixIndex, slot.matrix);
         }

@@ -7,7 +7,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/TextureHandle.h"
-#include "engine/render/TextureHandleLookup.h"
 #include "engine/render/TextureResource.h"
 #include "engine/resource/ResourceManager.h"
 
@@ -91,9 +90,9 @@ void Material::BindTexturesFromRecords(const MaterialRecordData& data) {
         MaterialTextureRecord texture;
         bool found = FindTextureRecord(data, sampler->samplerName, &texture);
         if (found && NamesTexture(texture)) {
-            TextureHandle* handle = FindTextureHandle(texture.textureName);
+            TextureHandle* handle = TextureHandle::FromName(texture.textureName);
             slot->SetTexture(handle);
-            handle->Release();
+            if (handle != nullptr) handle->Release();
         } else {
             slot->SetTexture(NullTextureHandle);
         }
