@@ -1,0 +1,80 @@
+#include "engine/render/Quad.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/math/Matrix4.h"
+#include "engine/render/Material.h"
+#include "engine/render/PrimitiveBatch.h"
+#include "engine/render/RenderScene.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/TextureHandle.h"
+
+namespace {
+
+void WriteVertex(uint8_t* out, const Matrix4& m, float px, float py, uint32_t color, float u, float v) {
+    const float position[3] = {m.m[0] * px + m.m[4] * py + m.m[12], m.m[1] * px + m.m[5] * py + m.m[13],
+                               m.m[2] * px + m.m[6] * py + m.m[14]};
+    const float uv[2] = {u, v};
+    std::memcpy(out, position, 12);
+    std::memcpy(out + 12, &color, 4);
+    std::memcpy(out + 16, uv, 8);
+}
+
+}  // namespace
+
+void AppendQuad(PrimitiveBatch* batch, const Matrix4& matrix, const float rect[4], Material* material,
+                const uint32_t colors[4]) {
+    float x0 = rect[0];
+    float x1 = rect[0] + rect[2];
+    float low = rect[1];
+    float high = rect[1] + rect[3];
+    const Projection& projection = CurrentRenderScene->projection;
+    if (!(projection.top > projection.bottom)) {
+        low = high;
+        high = rect[1];
+    }
+    float scale[4] = {1, 1, 0, 0};
+    if (material->textureCount > 0 && material->textures[0].texture != nullptr) {
+        material->textures[0].texture->GetUvScale(scale);
+    }
+    int n = batch->vertexCount;
+    uint8_t* out = batch->vertices + static_cast<size_t>(n) * 24;
+    WriteVertex(out, matrix, x0, low, colors[0], 0, 0);
+    WriteVertex(out + 24, matrix, x1, low, colors[1], scale[0], 0);
+    WriteVertex(out + 48, matrix, x0, high, colors[2], 0, scale[1]);
+    WriteVertex(out + 72, matrix, x1, high, colors[3], scale[0], scale[1]);
+    batch->vertexCount = n + 4;
+    const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
+    batch->AppendIndicesOffset(indices, 6, static_cast<uint16_t>(n));
+}
+
+void DrawQuadCornerColors(const Matrix4& matrix, const float rect[4], Material* material, const uint32_t colors[4]) {
+    RenderScene* scene = CurrentRenderScene;
+    PrimitiveBatch* batch = scene->BeginTexturedBatch(material, 4, 6, kPrimitiveIndexedTriangles);
+    AppendQuad(batch, matrix, rect, material, colors);
+    scene->EndBatch(batch);
+}
+
+void DrawQuad(const Matrix4& matrix, const float rect[4], Material* material, uint32_t color) {
+    const uint32_t colors[4] = {color, color, color, color};
+    DrawQuadCornerColors(matrix, rect, material, colors);
+}
+
+void DrawCenteredQuad(const Matrix4& matrix, const float halfSize[2], Material* material, uint32_t color) {
+    const float rect[4] = {-halfSize[0], -halfSize[1], 2 * halfSize[0], 2 * halfSize[1]};
+    DrawQuad(matrix, rect, material, color);
+}
+
+void DrawThickLine(const float from[2], const float to[2], float thickness, uint32_t color) {
+    float dx = to[0] - from[0];
+    float dy = to[1] - from[1];
+    float length = std::sqrt(dx * dx + dy * dy);
+    // No direction to draw along (and a division by zero below).
+    if (!(length > 0.0f)) return;
+    float ux = dx / length;
+    float uy = dy / length;
+    Matrix4 matrix(ux, uy, 0, 0, -uy, ux, 0, 0, 0, 0, 1, 0, (from[0] + to[0]) / 2, (from[1] + to[1]) / 2, 0, 1);
+    const float rect[4] = {-length, -thickness, 2 * length, 2 * thickness};
+    DrawQuad(matrix, rect, DefaultFlatMaterial, color);
+}
