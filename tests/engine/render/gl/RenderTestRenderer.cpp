@@ -8,6 +8,7 @@
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextureResource.h"
 #include "engine/render/gl/GLRenderDevice.h"
 #include "engine/resource/ResourceManager.h"
 #include "tests/engine/render/gl/GLTestWindow.h"
@@ -50,7 +51,13 @@ void StopRenderer() {
     // The device lets go of the shaders, sources and textures it last drew with.
     GLRenderDevice* device = CurrentGLRenderDevice();
     device->ReleaseResources();
-    for (int i = 0; i < device->GetTextureUnitCount(); ++i) device->GetTextureUnit(i).SetTexture(nullptr);
+    for (int i = 0; i < device->GetTextureUnitCount(); ++i) {
+        TextureUnit& unit = device->GetTextureUnit(i);
+        for (TextureResource** texture : {&unit.committedTexture, &unit.pendingTexture}) {
+            if (*texture != nullptr) (*texture)->Release();
+            *texture = nullptr;
+        }
+    }
     RenderShutdown();
     CancelFileRequests();
     ResourceManager::Shutdown();
