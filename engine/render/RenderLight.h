@@ -55,6 +55,13 @@ public:
     void SetCastsShadow(bool castsShadow);
     // Drops the shadow map reference, if any.
     void ReleaseShadowMap();
+    // Starts drawing the casters inside the box (minimum and maximum
+    // corners) into the bound depth target from this light: ShadowScene
+    // becomes the current scene, in its shadow pass.
+    void BeginShadowPass(const Vector4& boxMin, const Vector4& boxMax);
+    // Draws the queued casters and keeps the depth target's texture as the
+    // shadow map.
+    void EndShadowPass();
 
     const Transform& GetTransform() const { return m_transform; }
     // Rotation of (0, 0, 1) times the z scale; w = 0.
