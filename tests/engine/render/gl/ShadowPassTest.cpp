@@ -154,6 +154,21 @@ TEST(ShadowPassTest, CastersFillTheDepthTargetThatBecomesTheShadowMap) {
         GL_CHECK(casterDepth[0] >= 126 && casterDepth[0] <= 128);
         GL_CHECK_EQ(emptyDepth[0], 255);
         delete image;
+
+        // Receivers: in an ordinary scene the light leads the device's
+        // directional list with the depth texture as its map.
+        GL_CHECK(light.GetShadowMap() != nullptr && light.GetShadowMap()->texture == depth->texture->texture);
+        DirectionalLight plain(Vector4(1, 0, 0, 0));
+        RenderScene scene;
+        scene.AddLight(&plain);
+        scene.AddLight(&light);
+        scene.Begin(Matrix4::Identity);
+        GL_CHECK_EQ(scene.view.shadowPass, 0);
+        GL_CHECK_EQ(scene.view.receiveShadows, 1);
+        scene.End();
+        GL_CHECK_EQ(device->directionalLights.Num(), 2);
+        if (device->directionalLights.Num() == 2) GL_CHECK(device->directionalLights[0] == &light);
+        scene.ClearLights();
         RenderEndFrame();
 
         light.ReleaseShadowMap();
