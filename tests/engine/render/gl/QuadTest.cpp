@@ -39,14 +39,7 @@ QuadVertex VertexOf(const PrimitiveBatch* batch, int index) {
 
 void SetScreenProjection(RenderScene& scene) { scene.projection.SetOrthographic(0, 1280, 0, 720, 0, 1); }
 
-class QuadTest : public testing::Test {
-protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
-        ASSERT_TRUE(WriteDemoData(m_temp.Path()));
-    }
-    TempDir m_temp;
-};
+class QuadTest : public DemoDataTest {};
 
 }  // namespace
 

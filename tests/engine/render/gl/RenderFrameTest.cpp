@@ -30,14 +30,7 @@
 
 namespace {
 
-class RenderFrameTest : public testing::Test {
-protected:
-    void SetUp() override {
-        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
-        ASSERT_TRUE(WriteDemoData(m_temp.Path()));
-    }
-    TempDir m_temp;
-};
+class RenderFrameTest : public DemoDataTest {};
 
 }  // namespace
 

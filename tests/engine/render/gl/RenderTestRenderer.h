@@ -5,6 +5,11 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/TempDir.h"
+
 struct RenderSettings;
 
 // Runs mkdata into dir; false (with a gtest failure) when it fails.
@@ -16,3 +21,14 @@ void StartRendererWith(const std::string& dir, RenderSettings& settings);
 void StopRenderer();
 // Runs file requests until nothing loads (at most 20 s).
 void PumpLoads();
+
+// A test with the demo data written into its own temporary directory;
+// skipped without an X display.
+class DemoDataTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
+        ASSERT_TRUE(WriteDemoData(m_temp.Path()));
+    }
+    TempDir m_temp;
+};
