@@ -8,7 +8,7 @@
 #include "engine/render/RenderStats.h"
 #include "engine/render/StandardDeclarations.h"
 #include "engine/render/gl/RenderDevice.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 
 TEST(BatchDrawTest, DrawsSetTheClientSourceAndCount) {
     if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";

@@ -21,7 +21,7 @@
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/render/gl/VertexDeclaration.h"
 #include "engine/render/gl/VertexStreamRecord.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 

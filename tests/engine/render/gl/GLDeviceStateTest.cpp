@@ -24,7 +24,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "tests/engine/render/gl/GLCallRecorder.h"
 #include "tests/engine/render/gl/GLTestProgram.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 #include "tests/support/TextSearch.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "engine/render/gl/VertexDeclaration.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 

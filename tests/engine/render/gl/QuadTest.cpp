@@ -17,8 +17,8 @@
 #include "engine/render/TextureHandle.h"
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/render/gl/SDLRenderDevice.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
-#include "tests/engine/render/gl/RenderTestRenderer.h"
+#include "tests/support/GLTestWindow.h"
+#include "tests/support/RenderTestRenderer.h"
 #include "tests/support/TempDir.h"
 
 namespace {

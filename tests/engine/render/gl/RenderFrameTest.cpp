@@ -24,8 +24,8 @@
 #include "engine/render/gl/RenderDevice.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourceType.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
-#include "tests/engine/render/gl/RenderTestRenderer.h"
+#include "tests/support/GLTestWindow.h"
+#include "tests/support/RenderTestRenderer.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "tests/engine/render/gl/GLTestProgram.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/render/gl/RenderTexture.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "tests/engine/render/gl/GLCallRecorder.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 #include "tests/support/TextSearch.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/render/gl/RenderTexture.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "tests/engine/render/gl/GLTestProgram.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {

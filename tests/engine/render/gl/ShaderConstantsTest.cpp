@@ -24,7 +24,7 @@
 #include "engine/render/gl/ShaderConstants.h"
 #include "tests/engine/render/gl/GLCallRecorder.h"
 #include "tests/engine/render/gl/GLTestProgram.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/render/gl/GLShaderProgram.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {

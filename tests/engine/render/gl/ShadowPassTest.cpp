@@ -21,8 +21,8 @@
 #include "engine/render/gl/GLRenderDevice.h"
 #include "engine/render/gl/RenderDisplay.h"
 #include "engine/render/gl/RenderTexture.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
-#include "tests/engine/render/gl/RenderTestRenderer.h"
+#include "tests/support/GLTestWindow.h"
+#include "tests/support/RenderTestRenderer.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourceType.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 #include "tests/support/TempDir.h"
 
 namespace {

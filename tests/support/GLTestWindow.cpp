@@ -1,4 +1,4 @@
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/engine/render/gl/RenderTestRenderer.h"
+#include "tests/support/RenderTestRenderer.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "engine/render/TextureResource.h"
 #include "engine/render/gl/GLRenderDevice.h"
 #include "engine/resource/ResourceManager.h"
-#include "tests/engine/render/gl/GLTestWindow.h"
+#include "tests/support/GLTestWindow.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
