@@ -10,7 +10,9 @@ SceneNode::~SceneNode() {
     // only met when the parent's own destructor is under way.
     if (parent != nullptr) parent->children.Remove(this);
     while (!children.IsEmpty()) SceneNode::RemoveChild(children[children.Num() - 1]);
+    DestroyEffects();
     children.Clear();
+    effects.Clear();
 }
 
 bool SceneNode::SupportsAnimType(uint32_t animType) const {

@@ -17,12 +17,22 @@
 #include "engine/math/Vector4.h"
 #include "engine/scene/SceneObject.h"
 
+class EffectInstance;
+
 enum SceneNodeFlags : uint32_t {
     kSceneNodeHidden = 1u << 0,          // the node, its subtree and their effects are not drawn
     kSceneNodeHasScale = 1u << 1,        // the scale differs from 1, 1, 1
     kSceneNodeInheritScale = 1u << 2,    // the axes take the parent's world scale too
     kSceneNodeHasTranslation = 1u << 3,  // the local matrix moves
     kSceneNodeHasRotation = 1u << 4,     // the local matrix turns
+};
+
+// The attachment index of an effect placed at the node itself.
+constexpr uint32_t kSceneNodeNoAttachment = 0xFFFFFFFFu;
+
+struct SceneNodeEffect {
+    EffectInstance* effect;  // owned by the node
+    uint32_t attachment;     // kSceneNodeNoAttachment, or an attachment point of a model node
 };
 
 class SceneNode : public SceneObject {
@@ -100,6 +110,13 @@ public:
     // world matrix carries scale.
     bool WorldHasScale() const;
 
+    // The node takes ownership of the effect. Without an index the effect
+    // sits at the node itself; an index is given only to effects on model
+    // nodes, below their number of attachment points.
+    void AttachEffect(EffectInstance* effect, uint32_t attachment = kSceneNodeNoAttachment);
+    // Deletes every attached effect.
+    void DestroyEffects();
+
     // Copies the bindings and name, matrices, scale and flags, clears the
     // parent and appends clones of the other's children; effects are not copied.
     void CopyFrom(const SceneNode& other);
@@ -110,6 +127,8 @@ public:
     SceneNode* GetParent() const { return parent; }
     int GetChildCount() const { return children.Num(); }
     SceneNode* GetChild(int index) const { return children[index]; }
+    int GetEffectCount() const { return effects.Num(); }
+    EffectInstance* GetEffect(int index) const { return effects[index].effect; }
     const Matrix4& GetLocalMatrix() const { return localMatrix; }
     const Matrix4& GetFileMatrix() const { return fileMatrix; }
     // Valid while the node is not dirty.
@@ -117,6 +136,11 @@ public:
     const Vector4& GetScale() const { return scale; }
 
 protected:
+    // Places and advances the attached effects in order; one that finishes
+    // is deleted at once and the next still runs (step 4 of Update).
+    void UpdateEffects(float dt);
+    void RenderEffects();
+
     Matrix4 localMatrix;
     Matrix4 fileMatrix;
     Matrix4 worldMatrix;
@@ -125,4 +149,5 @@ protected:
     uint32_t flags = 0;
     SceneNode* parent = nullptr;     // not counted
     DynArray<SceneNode*> children;   // each entry holds a reference
+    DynArray<SceneNodeEffect> effects;
 };

@@ -13,6 +13,7 @@ void SceneNode::Update(float dt) {
     }
     // The animated transform moves every frame.
     if (HasAnim(kAnimTransform)) MarkDirty();
+    UpdateEffects(dt);
     for (SceneNode* child : children) child->Update(dt);
 }
 
@@ -20,4 +21,5 @@ void SceneNode::RenderSubtree() {
     if (IsHidden()) return;
     Render();
     for (SceneNode* child : children) child->RenderSubtree();
+    RenderEffects();
 }
