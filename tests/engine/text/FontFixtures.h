@@ -22,12 +22,13 @@ struct TestGlyph {
     float xOffset, yOffset, advance;
 };
 
-// At 16 pixels; other sizes scale every value by size / 16.
+// At 16 pixels; other sizes scale every value by size / 16. 'F' alone is
+// not solid: its top half and its two left columns, so a flipped glyph shows.
 inline const std::vector<TestGlyph>& TestGlyphs() {
     static const std::vector<TestGlyph> glyphs = {
         {' ', 0, 0, 0, 0, 4},    {'?', 5, 10, 1, 0, 7},   {'A', 8, 10, 1, 0, 10},
-        {'B', 6, 10, 1, 0, 8},   {'g', 6, 12, 1, -3, 8},  {0xE9, 7, 12, 1, 0, 9},
-        {0x20AC, 9, 10, 1, 0, 11},
+        {'B', 6, 10, 1, 0, 8},   {'F', 8, 10, 1, 0, 10},  {'g', 6, 12, 1, -3, 8},
+        {0xE9, 7, 12, 1, 0, 9},  {0x20AC, 9, 10, 1, 0, 11},
     };
     return glyphs;
 }
@@ -47,6 +48,11 @@ inline FontSizeBitmaps TestSize(float pixels, bool withQuestionMark = true) {
         bitmap.width = static_cast<int>(g.width * k);
         bitmap.height = static_cast<int>(g.height * k);
         bitmap.coverage.assign(static_cast<size_t>(bitmap.width) * bitmap.height, 255);
+        if (g.code == 'F') {
+            for (int row = bitmap.height / 2; row < bitmap.height; ++row)
+                for (int column = 2 * static_cast<int>(k); column < bitmap.width; ++column)
+                    bitmap.coverage[static_cast<size_t>(row) * bitmap.width + column] = 0;
+        }
         bitmap.xOffset = g.xOffset * k;
         bitmap.yOffset = g.yOffset * k;
         bitmap.advance = g.advance * k;

@@ -106,16 +106,21 @@ TEST_F(TextDrawTest, WrittenFontDrawsEachGlyphFromItsPage) {
             text.SetMatrix(Matrix4::Identity);
             text.SetColor(kRed);
             text.DrawText(Vector4(2, 2, 0, 0), "ABg");
+            // A code without a glyph draws '?' (5 x 10); 'F' keeps its top half up and its stem left.
+            text.DrawText(Vector4(40, 2, 0, 0), "Z");
+            text.DrawText(Vector4(40, 30, 0, 0), "F");
             text.SetSize(32);
             text.DrawText(Vector4(2, 24, 0, 0), "A");
         }
         frame.End();
-        GL_CHECK_EQ(frame.CountWrong({{3, 4, 11, 14}, {13, 4, 19, 14}, {21, 5, 27, 17}, {4, 28, 20, 48}}), 0);
+        GL_CHECK_EQ(frame.CountWrong({{3, 4, 11, 14}, {13, 4, 19, 14}, {21, 5, 27, 17}, {41, 4, 46, 14},
+                                      {41, 32, 49, 37}, {41, 37, 43, 42}, {4, 28, 20, 48}}),
+                    0);
         // One draw per page.
         int pages = 0;
         for (FontPage* page : font->pages) {
             bool used = page == large->page;
-            for (char c : std::string("ABg")) used |= font->fontSizes[0]->GetGlyph(static_cast<uint16_t>(c))->page == page;
+            for (char c : std::string("ABgF?")) used |= font->fontSizes[0]->GetGlyph(static_cast<uint16_t>(c))->page == page;
             pages += used ? 1 : 0;
         }
         GL_CHECK_EQ(frame.draws, pages);
