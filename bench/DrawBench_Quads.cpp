@@ -2,7 +2,8 @@
 // RenderScene, beside the raw GL baseline drawing the same triangles from one
 // vertex array with one draw call. Two engine forms: DrawQuad per quad (a
 // batch and a queued draw each, the sprite path), and AppendQuad into one
-// batch (the path of text and particles).
+// batch (the path of text and particles). The DrawQuad form is also held
+// against raw GL making one draw call per quad, the driver's floor for it.
 
 #include <cstring>
 #include <vector>
@@ -104,7 +105,8 @@ void InitBaseline(RawGLBaseline& baseline, const QuadScene& quads, DrawFrameBenc
     baseline.Init(std::move(vertices), std::move(indices), pixels.data(), kTextureSide, kTextureSide);
 }
 
-void RunQuads(benchmark::State& state, bool oneBatch) {
+// limitPieces: draw calls of the raw GL frame.
+void RunQuads(benchmark::State& state, bool oneBatch, int limitPieces) {
     QuadScene quads;
     DrawFrameBench frames(kPoolSize);
     RawGLBaseline baseline;
@@ -120,7 +122,7 @@ void RunQuads(benchmark::State& state, bool oneBatch) {
     PairedTiming timing;
     for (auto _ : state) {
         timing.Round(
-            state, [&] { frames.Frame(fillFunction); }, [&] { baseline.DrawFrame(); });
+            state, [&] { frames.Frame(fillFunction); }, [&] { baseline.DrawFrameInPieces(limitPieces); });
     }
     timing.Report(state, 0);
     frames.Report(state);
@@ -128,10 +130,12 @@ void RunQuads(benchmark::State& state, bool oneBatch) {
     baseline.Shutdown();
 }
 
-void BM_DrawQuads(benchmark::State& state) { RunQuads(state, false); }
-void BM_DrawQuadsOneBatch(benchmark::State& state) { RunQuads(state, true); }
+void BM_DrawQuads(benchmark::State& state) { RunQuads(state, false, 1); }
+void BM_DrawQuadsOneBatch(benchmark::State& state) { RunQuads(state, true, 1); }
+void BM_DrawQuadsVsRawDrawPerQuad(benchmark::State& state) { RunQuads(state, false, kQuads); }
 
 }  // namespace
 
 BENCHMARK(BM_DrawQuads)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawQuadsOneBatch)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawQuadsVsRawDrawPerQuad)->UseManualTime()->Unit(benchmark::kMillisecond);

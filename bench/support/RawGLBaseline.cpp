@@ -103,7 +103,7 @@ void RawGLBaseline::Shutdown() {
     m_program = 0;
 }
 
-void RawGLBaseline::DrawFrame() {
+void RawGLBaseline::DrawFrameInPieces(int pieces) {
     SDL_GL_SwapBuffers();
 
     SavedState saved;
@@ -133,14 +133,18 @@ void RawGLBaseline::DrawFrame() {
     glBindTexture(GL_TEXTURE_2D, m_texture);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    const uint8_t* base = m_vertices.data();
     glEnableVertexAttribArray(m_position);
-    glVertexAttribPointer(m_position, 3, GL_FLOAT, GL_FALSE, 24, base);
     glEnableVertexAttribArray(m_color);
-    glVertexAttribPointer(m_color, 4, GL_UNSIGNED_BYTE, GL_TRUE, 24, base + 12);
     glEnableVertexAttribArray(m_texCoord);
-    glVertexAttribPointer(m_texCoord, 2, GL_FLOAT, GL_FALSE, 24, base + 16);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(m_indices.size()), GL_UNSIGNED_SHORT, m_indices.data());
+    const size_t pieceBytes = m_vertices.size() / static_cast<size_t>(pieces);
+    const auto pieceIndices = static_cast<GLsizei>(m_indices.size() / static_cast<size_t>(pieces));
+    for (int piece = 0; piece < pieces; ++piece) {
+        const uint8_t* base = m_vertices.data() + pieceBytes * static_cast<size_t>(piece);
+        glVertexAttribPointer(m_position, 3, GL_FLOAT, GL_FALSE, 24, base);
+        glVertexAttribPointer(m_color, 4, GL_UNSIGNED_BYTE, GL_TRUE, 24, base + 12);
+        glVertexAttribPointer(m_texCoord, 2, GL_FLOAT, GL_FALSE, 24, base + 16);
+        glDrawElements(GL_TRIANGLES, pieceIndices, GL_UNSIGNED_SHORT, m_indices.data());
+    }
     glFlush();
     glFinish();
 

@@ -19,7 +19,11 @@ public:
               int height);
     void Shutdown();
     // One whole frame in the 1280 x 720 screen projection (y = 0 at the top).
-    void DrawFrame();
+    void DrawFrame() { DrawFrameInPieces(1); }
+    // The same with the vertices cut into pieces of equal size, one draw call
+    // each (pointers moved, the first piece's indices reused): the driver's
+    // floor for an engine that draws each piece on its own.
+    void DrawFrameInPieces(int pieces);
 
 private:
     std::vector<uint8_t> m_vertices;
