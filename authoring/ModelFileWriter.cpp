@@ -8,9 +8,7 @@ namespace {
 
 constexpr size_t kHeaderSize = 112;
 constexpr size_t kMaterialRecordBytes = 124;
-constexpr size_t kMeshRecordBytes = 60;
 constexpr size_t kPartRecordBytes = 136;
-constexpr size_t kBoneRecordBytes = 144;
 
 void Floats(ByteWriter& w, const float* values, int count) {
     for (int i = 0; i < count; ++i) w.F32(values[i]);
