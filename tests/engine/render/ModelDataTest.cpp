@@ -248,6 +248,7 @@ TEST_F(ModelResourceTest, InstancesCullAgainstTheView) {
     ModelResource* model = LoadWithoutMeshes(def);
     model->bounds.radius = 1.0f;
     ModelInstance instance(model);
+    model->Release();  // the instance holds its own
     RenderScene scene;
     CurrentRenderScene = &scene;
 
@@ -292,6 +293,7 @@ TEST_F(ModelResourceTest, SkinnedInstancesCullBoneByBone) {
     def.meshes.clear();
     ModelResource* model = LoadWithoutMeshes(def);
     ModelInstance instance(model);
+    model->Release();  // the instance holds its own
     RenderScene scene;
     scene.projection.SetPerspective(kPi / 2, 1.0f, 1.0f, 100.0f);
     CurrentRenderScene = &scene;
