@@ -56,7 +56,11 @@ bool ModelCuller::IsSphereVisible(const Vector4& p, float r) const {
 
 bool ModelCuller::Cull(const ModelInstance& instance, const Matrix4* matrices, int count) {
     SetupFromScene();
-    if (count != 1) return CullBones(instance, matrices);
+    if (count != 1) {
+        // The per-bone test reads one matrix per bone.
+        if (count < instance.model->GetBoneCount()) return false;
+        return CullBones(instance, matrices);
+    }
     const ModelResource* model = instance.model;
     const Matrix4& world = matrices[0];
     const Vector4& c = model->bounds.center;

@@ -20,7 +20,8 @@ public:
     // True when the instance is at least partly visible; fills
     // visibleMeshes. Count 1: the model's sphere placed by matrices[0], every
     // mesh visible when it passes (the bits stay as they were otherwise).
-    // Any other count: one matrix per bone of the model (CullBones).
+    // Any other count: one matrix per bone of the model (CullBones); false
+    // when count is short of the model's bones.
     bool Cull(const ModelInstance& instance, const Matrix4* matrices, int count);
     // Clears the bits, then ORs in the mesh mask of every bone whose sphere
     // around its matrix's translation passes; true when any bit is set.
