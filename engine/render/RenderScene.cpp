@@ -1,6 +1,8 @@
 #include "engine/render/RenderScene.h"
 
 #include "engine/math/Vector4.h"
+#include "engine/render/BufferGeometry.h"
+#include "engine/render/CpuSkinning.h"
 #include "engine/render/Material.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderLight.h"
@@ -121,9 +123,18 @@ void RenderScene::SubmitNoTransform(PrimitiveBatch* geometry, Material* material
 
 void RenderScene::SubmitSkinned(PrimitiveBatch* geometry, Material* material, const Matrix4* matrices, int count,
                                 const Vector4* sortPosition) {
-    // Skinning on the CPU is not built yet: every device draws the palette.
     RenderQueue* queue = ChooseQueue(geometry, material);
-    if (queue != nullptr) queue->AddSkinned(geometry, material, matrices, count, sortPosition);
+    if (queue == nullptr) return;
+    // Without shaders the palette cannot be drawn: the vertices are skinned here.
+    if (!CurrentRenderDevice->IsShaderMode() && count > 1) {
+        BufferGeometry* skinned = SkinGeometryOnCpu(geometry, matrices, count);
+        if (skinned != nullptr) {
+            queue->Add(skinned, material);
+            skinned->Release();
+            return;
+        }
+    }
+    queue->AddSkinned(geometry, material, matrices, count, sortPosition);
 }
 
 PrimitiveBatch* RenderScene::BeginColorBatch(Material* material, int vertexCapacity, int indexCapacity,

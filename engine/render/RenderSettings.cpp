@@ -4,6 +4,7 @@
 #include "engine/platform/FatalError.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Material.h"
+#include "engine/render/ModelResource.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderResource.h"
@@ -112,6 +113,7 @@ void RenderInit(const RenderSettings& settings) {
     }
     InvalidTextureHandle = TextureHandle::FromTexture(InvalidTexture);
     textureType->SetDefault(InvalidTexture);
+    ModelResource::RegisterType();
 
     DefaultFlatMaterial = Material::CreateForShader(FlatShader, 1);
     DefaultFlatMaterial->SetCullMode(0);
@@ -122,6 +124,7 @@ void RenderInit(const RenderSettings& settings) {
 void RenderShutdown() {
     // The device still holds what it drew last with.
     if (CurrentRenderDevice != nullptr) CurrentRenderDevice->ReleaseResources();
+    ModelResource::UnregisterType();
     ReleaseAndClear(DefaultFlatMaterial);
     ReleaseAndClear(NullTextureHandle);
     ReleaseAndClear(InvalidTextureHandle);

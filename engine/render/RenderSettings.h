@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's start-up and shutdown, and the frame bracket.
 //
-// RenderInit registers the shader and texture resource types, loads the
+// RenderInit registers the shader, texture and model resource types, loads the
 // standard shaders, the null and invalid textures, makes the default flat
 // material and acquires the standard vertex declarations; RenderShutdown
 // releases them. A frame is RenderBeginFrame ... RenderEndFrame; scenes

@@ -9,6 +9,7 @@
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
 #include "tools/mkdata/DemoFonts.h"
+#include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/EngineShaders.h"
 
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoFonts(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: fonts: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoModels(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: models: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

@@ -1,0 +1,226 @@
+#include "engine/render/ModelFileCheck.h"
+
+#include "engine/core/ByteOrder.h"
+#include "engine/platform/FatalError.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialRecord.h"
+#include "engine/render/ModelFormat.h"
+#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/gl/VertexStreamRecord.h"
+
+namespace {
+
+bool ValidVertexDataType(int code) { return (code >= 1 && code <= 7) || code == 9; }
+int DataTypeBytes(int code) {
+    if (code <= 2) return 1;
+    if (code <= 4 || code == 9) return 2;
+    return 4;
+}
+
+class ModelChecker {
+public:
+    ModelChecker(const uint8_t* base, size_t size, const char* name, uint32_t defaultFlags)
+        : m_base(base), m_size(size), m_name(name), m_defaultFlags(defaultFlags) {}
+
+    void Check(const uint8_t* record);
+
+private:
+    [[noreturn]] void Bad(const char* what) const { FatalError("ModelResource: bad file %s (%s)", m_name, what); }
+    bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
+        return offset <= m_size && (recordSize == 0 || count <= (m_size - offset) / recordSize);
+    }
+    void Need(uint64_t offset, uint64_t count, uint64_t recordSize, const char* what) const {
+        if (!Fits(offset, count, recordSize)) Bad(what);
+    }
+    uint32_t U32(size_t at) const { return ReadLE32(m_base + at); }
+    int32_t I32(size_t at) const { return ReadLEI32(m_base + at); }
+    // A signed count read as none when negative, refused above limit.
+    uint32_t Count(size_t at, int64_t limit, const char* what) const {
+        int32_t count = I32(at);
+        if (count > limit) Bad(what);
+        return count < 0 ? 0u : static_cast<uint32_t>(count);
+    }
+
+    void CheckMaterials(size_t header);
+    void CheckMesh(size_t mesh);
+    void CheckPart(size_t part, bool castsShadows);
+    // Returns the vertex count of the stream.
+    uint32_t CheckVertexStream(size_t stream, bool castsShadows);
+    void CheckIndexStream(size_t stream, uint32_t vertexCount);
+    void CheckSilhouette(uint32_t offset);
+    void CheckBones(uint32_t offset);
+
+    const uint8_t* m_base;
+    size_t m_size;
+    const char* m_name;
+    uint32_t m_defaultFlags;
+    uint32_t m_materialCount = 0;
+    size_t m_materials = 0;
+    // -1 without a bone table.
+    int64_t m_boneCount = -1;
+};
+
+void ModelChecker::Check(const uint8_t* record) {
+    if (record < m_base || static_cast<size_t>(record - m_base) > m_size) Bad("header outside the data");
+    size_t header = static_cast<size_t>(record - m_base);
+    if (!Fits(header, 1, kModelVersionAt + 4)) Bad("header outside the data");
+    uint32_t version = U32(header + kModelVersionAt);
+    if (version != kModelFileVersion)
+        FatalError("ModelResource: version mismatch (%d != %d)", static_cast<int>(version),
+                   static_cast<int>(kModelFileVersion));
+    Need(header, 1, kModelHeaderSize, "header outside the data");
+
+    // Bones first: parts check their bone indices against them.
+    CheckBones(U32(header + kModelBonesAt));
+    CheckMaterials(header);
+
+    uint32_t meshes = U32(header + kModelMeshesAt);
+    uint32_t meshCount = Count(header + kModelMeshesAt + 4, kModelMaxMeshes, "more than 512 meshes");
+    Need(meshes, meshCount, kModelMeshRecordSize, "mesh records outside the data");
+    for (uint32_t i = 0; i < meshCount; ++i) CheckMesh(meshes + size_t{i} * kModelMeshRecordSize);
+
+    uint32_t silhouette = U32(header + kModelSilhouetteAt);
+    if (silhouette != 0) CheckSilhouette(silhouette);
+}
+
+void ModelChecker::CheckMaterials(size_t header) {
+    uint32_t materials = U32(header + kModelMaterialsAt);
+    m_materialCount = Count(header + kModelMaterialsAt + 4, INT32_MAX, "");
+    Need(materials, m_materialCount, kMaterialRecordSize, "material records outside the data");
+    m_materials = materials;
+    for (uint32_t i = 0; i < m_materialCount; ++i) {
+        MaterialRecordData data;
+        ReadMaterialRecord(m_base + materials + size_t{i} * kMaterialRecordSize, m_base, m_size, m_name, &data);
+    }
+}
+
+void ModelChecker::CheckMesh(size_t mesh) {
+    int32_t material = I32(mesh + kMeshMaterialAt);
+    uint32_t flags = m_defaultFlags;
+    if (material != -1) {
+        if (material < 0 || static_cast<uint32_t>(material) >= m_materialCount) Bad("material index out of range");
+        MaterialRecordData data;
+        ReadMaterialRecord(m_base + m_materials + size_t(material) * kMaterialRecordSize, m_base, m_size, m_name,
+                           &data);
+        flags = data.flags;
+    }
+    bool castsShadows = (flags & kMaterialCastsShadows) != 0;
+    uint32_t parts = U32(mesh + kMeshPartsAt);
+    uint32_t partCount = Count(mesh + kMeshPartsAt + 4, INT32_MAX, "");
+    Need(parts, partCount, kModelPartRecordSize, "part records outside the data");
+    for (uint32_t i = 0; i < partCount; ++i) CheckPart(parts + size_t{i} * kModelPartRecordSize, castsShadows);
+}
+
+void ModelChecker::CheckPart(size_t part, bool castsShadows) {
+    uint32_t vertexCount = CheckVertexStream(part, castsShadows);
+    CheckIndexStream(part + kPartIndexStreamAt, vertexCount);
+
+    uint32_t list = U32(part + kPartBoneIndicesAt);
+    uint32_t count = Count(part + kPartBoneIndicesAt + 4, kModelMaxPartBones, "more than 48 bone indices in a part");
+    Need(list, count, 2, "bone index list outside the data");
+    int64_t limit = m_boneCount >= 0 ? m_boneCount : kModelMaxBones;
+    for (uint32_t i = 0; i < count; ++i)
+        if (ReadLE16(m_base + list + size_t{i} * 2) >= limit) Bad("bone index out of range");
+}
+
+uint32_t ModelChecker::CheckVertexStream(size_t stream, bool castsShadows) {
+    VertexStreamFields fields = ReadVertexStreamRecord(m_base + stream, m_name);
+    int64_t stride = 0;
+    for (int i = 0; i < fields.elementCount; ++i) {
+        const VertexElement& element = fields.elements[i];
+        if (!ValidVertexDataType(element.dataType))
+            FatalError("VertexBuffer: invalid data type %d", element.dataType);
+        int bytes = DataTypeBytes(element.dataType) * element.componentCount;
+        int64_t end = int64_t{element.offset} + (bytes < 4 ? 4 : bytes);
+        if (end > stride) stride = end;
+    }
+    Need(fields.dataOffset, fields.vertexCount, static_cast<uint64_t>(stride), "vertex data outside the data");
+    if (stride == 0 && fields.dataOffset > m_size) Bad("vertex data outside the data");
+
+    if (castsShadows) {
+        // The shadow copy reads position, bone indices and weights at the
+        // record's own stride.
+        const int usages[3] = {kVertexUsagePosition, kVertexUsageIndices, kVertexUsageWeights};
+        for (int usage : usages) {
+            const VertexElement* found = nullptr;
+            for (int i = 0; i < fields.elementCount && found == nullptr; ++i)
+                if (fields.elements[i].usage == usage) found = &fields.elements[i];
+            if (found == nullptr) {
+                if (usage == kVertexUsagePosition) FatalError("VertexBuffer: skin source without a position element");
+                break;
+            }
+            if (fields.vertexCount == 0) continue;
+            uint64_t bytes = (uint64_t(DataTypeBytes(found->dataType)) * found->componentCount + 3) & ~uint64_t{3};
+            uint64_t last = uint64_t{fields.dataOffset} + uint64_t(found->offset) +
+                            uint64_t{fields.vertexCount - 1} * fields.sourceStride;
+            Need(last, 1, bytes, "vertex data outside the data");
+        }
+    }
+    return fields.vertexCount;
+}
+
+void ModelChecker::CheckIndexStream(size_t stream, uint32_t vertexCount) {
+    uint32_t offset = U32(stream);
+    uint32_t count = U32(stream + 4);
+    int dataType = I32(stream + 16);
+    if (dataType < 1 || dataType > 7) FatalError("VertexBuffer: invalid data type %d", dataType);
+    if (count > 0x7fffffffu) Bad("index count out of range");
+    int bytes = DataTypeBytes(dataType);
+    Need(offset, count, static_cast<uint64_t>(bytes), "index data outside the data");
+    const uint8_t* p = m_base + offset;
+    for (uint32_t i = 0; i < count; ++i, p += bytes) {
+        uint32_t index = bytes == 1 ? *p : bytes == 2 ? ReadLE16(p) : ReadLE32(p);
+        if (index >= vertexCount) Bad("vertex index out of range");
+    }
+}
+
+void ModelChecker::CheckSilhouette(uint32_t offset) {
+    Need(offset, 1, kModelSilhouetteRecordSize, "silhouette outside the data");
+    int positionAt = static_cast<int8_t>(m_base[offset + kSilhouettePositionOffsetAt]);
+    int normalAt = static_cast<int8_t>(m_base[offset + kSilhouetteNormalOffsetAt]);
+    uint32_t vertices = U32(offset + kSilhouetteVerticesAt);
+    int32_t vertexCount = I32(offset + kSilhouetteVerticesAt + 4);
+    uint32_t stride = U32(offset + kSilhouetteVerticesAt + 8);
+    int32_t triangleCount = I32(offset + kSilhouetteTriangleCountAt);
+    int32_t edgeCount = I32(offset + kSilhouetteEdgesAt + 4);
+    if (vertexCount < 0 || triangleCount < 0 || edgeCount < 0) Bad("negative silhouette count");
+    if (positionAt < 0 || normalAt < 0) Bad("silhouette element offset out of range");
+    if (vertexCount > 0) {
+        uint64_t last = uint64_t{vertices} + uint64_t(vertexCount - 1) * stride;
+        Need(last + uint64_t(positionAt), 1, 12, "silhouette vertices outside the data");
+        Need(last + uint64_t(normalAt), 1, 12, "silhouette vertices outside the data");
+    }
+    uint32_t normals = U32(offset + kSilhouetteFaceNormalsAt);
+    Need(normals, uint32_t(triangleCount), 12, "silhouette face normals outside the data");
+    uint32_t triangles = U32(offset + kSilhouetteTrianglesAt);
+    Need(triangles, uint64_t(triangleCount) * 3, 2, "silhouette triangles outside the data");
+    for (uint64_t i = 0; i < uint64_t(triangleCount) * 3; ++i)
+        if (ReadLE16(m_base + triangles + i * 2) >= vertexCount) Bad("silhouette vertex index out of range");
+    uint32_t edges = U32(offset + kSilhouetteEdgesAt);
+    Need(edges, uint32_t(edgeCount), kModelEdgeSize, "silhouette edges outside the data");
+    for (int32_t i = 0; i < edgeCount; ++i) {
+        const uint8_t* edge = m_base + edges + size_t(i) * kModelEdgeSize;
+        int a = static_cast<int16_t>(ReadLE16(edge));
+        int b = static_cast<int16_t>(ReadLE16(edge + 2));
+        int t0 = static_cast<int16_t>(ReadLE16(edge + 4));
+        int t1 = static_cast<int16_t>(ReadLE16(edge + 6));
+        if (a < 0 || a >= vertexCount || b < 0 || b >= vertexCount) Bad("silhouette edge vertex out of range");
+        if (t0 >= triangleCount || t1 >= triangleCount) Bad("silhouette edge triangle out of range");
+    }
+}
+
+void ModelChecker::CheckBones(uint32_t offset) {
+    if (offset == 0) return;
+    Need(offset, 1, kModelBoneTableSize, "bone table outside the data");
+    uint32_t bones = U32(offset);
+    uint32_t count = Count(offset + 4, kModelMaxBones, "more than 512 bones");
+    Need(bones, count, kModelBoneRecordSize, "bone records outside the data");
+    m_boneCount = count;
+}
+
+}  // namespace
+
+void CheckModelData(const uint8_t* record, const uint8_t* base, size_t size, const char* name,
+                    uint32_t defaultMaterialFlags) {
+    ModelChecker(base, size, name, defaultMaterialFlags).Check(record);
+}
