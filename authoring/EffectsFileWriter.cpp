@@ -20,20 +20,24 @@ bool CheckEffects(const EffectsFileDef& def, std::string* error) {
     if (def.materials.size() > 128) return Fail(error, "too many materials for 8-bit indices");
     if (def.particleSystems.size() > 128) return Fail(error, "too many particle systems for 8-bit indices");
     for (const ParticleSystemDef& system : def.particleSystems) {
-        if (!NameFits(system.name, kParticleSystemNameSize)) return Fail(error, "particle system name too long: " + system.name);
+        if (!NameFits(system.name, kParticleSystemNameSize))
+            return Fail(error, "particle system name too long: " + system.name);
         if (system.capacity < 0 || system.capacity > 32767)
             return Fail(error, "capacity out of range in particle system " + system.name);
         if (system.material != -1 && !InTable(system.material, def.materials.size()))
             return Fail(error, "material index out of range in particle system " + system.name);
-        if (system.flags < 0 || system.flags > 127) return Fail(error, "flags out of range in particle system " + system.name);
+        if (system.flags < 0 || system.flags > 127)
+            return Fail(error, "flags out of range in particle system " + system.name);
     }
     for (size_t i = 0; i < def.emitters.size(); ++i) {
         const EmitterDef& emitter = def.emitters[i];
         std::string which = "emitter " + std::to_string(i);
-        if (emitter.shape < kEmitterRing || emitter.shape > kEmitterBox) return Fail(error, "invalid shape of " + which);
+        if (emitter.shape < kEmitterRing || emitter.shape > kEmitterBox)
+            return Fail(error, "invalid shape of " + which);
         if (emitter.particleSystem != -1 && !InTable(emitter.particleSystem, def.particleSystems.size()))
             return Fail(error, "particle-system index out of range in " + which);
-        if (emitter.count < 0 || emitter.count > 127) return Fail(error, "particles per spawn out of range in " + which);
+        if (emitter.count < 0 || emitter.count > 127)
+            return Fail(error, "particles per spawn out of range in " + which);
         if (emitter.flags < 0 || emitter.flags > 15) return Fail(error, "flags out of range in " + which);
     }
     for (const EffectDef& effect : def.effects) {
@@ -115,7 +119,8 @@ bool BuildEffectsFile(const EffectsFileDef& def, std::string* bytes, std::string
     out.PatchU32(materialTable, static_cast<uint32_t>(materials));
     out.Zeros(kEffectsMaterialRecordSize * def.materials.size());
     std::vector<size_t> writtenMaterials;
-    for (const MaterialRecordDef& material : def.materials) writtenMaterials.push_back(WriteMaterialRecord(out, material));
+    for (const MaterialRecordDef& material : def.materials)
+        writtenMaterials.push_back(WriteMaterialRecord(out, material));
 
     out.Align(4);
     out.PatchU32(systemTable, static_cast<uint32_t>(out.Position()));

@@ -36,10 +36,10 @@ struct ParticleSystemDef {
 struct EmitterDef {
     // Position x, y, z; rotation quaternion x, y, z, w; scale x, y, z.
     float transform[10] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
-    int shape = 1;           // 1 ring, 2 sphere, 3 cylinder, 4 box
+    int shape = 1;            // 1 ring, 2 sphere, 3 cylinder, 4 box
     int particleSystem = -1;  // into the particle systems; -1: none
-    int count = 1;           // particles per spawn, 0 to 127
-    int flags = 0;           // bit 0 start burst, 1 random phase, 2 random rotation, 3 loop
+    int count = 1;            // particles per spawn, 0 to 127
+    int flags = 0;            // bit 0 start burst, 1 random phase, 2 random rotation, 3 loop
     float extents[3] = {1, 1, 1};
     float angleStart = 0.0f;
     float angleEnd = 6.28318531f;
@@ -67,7 +67,8 @@ struct EffectsFileDef {
     AnimFileDef animation;  // written when hasAnimation is set
 };
 
-// The file's bytes; false, with a reason in *error, when the def breaks a rule above.
+// The file's bytes; false, with a reason in *error, when the def breaks a rule
+// above.
 bool BuildEffectsFile(const EffectsFileDef& effects, std::string* bytes, std::string* error);
 // Builds and writes the file at path; false with a reason in *error.
 bool WriteEffectsFile(const std::string& path, const EffectsFileDef& effects, std::string* error);

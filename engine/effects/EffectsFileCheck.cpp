@@ -14,7 +14,8 @@ public:
     const EffectsCheckResult& Result() const { return m_result; }
 
 private:
-    // True when count records of recordSize bytes from offset lie inside the file.
+    // True when count records of recordSize bytes from offset lie inside the
+    // file.
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
         return offset <= m_size && count * recordSize <= m_size - offset;
     }
@@ -56,8 +57,7 @@ bool EffectsChecker::Check() {
     if (!Fits(U32(kEffectsEmitterTable), emitters, kEmitterRecordSize))
         return Bad("emitter records outside the file", -1);
     uint32_t effects = U32(kEffectsEffectTable + 4);
-    if (!Fits(U32(kEffectsEffectTable), effects, kEffectRecordSize))
-        return Bad("effect records outside the file", -1);
+    if (!Fits(U32(kEffectsEffectTable), effects, kEffectRecordSize)) return Bad("effect records outside the file", -1);
     uint32_t animation = U32(kEffectsAnimationOffset);
     if (animation != 0 && animation >= m_size) return Bad("animation block outside the file", -1);
 
@@ -113,8 +113,7 @@ EffectsCheckResult CheckEffectsData(const uint8_t* data, size_t size) {
 
 void FailEffectsCheck(const EffectsCheckResult& result, const char* name) {
     if (result.status == EffectsCheckStatus::kVersionMismatch)
-        FatalError("EffectsResource: version mismatch (%d != %d)", result.value,
-                   static_cast<int>(kEffectsFileVersion));
+        FatalError("EffectsResource: version mismatch (%d != %d)", result.value, static_cast<int>(kEffectsFileVersion));
     if (result.index >= 0)
         FatalError("EffectsResource: bad file %s (%s %d)", name, result.what, static_cast<int>(result.index));
     FatalError("EffectsResource: bad file %s (%s)", name, result.what);

@@ -27,5 +27,6 @@ EffectsCheckResult CheckEffectsData(const uint8_t* data, size_t size);
 
 // The fatal error of a failed check of the file named name:
 // "EffectsResource: version mismatch (%d != %d)" or
-// "EffectsResource: bad file %s (%s)" (with the record number when there is one).
+// "EffectsResource: bad file %s (%s)" (with the record number when there is
+// one).
 [[noreturn]] void FailEffectsCheck(const EffectsCheckResult& result, const char* name);

@@ -21,7 +21,8 @@ namespace {
 // What one material costs, as the resource reports it.
 constexpr int32_t kMaterialReportedSize = 432;
 
-// The length of a stored name of up to size bytes (no terminator needed at the end).
+// The length of a stored name of up to size bytes (no terminator needed at the
+// end).
 size_t StoredNameLength(const uint8_t* stored, size_t size) {
     const void* end = std::memchr(stored, 0, size);
     return end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - stored) : size;

@@ -82,8 +82,8 @@ void ParticleSystem::Spawn(const Vector4& position, const Vector4& velocity, flo
     p.angle = angle;
     p.angularVelocity = angularVelocity;
     p.widthScale = 1.0f + sizeVariance[0] * EffectsRandomSigned();
-    p.heightScale = (flags & kParticleSeparateHeightVariance) != 0 ? 1.0f + sizeVariance[1] * EffectsRandomSigned()
-                                                                   : p.widthScale;
+    p.heightScale =
+        (flags & kParticleSeparateHeightVariance) != 0 ? 1.0f + sizeVariance[1] * EffectsRandomSigned() : p.widthScale;
     float last = static_cast<float>(colors.Num() - 1);
     p.colorIndex = colorIndex >= 0.0f ? std::fmin(colorIndex, last) : EffectsLerp(0.0f, last, EffectsRandomUnit());
     ++count;

@@ -32,7 +32,8 @@ struct ParticleColorEntry {
     uint8_t end[4];
 };
 
-// Particles drawn into one batch at most, so that 16-bit indices reach every vertex.
+// Particles drawn into one batch at most, so that 16-bit indices reach every
+// vertex.
 constexpr int kParticlesPerBatch = 16384;
 
 class ParticleSystem {
@@ -55,8 +56,7 @@ public:
 
     // One particle, unless the pool is full. A negative colour index picks a
     // random place in the colour table.
-    void Spawn(const Vector4& position, const Vector4& velocity, float angle, float angularVelocity,
-               float colorIndex);
+    void Spawn(const Vector4& position, const Vector4& velocity, float angle, float angularVelocity, float colorIndex);
     // Ages, accelerates, drags, jitters and moves every particle; those whose
     // life is over are removed, the others keep their order.
     void Update(float dt);

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/effects/ParticleSystem.h"
 #include "engine/effects/EffectsRandom.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderScene.h"
 

@@ -8,6 +8,7 @@
 
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
+#include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoTextures.h"
@@ -45,6 +46,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoModels(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: models: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoEffects(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: effects: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

@@ -206,14 +206,16 @@ TEST(EffectsResourceFatal, BadFilesAreRefusedNamingTheClass) {
         {PatchU32(good, kEffectsAnimationOffset, size), prefix + "animation block outside the file)"},
         {PatchU32(good, effects + kEffectRecordSize + kEffectEmitterList, size - 2),
          prefix + "emitter list outside the file in effect 1)"},
-        {PatchU32(good, effects + kEffectEmitterCount, 0xFFFFFFFFu), prefix + "emitter list outside the file in effect 0)"},
+        {PatchU32(good, effects + kEffectEmitterCount, 0xFFFFFFFFu),
+         prefix + "emitter list outside the file in effect 0)"},
         {PatchU32(good, HeaderU32(good, effects + kEffectEmitterList) + 4, 3),
          prefix + "emitter index out of range in effect 0)"},
         {PatchU8(good, emitters + 2 * kEmitterRecordSize + kEmitterParticleSystem, 1),
          prefix + "particle-system index out of range in emitter 2)"},
         {PatchU8(good, systems + kParticleMaterial, 0), prefix + "material index out of range in particle system 0)"},
         {PatchU8(good, systems + kParticleCapacity + 1, 0x80), prefix + "negative capacity in particle system 0)"},
-        {PatchU32(good, systems + kParticleColorCount, 0x20000000), prefix + "colour table outside the file in particle system 0)"},
+        {PatchU32(good, systems + kParticleColorCount, 0x20000000),
+         prefix + "colour table outside the file in particle system 0)"},
     };
     for (const Case& c : cases) ExpectFatal([&] { LoadEffectsBytes(c.bytes); }, c.message);
 }
@@ -280,8 +282,7 @@ TEST(EffectsResourceManager, EffectsFilesLoadByName) {
     EXPECT_TRUE(effects->IsReady());
     // The resource keeps the file's bytes and reports them with its own size.
     EXPECT_NE(effects->data, nullptr);
-    EXPECT_GE(effects->sizes[kResourceMemoryMain],
-              static_cast<int32_t>(sizeof(EffectsResource) + effects->data->used));
+    EXPECT_GE(effects->sizes[kResourceMemoryMain], static_cast<int32_t>(sizeof(EffectsResource) + effects->data->used));
     EXPECT_EQ(effects->FindEffect("Trail"), 2);
     effects->Release();
     EffectsResource::UnregisterType();
