@@ -10,7 +10,8 @@
 
 namespace {
 
-DynArray<DebugPanel*> g_panels;
+// Never destroyed: panels still registered at exit stay reachable.
+DynArray<DebugPanel*>& g_panels = *new DynArray<DebugPanel*>;
 DebugPanel* g_activePanel = nullptr;
 // Kept for the start-up and shutdown order; nothing reads it.
 uint8_t g_enabled = 0;
