@@ -20,8 +20,11 @@ std::vector<FuzzTarget>& Targets() {
 std::jmp_buf* g_fatalJump = nullptr;
 int g_caughtFatalErrors = 0;
 
-void JumpOutOfFatalError(const char*) {
+// ZINTARO_FUZZ_SHOW_FATAL=1 prints each caught message, for looking into a finding.
+void JumpOutOfFatalError(const char* message) {
     if (g_fatalJump == nullptr) return;  // the normal fatal path runs on
+    static const bool show = std::getenv("ZINTARO_FUZZ_SHOW_FATAL") != nullptr;
+    if (show) std::fprintf(stderr, "fuzz: caught fatal: %s\n", message);
     std::longjmp(*g_fatalJump, 1);
 }
 

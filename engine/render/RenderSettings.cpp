@@ -123,6 +123,8 @@ void RenderInit(const RenderSettings& settings) {
 }
 
 void RenderShutdown() {
+    // The device still holds what it drew last with.
+    if (CurrentRenderDevice != nullptr) CurrentRenderDevice->ReleaseResources();
     ReleaseAndClear(DefaultFlatMaterial);
     ReleaseAndClear(NullTextureHandle);
     ReleaseAndClear(InvalidTextureHandle);

@@ -43,10 +43,20 @@ bool SourceFits(size_t fileSize, const ShaderSourceRef& source) {
     return TableFits(fileSize, source.offset, source.length, 1) && source.length <= 0x7fffffffu;
 }
 
+
 // A stored name of 32 bytes that need not end within its field.
 void ReadStoredName(char out[kShaderSamplerNameSize + 1], const uint8_t* p) {
     std::memcpy(out, p, kShaderSamplerNameSize);
     out[kShaderSamplerNameSize] = '\0';
+}
+
+// The copies the load makes later, with their fatal message for a name that
+// fills its 32 bytes, made before anything is built.
+void CheckNameCopy(const uint8_t* field) {
+    char stored[kShaderSamplerNameSize + 1];
+    ReadStoredName(stored, field);
+    char copy[kShaderSamplerNameSize];
+    StrCopyOrDie(copy, stored, kShaderSamplerNameSize);
 }
 
 }  // namespace
@@ -96,11 +106,18 @@ void ShaderResource::Load(DataBuffer* data) {
     char variantName[kShaderVariantNameSize + 1];
     for (uint32_t i = 0; i < variantCount; ++i) {
         const uint8_t* record = file + variantOffset + i * kShaderVariantRecordSize;
-        if (SourceFits(size, ReadShaderSourceRef(record + kVertexSourceRef)) &&
-            SourceFits(size, ReadShaderSourceRef(record + kFragmentSourceRef)))
-            continue;
-        ReadStoredName(variantName, record);
-        FatalError("ShaderResource: bad file %s (source of variant %s)", name, variantName);
+        if (!SourceFits(size, ReadShaderSourceRef(record + kVertexSourceRef)) ||
+            !SourceFits(size, ReadShaderSourceRef(record + kFragmentSourceRef))) {
+            ReadStoredName(variantName, record);
+            FatalError("ShaderResource: bad file %s (source of variant %s)", name, variantName);
+        }
+        CheckNameCopy(record + kVertexSourceRef + 8);
+        CheckNameCopy(record + kFragmentSourceRef + 8);
+    }
+    for (uint32_t i = 0; i < samplerTotal; ++i) {
+        const uint8_t* record = file + samplerOffset + static_cast<size_t>(i) * kShaderSamplerRecordSize;
+        CheckNameCopy(record);
+        CheckNameCopy(record + 32);
     }
 
     firstVariantId = AcquireShaderVariantIds(id, static_cast<int>(variantCount));

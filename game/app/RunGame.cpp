@@ -2,14 +2,25 @@
 
 #include <unistd.h>
 
+#include "engine/core/Image.h"
+#include "engine/core/Path.h"
+#include "engine/core/Str.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/FatalError.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Timer.h"
 #include "engine/platform/Window.h"
+#include "engine/platform/WindowIcon.h"
+#include "engine/render/RenderFramePool.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/gl/RenderDisplay.h"
 #include "engine/render/gl/SDLRenderDevice.h"
+#include "engine/resource/ResourceManager.h"
 #include "game/app/BuildInfo.h"
+#include "game/app/DataDirectory.h"
+#include "game/app/FrameRules.h"
 
 namespace {
 // Every quit, from the window or a signal, is an ordinary quit with code 0.
@@ -20,14 +31,74 @@ public:
 
 GameApp g_gameApp;
 constexpr uint32_t kFileBufferSize = 6 * 1024 * 1024;
-constexpr useconds_t kIdleMicroseconds = 2000;
-// The logical screen; the window keeps its 16:9 shape.
-constexpr int kWindowWidth = 1280;
-constexpr int kWindowHeight = 720;
-constexpr float kBackground[4] = {0.05f, 0.05f, 0.1f, 1.0f};
+constexpr uint32_t kResourceIdCapacity = 6144;
+constexpr uint32_t kFramePoolSize = 0x80000;
+// The window format: 8 bits a channel with the sRGB bit, a 24-bit depth buffer.
+constexpr int kWindowColorFormat = 252;
+constexpr int kWindowDepthFormat = 18;
+// Until the options file exists: its defaults, a 1280x720 window with vsync.
+constexpr int kWantedWindowWidth = 1280;
+constexpr int kWantedWindowHeight = 720;
+constexpr int kSwapInterval = 1;
+constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+
+char g_shaderDir[kPathSize];
+
+void SetIconFromData() {
+    Path iconPath;
+    iconPath.Format("%s/Zintaro.tga", ResourceManager::GetDataDir());
+    Image* icon = Image::Load(iconPath.text, -1);
+    if (icon == nullptr) return;
+    SetWindowIcon(*icon);
+    delete icon;
+}
+
+SDLRenderDevice* CreateDevice() {
+    WindowSize size =
+        ChooseWindowSize(kWantedWindowWidth, kWantedWindowHeight, GetDisplay().GetWidth(), GetDisplay().GetHeight());
+    DisplayFormat format;
+    format.colorFormat = kWindowColorFormat;
+    format.depthFormat = kWindowDepthFormat;
+    format.swapInterval = kSwapInterval;
+    return SDLRenderDevice::CreateWindowed(size.width, size.height, format);
+}
+
+void InitRenderer() {
+    StrFormatOrDie(g_shaderDir, kPathSize, "%s/Shaders", ResourceManager::GetDataDir());
+    RenderSettings settings;
+    settings.shaderDirectory = g_shaderDir;
+    settings.errorShader = "error.qzshader";
+    settings.flatShader = "flat.qzshader";
+    settings.textureShader = "texture.qzshader";
+    settings.nullTexture = "Textures/null.qztex";
+    settings.invalidTexture = "Textures/invalid.qztex";
+    RenderInit(settings);
+    LogMessage("finished initializing renderer");
+}
+
+// Until the game's screens exist a frame is the cleared back buffer.
+void DrawFrame(SDLRenderDevice& device) {
+    device.SetViewport(0, 0, device.GetTargetWidth(), device.GetTargetHeight());
+    device.Clear(kClearColor | kClearDepth);
+}
+
+void RunMainLoop(SDLRenderDevice& device) {
+    while (!IsQuitRequested()) {
+        PlatformUpdate();
+        ResourceManager::Update();
+        if (IsQuitRequested()) break;
+        uint64_t drawStart = GetTicks();
+        if (!RenderBeginFrame()) continue;
+        DrawFrame(device);
+        device.Flush();
+        RenderEndFrame();
+        uint32_t elapsedMs = static_cast<uint32_t>((GetTicks() - drawStart) / 1000);
+        usleep(FrameSleepMicroseconds(elapsedMs));
+    }
+}
 }  // namespace
 
-int RunGame(const char*) {
+int RunGame(const char* programPath) {
     PlatformConfig config;
     config.appListener = &g_gameApp;
     config.productName = "Zintaro";
@@ -37,26 +108,34 @@ int RunGame(const char*) {
     PlatformInit(config);
     LogMessage("build %d, %s %s", kBuildNumber, kBuildDate, kBuildTime);
 
-    SDLRenderDevice* device = SDLRenderDevice::CreateWindowed(kWindowWidth, kWindowHeight, DisplayFormat());
+    ResourceManagerConfig resources;
+    resources.idCapacity = kResourceIdCapacity;
+    FindDataDirectory(resources.resourceDir, kPathSize, programPath);
+    ResourceManager::Init(resources);
+    // The window manager reads the icon when the window opens.
+    SetIconFromData();
+
+    SDLRenderDevice* device = CreateDevice();
     // Nothing can be shown without a window; the reason is in the log.
     if (device == nullptr) FatalError("render: need a device!");
     Window window(device->GetDisplay()->surface, nullptr);
     window.SetCaption("Zintaro");
+    device->SetViewport(0, 0, device->GetTargetWidth(), device->GetTargetHeight());
+    PlatformUpdate();
+    device->SetClearColor(kBlack);
 
-    // Until the game's screens exist: an empty frame each turn.
-    while (!IsQuitRequested()) {
-        PlatformUpdate();
-        if (IsQuitRequested()) break;
-        device->BeginFrame();
-        device->SetViewport(0, 0, device->GetTargetWidth(), device->GetTargetHeight());
-        device->SetClearColor(kBackground);
-        device->Clear(kClearColor | kClearDepth);
-        device->Flush();
-        device->EndFrame();
-        usleep(kIdleMicroseconds);
-    }
+    InitRenderer();
+    RenderFramePool* framePool = RenderFramePool::Create(kFramePoolSize, 2);
+    SetRenderFramePool(framePool);
 
+    RunMainLoop(*device);
+
+    SetRenderFramePool(nullptr);
+    framePool->Destroy();
+    RenderShutdown();
+    ResourceManager::Shutdown();
     delete device;
+    int exitCode = GetExitCode();
     PlatformShutdown();
-    return GetExitCode();
+    return exitCode;
 }

@@ -48,16 +48,6 @@ void StartRenderer(const std::string& dir, bool withInvalidTexture) {
 
 void StopRenderer() {
     PumpLoads();
-    // The device lets go of the shaders, sources and textures it last drew with.
-    GLRenderDevice* device = CurrentGLRenderDevice();
-    device->ReleaseResources();
-    for (int i = 0; i < device->GetTextureUnitCount(); ++i) {
-        TextureUnit& unit = device->GetTextureUnit(i);
-        for (TextureResource** texture : {&unit.committedTexture, &unit.pendingTexture}) {
-            if (*texture != nullptr) (*texture)->Release();
-            *texture = nullptr;
-        }
-    }
     RenderShutdown();
     CancelFileRequests();
     ResourceManager::Shutdown();

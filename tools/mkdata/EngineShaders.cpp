@@ -237,6 +237,15 @@ ShaderFileDef ShadowMapShader() {
 
 }  // namespace
 
+std::vector<EngineShaderFile> EngineShaderFiles() {
+    return {
+        {"error.qzshader", ErrorShader()},
+        {"flat.qzshader", FlatShader()},
+        {"texture.qzshader", TextureShader()},
+        {"shadowMap.qzshader", ShadowMapShader()},
+    };
+}
+
 bool WriteEngineShaders(const std::string& outDir, std::string* error) {
     std::string dir = outDir + "/Shaders";
     std::error_code created;
@@ -245,16 +254,7 @@ bool WriteEngineShaders(const std::string& outDir, std::string* error) {
         *error = "cannot create " + dir;
         return false;
     }
-    struct Entry {
-        const char* file;
-        ShaderFileDef shader;
-    } entries[] = {
-        {"error.qzshader", ErrorShader()},
-        {"flat.qzshader", FlatShader()},
-        {"texture.qzshader", TextureShader()},
-        {"shadowMap.qzshader", ShadowMapShader()},
-    };
-    for (const Entry& entry : entries)
+    for (const EngineShaderFile& entry : EngineShaderFiles())
         if (!WriteShaderFile(dir + "/" + entry.file, entry.shader, error)) return false;
     return true;
 }

@@ -68,6 +68,10 @@ GLRenderDevice::~GLRenderDevice() {
     if (resolveFramebuffer != 0) GLEntry.DeleteFramebuffers(1, &resolveFramebuffer);
     delete display;
     display = nullptr;
+}
+
+void GLRenderDevice::ReleaseResources() {
+    RenderDevice::ReleaseResources();
     for (TextureUnit& unit : textureUnits) {
         ReleaseTexture(unit.committedTexture);
         ReleaseTexture(unit.pendingTexture);

@@ -56,6 +56,9 @@ public:
     // display, and releases the units' textures.
     ~GLRenderDevice() override;
 
+    // The base's references and the textures of every unit.
+    void ReleaseResources() override;
+
     RenderDisplay* GetDisplay() const { return display; }
     int GetColorTargetCount() const { return colorTargets.Num(); }
     ColorRenderTexture* GetColorTarget(int index) const { return colorTargets[index]; }

@@ -69,8 +69,9 @@ public:
     // Only a switch for a back end without shaders.
     void DisableShaders() { shadersDisabled = true; }
     // Drops every shader, declaration and buffer reference and the client
-    // pointers; the GL device calls it before it goes.
-    void ReleaseResources();
+    // pointers; the GL device also drops its units' textures. RenderShutdown
+    // calls it, so that nothing outlives the resource database.
+    virtual void ReleaseResources();
 
     // Matrices and viewport.
     void SetViewMatrix(const Matrix4& m);  // bits 0 and 7, compared bytewise

@@ -8,11 +8,14 @@
 #include <thread>
 
 #include "tests/support/ChildProcess.h"
+#include "tests/support/RenderTestRenderer.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextSearch.h"
 
 namespace {
-bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
+// The demo data in the per-user data directory, one of the places the
+// program looks for its data.
+bool WriteUserData(const TempDir& dir) { return WriteDemoData(dir.Join("vortel_games/zintaro")); }
 
 // The program opens its window on the X display (Mesa's software renderer),
 // or, with videoDriver, on that SDL video driver.
@@ -41,14 +44,16 @@ bool WaitForLogLine(const std::string& path, const std::string& text) {
 }
 
 // Starts the program, waits until it runs its loop, sends the signal and
-// collects what it printed; log receives "log.txt".
-ChildResult SignalRunningProgram(int signalNumber, std::string* log) {
+// collects what it printed; log receives "log.txt", dataDir where the data were.
+ChildResult SignalRunningProgram(int signalNumber, std::string* log, std::string* dataDir = nullptr) {
     TempDir dir;
+    if (dataDir != nullptr) *dataDir = dir.Join("vortel_games/zintaro");
     std::string logPath = dir.Join("vortel_games/zintaro/log.txt");
+    if (!WriteUserData(dir)) return ChildResult();
     ChildProcess program;
     if (!program.Start({ZINTARO_EXE}, ProgramEnvironment(dir))) return ChildResult();
-    // The window is open and the loop runs once the device has spoken.
-    EXPECT_TRUE(WaitForLogLine(logPath, "hardware accelerated\n")) << "the program never opened its window";
+    // The loop runs once the renderer has started.
+    EXPECT_TRUE(WaitForLogLine(logPath, "finished initializing renderer\n")) << "the renderer never started";
     program.Signal(signalNumber);
     ChildResult result = program.Wait(30);
     *log = ReadFileBytes(logPath);
@@ -59,16 +64,21 @@ ChildResult SignalRunningProgram(int signalNumber, std::string* log) {
 TEST(Program, InterruptEndsInAnOrderlyQuit) {
     if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
     std::string log;
-    ChildResult result = SignalRunningProgram(SIGINT, &log);
+    std::string dataDir;
+    ChildResult result = SignalRunningProgram(SIGINT, &log, &dataDir);
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(CountOf(result.out, "received quit signal 2\n"), 1u) << result.out;
 
     size_t build = log.find("build 1, ");
     ASSERT_NE(build, std::string::npos) << log;
+    size_t data = log.find("resource: base dir " + dataDir + "\n");
     size_t window = log.find("SDL: setting video mode 1280x720\n");
-    EXPECT_LT(build, window) << log;
-    EXPECT_LT(window, log.find("received quit signal")) << log;
+    size_t renderer = log.find("finished initializing renderer\n");
+    EXPECT_LT(build, data) << log;
+    EXPECT_LT(data, window) << log;
+    EXPECT_LT(window, renderer) << log;
+    EXPECT_LT(renderer, log.find("received quit signal")) << log;
     EXPECT_EQ(CountOf(log, "received quit signal 2\n"), 1u);
 }
 
@@ -84,6 +94,7 @@ TEST(Program, FatalSignalIsLoggedAndKillsTheProcess) {
 
 TEST(Program, StopsWhenNoWindowCanBeOpened) {
     TempDir dir;
+    ASSERT_TRUE(WriteUserData(dir));
     ChildProcess program;
     ASSERT_TRUE(program.Start({ZINTARO_EXE}, ProgramEnvironment(dir, "dummy")));
     ChildResult result = program.Wait(30);
@@ -93,4 +104,21 @@ TEST(Program, StopsWhenNoWindowCanBeOpened) {
     size_t failed = log.find("SDL: failed to create window: ");
     EXPECT_NE(failed, std::string::npos) << log;
     EXPECT_LT(failed, log.find("render: need a device!")) << log;
+}
+
+TEST(Program, StopsWhenItFindsNoData) {
+    TempDir dir;
+    ChildOptions options = ProgramEnvironment(dir, "dummy");
+    options.env.push_back({"XDG_DATA_DIRS", dir.Join("nowhere")});
+    ChildProcess program;
+    ASSERT_TRUE(program.Start({ZINTARO_EXE}, options));
+    ChildResult result = program.Wait(30);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 255);
+    std::string log = ReadFileBytes(dir.Join("vortel_games/zintaro/log.txt"));
+    EXPECT_NE(log.find("Could not find game data in working dir or " + dir.Join("vortel_games/zintaro") +
+                       ", and no vortel_games/zintaro found in " + dir.Join("nowhere")),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("SDL: setting video mode"), std::string::npos) << log;
 }

@@ -319,6 +319,26 @@ TEST_F(ShaderResourceTest, OffsetsOutsideTheFileAreFatalBeforeGL) {
         ExpectFatal(r, c.message);
         EXPECT_EQ(r.out.find("shader: could not"), std::string::npos) << "nothing reached GL";
     }
+    // Name fields that fill their 32 bytes: the copy's fatal, before GL.
+    const size_t samplers = GetU32(good, 20);
+    struct NameCase {
+        const char* name;
+        size_t field;
+        const char* message;
+    } names[] = {
+        {"vertex source name", record1 + 32 + 8, "string: failed to copy string 'nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn'"},
+        {"fragment source name", record1 + 72 + 8, "string: failed to copy string 'nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn'"},
+        {"sampler uniform name", samplers, "string: failed to copy string 'nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn'"},
+        {"sampler name", samplers + 65 + 32, "string: failed to copy string 'nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn'"},
+    };
+    for (const NameCase& c : names) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = good;
+        bytes.replace(c.field, 32, std::string(32, 'n'));
+        ChildResult r = LoadInChild(bytes, "bad.qzshader", false);
+        ExpectFatal(r, c.message);
+        EXPECT_EQ(r.out.find("shader: could not"), std::string::npos) << "nothing reached GL";
+    }
     // The last byte of the last source may end the file.
     std::string exact = good;
     uint32_t lastEnd = 0;

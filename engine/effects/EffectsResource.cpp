@@ -1,0 +1,146 @@
+#include "engine/effects/EffectsResource.h"
+
+#include <cassert>
+#include <cstring>
+
+#include "engine/anim/AnimResource.h"
+#include "engine/core/ByteOrder.h"
+#include "engine/effects/EffectInstance.h"
+#include "engine/effects/EffectsEmitter.h"
+#include "engine/effects/EffectsFileCheck.h"
+#include "engine/effects/EffectsFormat.h"
+#include "engine/platform/DataBuffer.h"
+#include "engine/platform/FatalError.h"
+#include "engine/render/Material.h"
+#include "engine/render/StandardDeclarations.h"
+#include "engine/resource/ResourceDatabase.h"
+#include "engine/resource/ResourceManager.h"
+
+namespace {
+
+// What one material costs, as the resource reports it.
+constexpr int32_t kMaterialReportedSize = 432;
+
+// The length of a stored name of up to size bytes (no terminator needed at the end).
+size_t StoredNameLength(const uint8_t* stored, size_t size) {
+    const void* end = std::memchr(stored, 0, size);
+    return end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - stored) : size;
+}
+
+}  // namespace
+
+Resource* CreateEffectsResource(ResourceId id) {
+    EffectsResource* resource = new EffectsResource(id);
+    resource->AddSize(kResourceMemoryMain, static_cast<int32_t>(sizeof(EffectsResource)));
+    return resource;
+}
+
+EffectsResource::EffectsResource(ResourceId resourceId) : Resource(resourceId) {}
+
+EffectsResource::~EffectsResource() {
+    if (embeddedAnimation != nullptr) embeddedAnimation->Release();
+    for (Material* material : materials)
+        if (material != nullptr) material->Release();
+    if (data != nullptr) data->Release();
+    materials.Clear();
+}
+
+const char* EffectsResource::GetName() { return GetDatabaseRecord()->name; }
+
+uint32_t EffectsResource::HeaderField(size_t offset) const { return ReadLE32(header + offset); }
+
+void EffectsResource::Load(DataBuffer* buffer) {
+    AddSize(kResourceMemoryMain, static_cast<int32_t>(buffer->used));
+    buffer->AddRef();
+    data = buffer;
+    EffectsCheckResult check = CheckEffectsData(buffer->data, buffer->used);
+    if (check.status != EffectsCheckStatus::kOk) FailEffectsCheck(check, GetName());
+    base = buffer->data;
+    header = buffer->data;
+
+    uint32_t animation = HeaderField(kEffectsAnimationOffset);
+    if (animation != 0) embeddedAnimation = AnimResource::LoadEmbedded(GetName(), base + animation, base, data->used);
+
+    uint32_t table = HeaderField(kEffectsMaterialTable);
+    uint32_t count = HeaderField(kEffectsMaterialTable + 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* record = base + table + static_cast<size_t>(i) * kEffectsMaterialRecordSize;
+        Material* material = Material::CreateFromRecord(record, base, data->used, GetName());
+        material->GetBinding(PositionColorUvDeclaration);
+        materials.Append(material);
+    }
+    AddSize(kResourceMemoryMain, kMaterialReportedSize * static_cast<int32_t>(count));
+    SetLoaded();
+}
+
+bool EffectsResource::IsReady() {
+    for (Material* material : materials)
+        if (material != nullptr && !material->IsLoaded()) return false;
+    return true;
+}
+
+void EffectsResource::RegisterType() {
+    const char* const extensions[] = {"qzefx"};
+    ResourceManager::RegisterType(kEffectsResourceType, CreateEffectsResource, extensions, 1);
+}
+
+void EffectsResource::UnregisterType() { ResourceManager::UnregisterType(kEffectsResourceType); }
+
+EffectsResource* EffectsResource::Get(const char* name) {
+    Resource* resource = ResourceManager::Load(name);
+    assert(resource == nullptr || GetResourceIdType(resource->id) == kEffectsResourceType);
+    return static_cast<EffectsResource*>(resource);
+}
+
+int EffectsResource::GetEffectCount() const {
+    return header != nullptr ? static_cast<int>(HeaderField(kEffectsEffectTable + 4)) : 0;
+}
+
+int EffectsResource::GetEmitterCount() const {
+    return header != nullptr ? static_cast<int>(HeaderField(kEffectsEmitterTable + 4)) : 0;
+}
+
+int EffectsResource::GetParticleSystemCount() const {
+    return header != nullptr ? static_cast<int>(HeaderField(kEffectsParticleSystemTable + 4)) : 0;
+}
+
+const uint8_t* EffectsResource::GetEffectRecord(int index) const {
+    return base + HeaderField(kEffectsEffectTable) + static_cast<size_t>(index) * kEffectRecordSize;
+}
+
+const uint8_t* EffectsResource::GetEmitterRecord(int index) const {
+    return base + HeaderField(kEffectsEmitterTable) + static_cast<size_t>(index) * kEmitterRecordSize;
+}
+
+const uint8_t* EffectsResource::GetParticleSystemRecord(int index) const {
+    return base + HeaderField(kEffectsParticleSystemTable) + static_cast<size_t>(index) * kParticleSystemRecordSize;
+}
+
+int EffectsResource::FindEffect(const char* name) const {
+    size_t length = std::strlen(name);
+    int effects = GetEffectCount();
+    for (int i = 0; i < effects; ++i) {
+        const uint8_t* record = GetEffectRecord(i);
+        if (StoredNameLength(record, kEffectNameSize) == length && std::memcmp(record, name, length) == 0) return i;
+    }
+    return -1;
+}
+
+EffectInstance* EffectsResource::CreateInstance(int effectIndex) {
+    if (effectIndex < 0 || effectIndex >= GetEffectCount())
+        FatalError("EffectsResource: no effect %d in %s", effectIndex, GetName());
+    const uint8_t* record = GetEffectRecord(effectIndex);
+    EffectInstance* instance = new EffectInstance();
+    // The instance's name holds at most 31 characters.
+    size_t length = StoredNameLength(record, kEffectNameSize - 1);
+    std::memcpy(instance->name, record, length);
+    instance->name[length] = '\0';
+    uint32_t list = ReadLE32(record + kEffectEmitterList);
+    uint32_t entries = ReadLE32(record + kEffectEmitterCount);
+    for (uint32_t e = 0; e < entries; ++e) {
+        int emitter = static_cast<int>(ReadLE32(base + list + static_cast<size_t>(e) * 4));
+        instance->emitters.Append(EffectsEmitter::Create(this, emitter));
+    }
+    instance->effectIndex = effectIndex;
+    return instance;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// An effects file ("qzefx", resource type 8): a library of named particle
+// effects with the materials they draw with, particle-system settings,
+// emitters and effect records listing each effect's emitters. The resource
+// keeps the file's bytes and reads the records in place; game code finds an
+// effect by name once and makes as many independent instances of it as it
+// needs. Instances hold the materials they draw with, not the resource.
+//
+// The file layout is in EffectsFormat.h. Main thread only.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/DynArray.h"
+#include "engine/resource/Resource.h"
+
+class AnimResource;
+class DataBuffer;
+class EffectInstance;
+class Material;
+
+class EffectsResource : public Resource {
+public:
+    explicit EffectsResource(ResourceId id);
+    // Releases the animation, every material and the buffer, in that order.
+    ~EffectsResource() override;
+
+    // Keeps the buffer, checks the file, loads the embedded animation and
+    // builds the materials (each with its binding for the renderer's
+    // position-colour-uv layout), then marks the resource loaded. Fatal:
+    // "EffectsResource: version mismatch (%d != %d)" (value read, 32);
+    // "EffectsResource: bad file %s (%s)" when a table, an emitter list or a
+    // colour table lies outside the file, an index points past its table or
+    // a particle system has a negative capacity; the animation's and the
+    // materials' own messages for a bad block or record.
+    void Load(DataBuffer* buffer) override;
+    // Every material's shader and textures are loaded.
+    bool IsReady() override;
+
+    // Registers type 8 for the extension "qzefx" with the resource manager.
+    static void RegisterType();
+    static void UnregisterType();
+    // The resource of that name, through ResourceManager::Load: returned at
+    // once with a reference for the caller, possibly still loading.
+    static EffectsResource* Get(const char* name);
+
+    // The index of the first effect whose name is exactly name (case
+    // matters), or -1.
+    int FindEffect(const char* name) const;
+    // A new instance of the effect (one emitter per entry of its list, in
+    // order), owned by the caller. Fatal "EffectsResource: no effect %d in
+    // %s" for an index that is not an effect's.
+    EffectInstance* CreateInstance(int effectIndex);
+
+    // The name of the resource's record, for messages.
+    const char* GetName();
+
+    // Table sizes and records of the loaded file; indices are the caller's
+    // to keep below the counts.
+    int GetEffectCount() const;
+    int GetEmitterCount() const;
+    int GetParticleSystemCount() const;
+    const uint8_t* GetEffectRecord(int index) const;
+    const uint8_t* GetEmitterRecord(int index) const;
+    const uint8_t* GetParticleSystemRecord(int index) const;
+
+    DataBuffer* data = nullptr;  // holds a reference for the life of the resource
+    const uint8_t* base = nullptr;
+    const uint8_t* header = nullptr;
+    AnimResource* embeddedAnimation = nullptr;  // holds a reference, or null
+    DynArray<Material*> materials;              // a reference on each
+
+private:
+    uint32_t HeaderField(size_t offset) const;
+};
+
+// The create function of the effects resource type.
+Resource* CreateEffectsResource(ResourceId id);

@@ -1,0 +1,17 @@
+#pragma once
+// The main loop's arithmetic: the window's 16:9 size and the pause after a frame.
+
+#include <cstdint>
+
+struct WindowSize {
+    int width;
+    int height;
+};
+
+// Only one of the wanted sides is honoured: on a desktop narrower than 16:9
+// the width (at most the desktop's), else the height; the other follows 16:9.
+WindowSize ChooseWindowSize(int wantedWidth, int wantedHeight, int desktopWidth, int desktopHeight);
+
+// Microseconds to sleep after a frame whose drawing took elapsedMs whole
+// milliseconds: 2 ms for under 1 ms, 1 ms for under 2 ms, else 10 us.
+uint32_t FrameSleepMicroseconds(uint32_t elapsedMs);
