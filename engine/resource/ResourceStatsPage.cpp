@@ -1,0 +1,3 @@
+#include "engine/resource/ResourceStatsPage.h"
+
+void ResourceStatsPage::Draw() {}
