@@ -28,7 +28,9 @@ pthread_cond_t g_resumeCondition;
 // mutex and confirms every decision under it.
 std::atomic<uint32_t> g_loadState{kLoadStarting};
 static_assert(std::atomic<uint32_t>::is_always_lock_free, "the load state is polled without the lock");
-FileReadRequest* g_loadRequest = nullptr;  // guarded by g_loadMutex
+// Written under g_loadMutex; atomic so that the thread may watch it without
+// the mutex while it spins (AwaitRequest).
+std::atomic<FileReadRequest*> g_loadRequest{nullptr};
 // The process that started the thread: a forked child has no load thread of
 // its own until it starts one.
 pid_t g_loadThreadProcess = 0;
@@ -46,17 +48,45 @@ uint32_t ReadWhole(int fd, uint8_t* data, uint32_t size) {
     return total;
 }
 
+// Rounds of the spin before the thread sleeps on a condition: about a tenth
+// of a millisecond. A queue that is moving hands the release and the next
+// request over within microseconds, while waking a sleeping thread costs tens
+// of microseconds and, on a busy machine, far more: that cost came to three
+// times the read of a 64 KiB file.
+constexpr int kSpinRounds = 2000;
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    sched_yield();
+#endif
+}
+
+// Called with the mutex held; returns with it held. Lets the mutex go for a
+// short spin until loadRequest is set (wanted true) or cleared (false), then
+// sleeps on the condition for as long as it takes. The spin counts as the
+// thread's waiting: the main thread may take the mutex meanwhile.
+void AwaitRequest(bool wanted, pthread_cond_t* condition) {
+    auto ready = [wanted] { return (g_loadRequest.load(std::memory_order_acquire) != nullptr) == wanted; };
+    if (ready()) return;
+    pthread_mutex_unlock(&g_loadMutex);
+    for (int i = 0; i < kSpinRounds && !ready(); ++i) CpuRelax();
+    pthread_mutex_lock(&g_loadMutex);
+    while (!ready()) pthread_cond_wait(condition, &g_loadMutex);
+}
+
 void* LoadThreadMain(void*) {
     pthread_mutex_lock(&g_loadMutex);
     for (;;) {
         g_loadState.store(kLoadWaiting, std::memory_order_release);
-        while (g_loadRequest == nullptr) pthread_cond_wait(&g_startCondition, &g_loadMutex);
-        FileReadRequest* request = g_loadRequest;
+        AwaitRequest(true, &g_startCondition);
+        FileReadRequest* request = g_loadRequest.load(std::memory_order_relaxed);
         g_loadState.store(kLoadReading, std::memory_order_release);
         // The buffer is new or cleared and holds at least size bytes.
         request->buffer->used = ReadWhole(request->fd, request->buffer->data, request->size);
         g_loadState.store(kLoadDone, std::memory_order_release);
-        while (g_loadRequest != nullptr) pthread_cond_wait(&g_resumeCondition, &g_loadMutex);
+        AwaitRequest(false, &g_resumeCondition);
     }
     return nullptr;
 }
@@ -65,7 +95,7 @@ void* LoadThreadMain(void*) {
 void StartLoadThread(const PlatformConfig& config) {
     InitUserDirectories(config);
     if (g_loadThreadProcess == getpid()) return;
-    g_loadRequest = nullptr;
+    g_loadRequest.store(nullptr, std::memory_order_relaxed);
     g_loadState.store(kLoadStarting, std::memory_order_release);
     if (pthread_mutex_init(&g_loadMutex, nullptr) != 0) FatalError("failed to create loading mutex");
     if (pthread_cond_init(&g_startCondition, nullptr) != 0) FatalError("failed to create start condition");
@@ -80,7 +110,7 @@ void StartLoadThread(const PlatformConfig& config) {
 void HandOverToLoadThread(FileReadRequest* request) {
     while (g_loadState.load(std::memory_order_acquire) != kLoadWaiting) sched_yield();
     pthread_mutex_lock(&g_loadMutex);
-    g_loadRequest = request;
+    g_loadRequest.store(request, std::memory_order_release);
     pthread_cond_signal(&g_startCondition);
     pthread_mutex_unlock(&g_loadMutex);
 }
@@ -90,9 +120,10 @@ bool TryReleaseLoadThread(FileReadRequest* request) {
     if (pthread_mutex_trylock(&g_loadMutex) != 0) return false;
     // The state may still say done for the request released before this one
     // when the thread has not woken up yet; only this request's read counts.
-    bool finished = g_loadRequest == request && g_loadState.load(std::memory_order_relaxed) == kLoadDone;
+    bool finished = g_loadRequest.load(std::memory_order_relaxed) == request &&
+                    g_loadState.load(std::memory_order_relaxed) == kLoadDone;
     if (finished) {
-        g_loadRequest = nullptr;
+        g_loadRequest.store(nullptr, std::memory_order_release);
         pthread_cond_signal(&g_resumeCondition);
     }
     pthread_mutex_unlock(&g_loadMutex);

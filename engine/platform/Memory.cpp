@@ -1,5 +1,6 @@
 #include "engine/platform/Memory.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -10,8 +11,11 @@ namespace {
 MemoryStats g_memoryStats;
 bool g_memoryStatsReady = false;
 OutOfMemoryHook g_outOfMemoryHook = nullptr;
+// Relaxed: a count with no order to keep; the load thread allocates too.
+std::atomic<uint64_t> g_allocationCalls{0};
 
 void* CheckedMalloc(std::size_t size) {
+    g_allocationCalls.fetch_add(1, std::memory_order_relaxed);
     void* pointer = std::malloc(size);
     if (pointer == nullptr) OutOfMemory(size);
     return pointer;
@@ -31,6 +35,7 @@ void* MemAllocAligned(std::size_t alignment, std::size_t size) {
     // posix_memalign wants a power of two that is a multiple of sizeof(void*);
     // 16 also keeps every block fit for SSE loads.
     if (alignment < 16) alignment = 16;
+    g_allocationCalls.fetch_add(1, std::memory_order_relaxed);
     void* pointer = nullptr;
     if (posix_memalign(&pointer, alignment, size) != 0 || pointer == nullptr) OutOfMemory(size);
     return pointer;
@@ -51,6 +56,7 @@ void InitMemoryStats() {
 }
 
 MemoryStats* GetMemoryStats() { return &g_memoryStats; }
+uint64_t GetAllocationCallCount() { return g_allocationCalls.load(std::memory_order_relaxed); }
 void ShutdownMemoryStats() {}
 
 // The global allocation operators. None of them returns null, not even the

@@ -27,6 +27,12 @@ struct MemoryStats {
     uint32_t reserved;
 };
 
+// Allocations made through operator new (every form), MemAlloc and
+// MemAllocAligned since the process started, from any thread. Apart from
+// MemoryStats, which no allocation touches; the benchmarks count heap
+// traffic per frame with it.
+uint64_t GetAllocationCallCount();
+
 // Zeroes the record the first time only.
 void InitMemoryStats();
 MemoryStats* GetMemoryStats();

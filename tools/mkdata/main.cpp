@@ -8,6 +8,7 @@
 
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
+#include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/EngineShaders.h"
 
@@ -35,6 +36,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoAnims(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: anims: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoFonts(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: fonts: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

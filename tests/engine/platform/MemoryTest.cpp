@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "engine/platform/Log.h"
 #include "engine/platform/SortedU32Array.h"
@@ -64,6 +65,45 @@ TEST(Memory, StatsAreZeroedOnce) {
     GetMemoryStats()->bytesTotal = 7;
     InitMemoryStats();
     EXPECT_EQ(GetMemoryStats()->bytesTotal, 7u);
+}
+
+namespace {
+// Keeps the compiler from folding a new and its delete away.
+void* volatile g_escaped = nullptr;
+template <typename T>
+T* Escape(T* pointer) {
+    g_escaped = pointer;
+    return pointer;
+}
+}  // namespace
+
+// Every allocating form counts once; frees count nothing, and the
+// statistics record stays as it was.
+TEST(Memory, AllocationCallsAreCountedPerForm) {
+    InitMemoryStats();
+    const MemoryStats before = *GetMemoryStats();
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    const std::pair<const char*, void (*)()> forms[] = {
+        {"new", [] { delete Escape(new int(1)); }},
+        {"new[]", [] { delete[] Escape(new int[4]); }},
+        {"nothrow new", [] { operator delete(Escape(operator new(8, std::nothrow))); }},
+        {"aligned new", [] { delete Escape(new Wide); }},
+        {"MemAlloc", [] { MemFree(MemAlloc(8)); }},
+        {"MemAllocAligned", [] { MemFree(MemAllocAligned(64, 8)); }},
+    };
+    for (const auto& [name, allocate] : forms) {
+        const uint64_t start = GetAllocationCallCount();
+        allocate();
+        EXPECT_EQ(GetAllocationCallCount() - start, 1u) << name;
+    }
+    const uint64_t start = GetAllocationCallCount();
+    MemFree(nullptr);
+    EXPECT_EQ(GetAllocationCallCount(), start);
+    const MemoryStats* after = GetMemoryStats();
+    EXPECT_EQ(after->allocationCount, before.allocationCount);
+    EXPECT_EQ(after->bytesInUse, before.bytesInUse);
 }
 
 TEST(SortedU32Array, InsertsBehindEqualValues) {

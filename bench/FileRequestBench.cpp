@@ -1,0 +1,119 @@
+// Whole-file reads through the file requests and the load thread against a
+// plain read() of the same files, from the page cache, in one thread. The
+// requests use the two 6 MiB read buffers, as resources do; the listener
+// deletes each request when its data are in, as a resource does after its Load.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/support/BenchDir.h"
+#include "bench/support/PairedTiming.h"
+#include "engine/platform/DataBuffer.h"
+#include "engine/platform/FileRequest.h"
+#include "engine/platform/Memory.h"
+#include "engine/platform/Platform.h"
+#include "engine/resource/FileRequestListener.h"
+
+namespace {
+
+constexpr uint32_t kReadBufferSize = 6 * 1024 * 1024;
+
+struct FileSet {
+    std::vector<std::string> paths;
+    uint32_t fileSize = 0;
+};
+
+// count files of size bytes each, read once so that they are in the page cache.
+FileSet MakeFiles(uint32_t size, int count) {
+    FileSet set;
+    set.fileSize = size;
+    std::string dir = MakeBenchDir();
+    std::string bytes(size, '\0');
+    uint32_t seed = 12345;
+    for (char& c : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 24);
+    }
+    for (int i = 0; i < count; ++i) {
+        std::string name = "file" + std::to_string(i) + ".bin";
+        WriteBenchFile(dir, name, bytes);
+        set.paths.push_back(dir + "/" + name);
+        ReadBenchFile(set.paths.back());
+    }
+    return set;
+}
+
+void StartFileRequests() {
+    static bool started = false;
+    if (started) return;
+    PlatformConfig config;
+    config.fileBufferSize = kReadBufferSize;
+    InitFileRequests(config);
+    started = true;
+}
+
+class CountingListener : public FileRequestListener {
+public:
+    void OnFileLoaded(FileRequest* request) override {
+        bytes += request->buffer->used;
+        ++loaded;
+        DeleteFileRequest(request);
+    }
+    uint64_t bytes = 0;
+    int loaded = 0;
+};
+
+void ReadThroughRequests(const FileSet& set) {
+    CountingListener listener;
+    for (const std::string& path : set.paths) {
+        FileReadRequest* request = CreateFileRequest(path.c_str());
+        if (request == nullptr) std::abort();
+        request->Submit(0, &listener, kFileRequestUseReadBuffer);
+    }
+    const int count = static_cast<int>(set.paths.size());
+    while (listener.loaded < count) UpdateFileRequests();
+    if (listener.bytes != uint64_t{set.fileSize} * set.paths.size()) std::abort();
+}
+
+void ReadPlain(const FileSet& set, uint8_t* buffer) {
+    for (const std::string& path : set.paths) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) std::abort();
+        uint32_t total = 0;
+        while (total < set.fileSize) {
+            ssize_t got = read(fd, buffer + total, set.fileSize - total);
+            if (got <= 0) std::abort();
+            total += static_cast<uint32_t>(got);
+        }
+        close(fd);
+    }
+}
+
+// Arguments: file size in KiB, file count.
+void BM_FileRequests(benchmark::State& state) {
+    StartFileRequests();
+    FileSet set = MakeFiles(static_cast<uint32_t>(state.range(0)) * 1024, static_cast<int>(state.range(1)));
+    auto* buffer = static_cast<uint8_t*>(MemAllocAligned(4096, kReadBufferSize));
+    PairedTiming timing;
+    for (auto _ : state) {
+        timing.Round(
+            state, [&] { ReadThroughRequests(set); }, [&] { ReadPlain(set, buffer); });
+    }
+    timing.Report(state, uint64_t{set.fileSize} * set.paths.size());
+    MemFree(buffer);
+}
+
+}  // namespace
+
+BENCHMARK(BM_FileRequests)
+    ->ArgNames({"KiB", "files"})
+    ->Args({64, 256})
+    ->Args({1024, 32})
+    ->Args({6144, 8})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

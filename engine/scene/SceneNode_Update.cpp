@@ -1,0 +1,25 @@
+#include "engine/anim/AnimBinding.h"
+#include "engine/anim/AnimClip.h"
+#include "engine/anim/AnimSampledTrack.h"
+#include "engine/scene/SceneNode.h"
+
+void SceneNode::Update(float dt) {
+    UpdateAnims(dt);
+    if (HasAnim(kAnimVisibility)) {
+        const AnimPlayer& player = FindAnimBinding(kAnimVisibility)->player;
+        uint8_t visible = 0;
+        player.clip->sampled->GetValue(&visible, sizeof visible, static_cast<int32_t>(player.time));
+        SetHidden(visible == 0);
+    }
+    // The animated transform moves every frame.
+    if (HasAnim(kAnimTransform)) MarkDirty();
+    UpdateEffects(dt);
+    for (SceneNode* child : children) child->Update(dt);
+}
+
+void SceneNode::RenderSubtree() {
+    if (IsHidden()) return;
+    Render();
+    for (SceneNode* child : children) child->RenderSubtree();
+    RenderEffects();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Base of everything in a scene graph that carries animations: nodes of every
+// kind, materials and skeletons. A name, a reference count (the last Release
+// deletes) and a list of owned animation bindings. Main thread only.
+
+#include <cstdint>
+
+#include "engine/core/DynArray.h"
+#include "engine/resource/RefCounted.h"
+#include "engine/scene/SceneObjectType.h"
+
+class AnimBinding;
+
+class SceneObject : public RefCounted {
+public:
+    // The name is copied; one that does not fit 48 bytes with its terminator
+    // is fatal through the bounded copy.
+    explicit SceneObject(const char* name);
+    // Deletes the bindings.
+    ~SceneObject() override;
+
+    virtual uint32_t GetObjectType() const = 0;  // SceneObjectType
+    virtual bool SupportsAnimType(uint32_t animType) const = 0;
+    // Every binding back to its first auto-play clip from frame 0.
+    virtual void ResetAnims();
+    // Advances every binding, in list order; dt in seconds.
+    virtual void UpdateAnims(float dt);
+    // A new object of the same kind, owned by the caller.
+    virtual SceneObject* Clone() const = 0;
+
+    // The first binding of that anim type, or null.
+    AnimBinding* FindAnimBinding(uint32_t animType) const;
+    // The first binding of that type has a clip set.
+    bool HasAnim(uint32_t animType) const;
+    // The first binding of that type is starting or playing.
+    bool IsAnimPlaying(uint32_t animType) const;
+    // Some anim type 0 to 11 that this object accepts has a binding.
+    bool HasAnyAnim() const;
+    // Appends a new empty binding and returns it (owned by this object).
+    AnimBinding* AddAnimBinding(uint32_t animType);
+    // The other's name, then clones of its bindings bound to this object.
+    void CopyAnimsFrom(const SceneObject& other);
+    // Clones of the other's bindings only.
+    void AppendAnimsFrom(const SceneObject& other);
+
+    const char* GetName() const { return name; }
+
+    char name[kSceneObjectNameSize];
+    DynArray<AnimBinding*> bindings;  // owned
+};
