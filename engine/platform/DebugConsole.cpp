@@ -6,7 +6,15 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vector4.h"
 #include "engine/platform/Events.h"
+#include "engine/render/Quad.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/GLRenderDevice.h"
+#include "engine/render/gl/RenderDisplay.h"
+#include "engine/text/FontResource.h"
+#include "engine/text/TextRenderer.h"
 
 namespace {
 
@@ -43,7 +51,9 @@ DebugConsole::DebugConsole()
       font(nullptr),
       historyIndex(-1) {}
 
-DebugConsole::~DebugConsole() {}
+DebugConsole::~DebugConsole() {
+    if (font != nullptr) font->Release();
+}
 
 bool DebugConsole::IsActive() const { return GetActiveDebugPanel() == this; }
 
@@ -184,4 +194,27 @@ bool DebugConsole::HandleKey(const InputEvent& event) {
     }
 }
 
-void DebugConsole::Draw() {}
+void DebugConsole::Draw() {
+    if (!IsActive()) return;
+    if (font == nullptr) ReplaceReference(font, FontResource::GetDefault());
+    TextRenderer text(font, 16);
+    text.SetMatrix(Matrix4::Identity);  // the scene's own y-down units, as the quads
+    const float lineHeight = text.GetLineHeight();
+    const float background[4] = {0, 0, static_cast<float>(CurrentGLRenderDevice()->GetDisplay()->width),
+                                 static_cast<float>(lines.Num() + 1) * lineHeight};
+    DrawQuad(text.matrix, background, DefaultFlatMaterial, 0xC0000000u);
+
+    float y = 0;
+    for (const ConsoleLine& line : lines) {
+        // Output is shown as it is, never used as a format.
+        if (line.isInput) {
+            text.DrawFormat(Vector4(0, y, 0, 0), "> %s", line.text);
+        } else {
+            text.DrawText(Vector4(0, y, 0, 0), line.text);
+        }
+        y += lineHeight;
+    }
+    char prompt[kConsoleLineSize];
+    StrFormat(prompt, sizeof(prompt), "> %s_", input);
+    text.DrawText(Vector4(0, y, 0, 0), prompt);
+}

@@ -4,9 +4,13 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/text/FontResource.h"
+#include "engine/text/TextRenderer.h"
 
 uint32_t DefaultDebugGraphBackground = 0x40000000u;
 
@@ -99,7 +103,16 @@ void DebugGraph::Draw(float x, float y, float width, float height) {
     scene->EndBatch(batch);
 }
 
-void DebugGraph::DrawLabels(float, float, float, float) {}
+void DebugGraph::DrawLabels(float x, float y, float width, float height) {
+    TextRenderer text(FontResource::GetDefault(), 20);
+    text.SetMatrix(Matrix4::Identity);  // the scene's own y-down units, as the quads
+    if (title[0] != '\0') text.Draw(Vector4(x + width / 2, y, 0, 0), kTextAlignCenter | kTextAlignBottom, title);
+    char value[32];
+    FormatDebugGraphValue(value, sizeof(value), minValue);
+    text.Draw(Vector4(x - 5, y + height, 0, 0), kTextAlignRight | kTextAlignBottom, value);
+    FormatDebugGraphValue(value, sizeof(value), maxValue);
+    text.Draw(Vector4(x - 5, y, 0, 0), kTextAlignRight | kTextAlignTop, value);
+}
 
 void FormatDebugGraphValue(char* out, int size, float value) {
     const float magnitude = std::fabs(value);

@@ -35,8 +35,8 @@ public:
     // Background, labels and the line, newest sample at the right edge, the
     // minimum on the bottom edge; nothing with fewer than two samples.
     void Draw(float x, float y, float width, float height);
-    // The title above the graph and the range left of its axis, with the
-    // default font; nothing without a default font.
+    // The title above the graph and the range left of its axis, 20-pixel
+    // text with the default font (none without one).
     void DrawLabels(float x, float y, float width, float height);
 
     float* samples = nullptr;  // capacity entries, oldest first; owned

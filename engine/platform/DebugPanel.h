@@ -31,7 +31,9 @@ public:
     // Only for the active panel, through PollActiveDebugPanel.
     virtual void Poll() {}
     // Only for the active panel, inside a current RenderScene whose
-    // coordinates are display pixels (y = 0 at the top).
+    // coordinates are display pixels (y = 0 at the top). Pages lay out their
+    // text in those coordinates too: the text renderer's own pixel matrix
+    // counts y up from the bottom edge and would mirror it.
     virtual void Draw() {}
     // True when the panel used the key.
     virtual bool HandleKey(const InputEvent& /*event*/) { return false; }

@@ -1,7 +1,11 @@
 #include "engine/platform/MemoryStatsPanel.h"
 
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vector4.h"
 #include "engine/platform/Memory.h"
 #include "engine/render/gl/GLRenderDevice.h"
+#include "engine/text/FontResource.h"
+#include "engine/text/TextRenderer.h"
 
 namespace {
 
@@ -37,6 +41,15 @@ void MemoryStatsPanel::GetGraphRect(int graph, float targetHeight, float rect[4]
 
 void MemoryStatsPanel::Draw() {
     const float height = TargetHeight();
+    {
+        const MemoryStats* stats = GetMemoryStats();
+        TextRenderer text(FontResource::GetDefault(), 20 * height / 720);
+        text.SetMatrix(Matrix4::Identity);  // the scene's own y-down units, as the quads
+        const float lineHeight = text.GetLineHeight();
+        text.DrawFormat(Vector4(10, 10, 0, 0), "%d allocations", static_cast<int>(stats->allocationCount));
+        text.DrawFormat(Vector4(10, 10 + lineHeight, 0, 0), "%d / %d KB allocated",
+                        static_cast<int>(stats->bytesInUse / 1024), static_cast<int>(stats->bytesTotal / 1024));
+    }
     float rect[4];
     GetGraphRect(0, height, rect);
     allocationsGraph.Draw(rect[0], rect[1], rect[2], rect[3]);

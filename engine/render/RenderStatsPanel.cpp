@@ -2,8 +2,12 @@
 
 #include "engine/core/Image.h"
 #include "engine/core/Str.h"
+#include "engine/math/Matrix4.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/gl/GLRenderDevice.h"
+#include "engine/text/FontResource.h"
+#include "engine/text/TextRenderer.h"
 
 uint32_t RenderStatsGraphBackground = PackColor(0, 0, 0, 64);
 
@@ -77,6 +81,20 @@ void RenderStatsPanel::GetGraphRect(int graph, float targetHeight, float rect[4]
 
 void RenderStatsPanel::Draw() {
     const float height = static_cast<float>(CurrentGLRenderDevice()->GetTargetHeight());
+    const float s = height / 720;
+    {
+        const RenderStats& stats = GetPreviousRenderStats();
+        TextRenderer text(FontResource::GetDefault(), 20 * s);
+        text.SetMatrix(Matrix4::Identity);  // the scene's own y-down units, as the quads
+        const float lineHeight = text.GetLineHeight();
+        char line[128];
+        for (int i = 0; i < kRenderStatsTextLines; ++i) {
+            FormatLine(line, sizeof(line), stats, i);
+            text.DrawText(Vector4(10, 10 + static_cast<float>(i) * lineHeight, 0, 0), line);
+        }
+        for (int unit = 0; FormatTextureLine(line, sizeof(line), stats, unit); ++unit)
+            text.DrawText(Vector4(400 * s, 10 + static_cast<float>(unit) * lineHeight, 0, 0), line);
+    }
     for (int i = 0; i < kRenderStatsGraphs; ++i) {
         float rect[4];
         GetGraphRect(i, height, rect);
