@@ -172,8 +172,7 @@ TEST_F(SceneModelNodeTest, AttachmentNameThatDoesNotFitIsFatal) {
         node->AddAttachmentPoint(std::string(64, 'b').c_str(), MoveBy(0, 0, 0), -1);
     });
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_NE(r.out.find("string: failed to copy string '" + std::string(64, 'b') + "' (64 < 64)"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("string: failed to copy string '" + std::string(64, 'b') + "' (64 < 64)"), std::string::npos)
         << r.out;
 }
 
