@@ -29,7 +29,8 @@ bool WorldMoved(const Matrix4& a, const Matrix4& b) {
 void SceneModelNode::UpdateSkeleton(const Matrix4& world) {
     if (skeleton == nullptr) return;
     bool moved = WorldMoved(world, cachedWorld);
-    bool forced = cachedTime == kForceSkinning;
+    // Bones added to a skeleton in use are not yet in the last result.
+    bool forced = cachedTime == kForceSkinning || boneMatrices.Num() != skeleton->GetBoneCount();
     AnimClip* clip = nullptr;
     float time = -1.0f;
     AnimBinding* binding = skeleton->FindAnimBinding(kAnimBones);

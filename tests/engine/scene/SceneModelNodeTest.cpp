@@ -201,6 +201,8 @@ TEST_F(SceneModelNodeTest, RestPoseSkinsOnlyWhenTheWorldMovesOrASkeletonIsSet) {
     node->SetSkeleton(skeleton);
     EXPECT_NEAR(node->GetBoneMatrix(1).m[12], 17.0f, 1e-5f) << "the skeleton set again";
     EXPECT_EQ(skeleton->refCount, 2);
+    skeleton->AddBone(MoveBy(1.0f, 0.0f, 0.0f), 1);
+    EXPECT_NEAR(node->GetBoneMatrix(2).m[12], 18.0f, 1e-5f) << "a bone added to the skeleton in use";
     node->SetSkeleton(nullptr);
     EXPECT_EQ(node->GetBoneCount(), 0);
     EXPECT_EQ(skeleton->refCount, 1);
