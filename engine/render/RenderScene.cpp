@@ -194,12 +194,15 @@ void RenderScene::GetPixelToWorldMatrix(Matrix4& out) const {
     Vector4 y = cameraMatrix.GetColumn(1);
     Vector4 z = cameraMatrix.GetColumn(2);
     Vector4 eye = cameraMatrix.GetColumn(3);
+    // Pixel y = 0 is the viewport's top edge and grows downwards, as text
+    // lays its lines out: the projection's top bound is what shows at the
+    // top, both in the y-down screen projection and in a perspective one.
     float sx = (p.right - p.left) / w;
-    float sy = (p.top - p.bottom) / h;
+    float sy = (p.bottom - p.top) / h;
     out.SetColumn(0, Vector4(x.x * sx, x.y * sx, x.z * sx, 0));
     out.SetColumn(1, Vector4(y.x * sy, y.y * sy, y.z * sy, 0));
     out.SetColumn(2, Vector4(z.x, z.y, z.z, 0));
-    out.SetColumn(3, Vector4(p.left * x.x + p.bottom * y.x + d * z.x + eye.x,
-                             p.left * x.y + p.bottom * y.y + d * z.y + eye.y,
-                             p.left * x.z + p.bottom * y.z + d * z.z + eye.z, 1));
+    out.SetColumn(3, Vector4(p.left * x.x + p.top * y.x + d * z.x + eye.x,
+                             p.left * x.y + p.top * y.y + d * z.y + eye.y,
+                             p.left * x.z + p.top * y.z + d * z.z + eye.z, 1));
 }

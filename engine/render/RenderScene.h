@@ -63,7 +63,8 @@ public:
     // Pixel position of a world point in the device viewport; false (out
     // untouched) for a point before the near distance.
     bool ProjectToScreen(const Vector4& position, float out[2]) const;
-    // Viewport pixels (y = 0 on the projection's bottom edge) to the camera plane.
+    // Viewport pixels to the camera plane: y = 0 on the edge that shows at the
+    // top (the projection's top bound), growing downwards, as text lays out.
     void GetPixelToWorldMatrix(Matrix4& out) const;
 
     // The queue a draw of that material goes to, or null when it is not drawn.

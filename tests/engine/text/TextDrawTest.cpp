@@ -102,8 +102,9 @@ TEST_F(TextDrawTest, WrittenFontDrawsEachGlyphFromItsPage) {
 
         Frame frame;
         {
+            // The renderer's own matrix, the scene's pixel matrix: text in
+            // window pixels from the top-left corner.
             TextRenderer text(font, 16);
-            text.SetMatrix(Matrix4::Identity);
             text.SetColor(kRed);
             text.DrawText(Vector4(2, 2, 0, 0), "ABg");
             // A code without a glyph draws '?' (5 x 10); 'F' keeps its top half up and its stem left.
@@ -281,6 +282,7 @@ TEST_F(TextDrawTest, RendererTakesTheScenesPixelMatrix) {
             TextRenderer alone(font, 16);
             GL_CHECK(std::memcmp(alone.matrix.m, Matrix4::Identity.m, sizeof alone.matrix.m) == 0);
         }
+        CurrentRenderDevice->SetViewport(0, 0, kGLTestWindowSize, kGLTestWindowSize);
         RenderScene scene;
         scene.projection.SetOrthographic(0, 1280, 0, 720, 0, 1);
         scene.Begin(Matrix4::Identity);
@@ -291,6 +293,24 @@ TEST_F(TextDrawTest, RendererTakesTheScenesPixelMatrix) {
             GL_CHECK(std::memcmp(inScene.matrix.m, pixels.m, sizeof pixels.m) == 0);
         }
         scene.End();
+        // Pixels count from the top-left corner of the 64 x 64 viewport,
+        // in the y-down screen projection and in a perspective one.
+        auto at = [](const Matrix4& m, float px, float py) {
+            Vector4 x = m.GetColumn(0), y = m.GetColumn(1), o = m.GetColumn(3);
+            return Vector4(o.x + px * x.x + py * y.x, o.y + px * x.y + py * y.y, o.z + px * x.z + py * y.z, 1);
+        };
+        Vector4 corner = at(pixels, 0, 0), far = at(pixels, 64, 64);
+        GL_CHECK(corner.x == 0 && corner.y == 0);
+        GL_CHECK(far.x == 1280 && far.y == 720);
+        RenderScene view;
+        view.projection.SetPerspective(1.0f, 1.0f, 1.0f, 100.0f);
+        view.cameraMatrix = Matrix4::Identity;
+        Matrix4 viewPixels;
+        view.GetPixelToWorldMatrix(viewPixels);
+        Vector4 topLeft = at(viewPixels, 0, 0), bottomRight = at(viewPixels, 64, 64);
+        GL_CHECK(topLeft.x == view.projection.left && topLeft.y == view.projection.top);
+        GL_CHECK(bottomRight.x == view.projection.right && bottomRight.y == view.projection.bottom);
+        GL_CHECK(view.projection.top > view.projection.bottom);
         font->Release();
         StopRenderer();
     }));
