@@ -81,12 +81,14 @@ inline void ExpectSceneFatal(const std::function<void()>& body, const std::strin
 
 // The resource manager on a private data directory holding the given scene
 // files (name relative to the directory, def), with the scene and
-// animation types registered.
+// animation types registered; other files (name, bytes) may be added.
 class SceneDataDir {
 public:
-    explicit SceneDataDir(const std::vector<std::pair<std::string, SceneFileDef>>& files) {
+    explicit SceneDataDir(const std::vector<std::pair<std::string, SceneFileDef>>& files,
+                          const std::vector<std::pair<std::string, std::string>>& others = {}) {
         std::string dir = temp.Join("data");
         for (const auto& file : files) temp.WriteFile("data/" + file.first, SceneBytes(file.second));
+        for (const auto& file : others) temp.WriteFile("data/" + file.first, file.second);
         std::string error;
         EXPECT_TRUE(WritePackageToc(dir, &error)) << error;
         InitFileRequests(PlatformConfig());
