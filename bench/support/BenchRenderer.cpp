@@ -14,6 +14,7 @@
 #include "engine/render/TextureResource.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/resource/ResourceManager.h"
+#include "engine/text/FontResource.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ bool OpenBenchRenderer() {
     settings.nullTexture = "Textures/null.qztex";
     settings.invalidTexture = "Textures/invalid.qztex";
     RenderInit(settings);
+    FontResource::RegisterType();
     PumpBenchLoads();
     return true;
 }
@@ -68,6 +70,7 @@ void CloseBenchRenderer() {
             *texture = nullptr;
         }
     }
+    FontResource::UnregisterType();
     RenderShutdown();
     CancelFileRequests();
     ResourceManager::Shutdown();

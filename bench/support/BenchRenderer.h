@@ -1,7 +1,8 @@
 #pragma once
 // The renderer of the drawing benchmarks: a 1280 x 720 SDL GL window
 // without vertical sync (Mesa's software renderer), the file requests, the
-// resource manager on the demo data that mkdata writes, and RenderInit.
+// resource manager on the demo data that mkdata writes, RenderInit and the
+// font type.
 
 #include <string>
 

@@ -29,6 +29,8 @@ DrawFrameBench::~DrawFrameBench() {
     delete m_pool;
 }
 
+Projection& DrawFrameBench::GetProjection() { return m_scene->projection; }
+
 void DrawFrameBench::FirstFrame(const std::function<void()>& fill) {
     const uint64_t before = GetAllocationCallCount();
     Frame(fill);

@@ -1,7 +1,8 @@
 #pragma once
 // One frame of the engine in a drawing benchmark, timed like the raw GL
 // baseline's: RenderBeginFrame (which presents the previous frame), clear,
-// one RenderScene in the 1280 x 720 screen projection filled by the caller,
+// one RenderScene filled by the caller (in the 1280 x 720 screen projection
+// unless the caller changes it),
 // its End, the device flush, glFinish, RenderEndFrame. Also counts the heap
 // allocations of each frame.
 
@@ -12,6 +13,7 @@
 
 class RenderFramePool;
 class RenderScene;
+struct Projection;
 
 class DrawFrameBench {
 public:
@@ -22,6 +24,9 @@ public:
     ~DrawFrameBench();
     DrawFrameBench(const DrawFrameBench&) = delete;
     DrawFrameBench& operator=(const DrawFrameBench&) = delete;
+
+    // The scene's projection, to be changed before the first frame.
+    Projection& GetProjection();
 
     // One engine frame; fill submits the draws into the current scene.
     void Frame(const std::function<void()>& fill);

@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "bench/support/BenchRenderer.h"
+#include "engine/math/Projection.h"
+#include "engine/render/Material.h"
 
 namespace {
 
@@ -61,13 +63,47 @@ struct SavedState {
 
 }  // namespace
 
+RawGLStates RawGLStatesOf(const Material& material) {
+    static const unsigned depthFunctions[] = {0, GL_LESS, GL_LEQUAL, GL_EQUAL, GL_GREATER, GL_GEQUAL, GL_NOTEQUAL};
+    RawGLStates states;
+    states.blend = material.blendMode != 0;
+    states.depthFunction = material.depthTest >= 0 && material.depthTest <= 6 ? depthFunctions[material.depthTest] : 0;
+    states.cullFace = material.cullMode == 1 ? GL_BACK : material.cullMode == 2 ? GL_FRONT : 0;
+    return states;
+}
+
+float RawGLDepthOf(float z) {
+    Projection screen;
+    screen.SetOrthographic(0, kBenchWidth, 0, kBenchHeight, 0, 1);
+    // The baseline's projection takes -z as the depth.
+    return -(screen.matrix(2, 2) * z + screen.matrix(2, 3));
+}
+
 void RawGLBaseline::Init(std::vector<uint8_t> vertices, std::vector<uint16_t> indices, const uint32_t* pixels,
                          int width, int height) {
     m_vertices = std::move(vertices);
     m_indices = std::move(indices);
+    InitProgram();
     GLint previousTexture = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+    glGenTextures(1, &m_texture);
+    m_ownsTexture = true;
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+}
 
+void RawGLBaseline::InitOnTexture(std::vector<uint8_t> vertices, std::vector<uint16_t> indices, unsigned texture) {
+    m_vertices = std::move(vertices);
+    m_indices = std::move(indices);
+    InitProgram();
+    m_texture = texture;
+    m_ownsTexture = false;
+}
+
+void RawGLBaseline::InitProgram() {
     m_program = glCreateProgram();
     GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexSource);
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentSource);
@@ -87,17 +123,10 @@ void RawGLBaseline::Init(std::vector<uint8_t> vertices, std::vector<uint16_t> in
     m_texCoord = glGetAttribLocation(m_program, "aTexCoord");
     m_projection = glGetUniformLocation(m_program, "uProjection");
     m_sampler = glGetUniformLocation(m_program, "uTexture");
-
-    glGenTextures(1, &m_texture);
-    glBindTexture(GL_TEXTURE_2D, m_texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
 }
 
 void RawGLBaseline::Shutdown() {
-    glDeleteTextures(1, &m_texture);
+    if (m_ownsTexture) glDeleteTextures(1, &m_texture);
     glDeleteProgram(m_program);
     m_texture = 0;
     m_program = 0;
@@ -121,10 +150,24 @@ void RawGLBaseline::DrawFrameInPieces(int pieces) {
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (m_states.depthFunction != 0) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(m_states.depthFunction);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (m_states.cullFace != 0) {
+        glEnable(GL_CULL_FACE);
+        glCullFace(m_states.cullFace);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    if (m_states.blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        glDisable(GL_BLEND);
+    }
     glUseProgram(m_program);
     // Orthographic (0, 1280) x (720, 0): y = 0 at the top.
     const float projection[16] = {2.0f / kBenchWidth, 0, 0, 0, 0, -2.0f / kBenchHeight, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1};

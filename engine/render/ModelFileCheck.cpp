@@ -1,5 +1,7 @@
 #include "engine/render/ModelFileCheck.h"
 
+#include <algorithm>
+
 #include "engine/core/ByteOrder.h"
 #include "engine/platform/FatalError.h"
 #include "engine/render/Material.h"
@@ -15,6 +17,20 @@ int DataTypeBytes(int code) {
     if (code <= 2) return 1;
     if (code <= 4 || code == 9) return 2;
     return 4;
+}
+
+// The largest of count indices read at stride: eight running maxima, so
+// that the scan is not one long chain of dependent compares.
+template <typename Read>
+uint32_t LargestIndex(const uint8_t* p, uint32_t count, size_t stride, Read read) {
+    uint32_t lanes[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8)
+        for (size_t k = 0; k < 8; ++k) lanes[k] = std::max(lanes[k], read(p + (i + k) * stride));
+    for (; i < count; ++i) lanes[0] = std::max(lanes[0], read(p + i * stride));
+    uint32_t largest = 0;
+    for (uint32_t lane : lanes) largest = std::max(largest, lane);
+    return largest;
 }
 
 class ModelChecker {
@@ -168,10 +184,14 @@ void ModelChecker::CheckIndexStream(size_t stream, uint32_t vertexCount) {
     int bytes = DataTypeBytes(dataType);
     Need(offset, count, static_cast<uint64_t>(bytes), "index data outside the data");
     const uint8_t* p = m_base + offset;
-    for (uint32_t i = 0; i < count; ++i, p += bytes) {
-        uint32_t index = bytes == 1 ? *p : bytes == 2 ? ReadLE16(p) : ReadLE32(p);
-        if (index >= vertexCount) Bad("vertex index out of range");
-    }
+    uint32_t largest;
+    if (bytes == 1)
+        largest = LargestIndex(p, count, 1, [](const uint8_t* q) -> uint32_t { return *q; });
+    else if (bytes == 2)
+        largest = LargestIndex(p, count, 2, [](const uint8_t* q) -> uint32_t { return ReadLE16(q); });
+    else
+        largest = LargestIndex(p, count, static_cast<size_t>(bytes), ReadLE32);
+    if (count > 0 && largest >= vertexCount) Bad("vertex index out of range");
 }
 
 void ModelChecker::CheckSilhouette(uint32_t offset) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/ArgumentList.h"
 #include "engine/core/Str.h"
+#include "engine/platform/DebugPanel.h"
 #include "engine/platform/FatalError.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -14,6 +15,7 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager_local.h"
 #include "engine/resource/ResourcePackage.h"
+#include "engine/resource/ResourceStatsPage.h"
 
 namespace {
 
@@ -48,6 +50,7 @@ void Init(const ResourceManagerConfig& config) {
     LogMessage("resource: base dir %s", config.resourceDir);
     g_manager.basePackage = ResourcePackage::OpenBase(config.resourceDir);
     ClearTypeSlots();
+    AddDebugPanel(new ResourceStatsPage);
     SetOutOfMemoryHook(OnOutOfMemory);
 }
 

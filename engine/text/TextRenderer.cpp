@@ -111,13 +111,16 @@ float LayoutLine(const char*& p, const FontSize& size, uint32_t mode, float spac
     return width;
 }
 
-GlyphBatch* BatchFor(DynArray<GlyphBatch*>& batches, Material* material) {
-    for (GlyphBatch* batch : batches)
-        if (batch->material == material) return batch;
-    GlyphBatch* batch = new GlyphBatch;
+// The batch of the material among the first used ones, else the next
+// unused one (made when there is none) taken into use with a reference on
+// the material.
+GlyphBatch* BatchFor(DynArray<GlyphBatch*>& batches, int& used, Material* material) {
+    for (int i = 0; i < used; ++i)
+        if (batches[i]->material == material) return batches[i];
+    if (used == batches.Num()) batches.Append(new GlyphBatch);
+    GlyphBatch* batch = batches[used++];
     material->AddRef();
     batch->material = material;
-    batches.Append(batch);
     return batch;
 }
 
@@ -129,10 +132,24 @@ void FreeBatches(DynArray<GlyphBatch*>& batches) {
     batches.Clear();
 }
 
-void SubmitBatches(const DynArray<GlyphBatch*>& batches, const Matrix4& world) {
+// Flush's batches and the queue of the last renderer that went, kept with
+// their storage for the next flush and the next renderer: text drawn by a
+// local renderer every frame then allocates nothing once it has been drawn.
+// Main thread only.
+struct SpareStorage {
+    ~SpareStorage() {
+        for (GlyphBatch* batch : flushBatches) delete batch;
+    }
+    DynArray<GlyphBatch*> flushBatches;  // no material between flushes
+    DynArray<QueuedLine> queue;          // every entry's glyph array empty
+};
+SpareStorage g_spare;
+
+void SubmitBatches(GlyphBatch* const* batches, int count, const Matrix4& world) {
     RenderScene* scene = CurrentRenderScene;
     if (scene == nullptr) return;
-    for (const GlyphBatch* batch : batches) {
+    for (int b = 0; b < count; ++b) {
+        const GlyphBatch* batch = batches[b];
         int quads = batch->vertices.Num() / 4;
         // Each primitive batch stays within what 16-bit indices reach.
         for (int firstQuad = 0; firstQuad < quads; firstQuad += kTextMaxQuadsPerBatch) {
@@ -159,6 +176,7 @@ void SubmitBatches(const DynArray<GlyphBatch*>& batches, const Matrix4& world) {
 }  // namespace
 
 TextRenderer::TextRenderer(FontResource* font_, float pixels_) : font(font_), size(nullptr), pixels(0), sizeScale(1) {
+    queue = std::move(g_spare.queue);
     if (CurrentRenderScene != nullptr)
         CurrentRenderScene->GetPixelToWorldMatrix(matrix);
     else
@@ -170,6 +188,8 @@ TextRenderer::TextRenderer(FontResource* font_, float pixels_) : font(font_), si
 TextRenderer::~TextRenderer() {
     Flush();
     if (font != nullptr) font->Release();
+    // The larger of the two is kept for the next renderer.
+    if (queue.Capacity() > g_spare.queue.Capacity()) g_spare.queue = std::move(queue);
     queue.Clear();
 }
 
@@ -356,7 +376,8 @@ Vector4 TextRenderer::DrawFormatAligned(const Vector4& position, uint32_t alignm
 
 Vector4 TextRenderer::Measure(const char* text) { return Layout(Vector4(0, 0, 0, 0), 0, text, false); }
 
-void TextRenderer::BuildInto(DynArray<GlyphBatch*>& batches) {
+int TextRenderer::BuildInto(DynArray<GlyphBatch*>& batches) {
+    int used = 0;
     uint32_t mode = layoutFlags & kTextSpacingModeMask;
     float spacing = letterSpacing;
     for (int l = 0; l < queuedLines; ++l) {
@@ -399,13 +420,14 @@ void TextRenderer::BuildInto(DynArray<GlyphBatch*>& batches) {
             }
             // A page without a material (its texture was never made) has nothing to draw with.
             if (ref->page->material == nullptr) continue;
-            GlyphBatch* batch = BatchFor(batches, ref->page->material);
+            GlyphBatch* batch = BatchFor(batches, used, ref->page->material);
             batch->vertices.Append(TextVertex{x0, y0, 0, line.colors[0], s0, t0});
             batch->vertices.Append(TextVertex{x0, y1, 0, line.colors[1], s0, t1});
             batch->vertices.Append(TextVertex{x1, y0, 0, line.colors[2], s1, t0});
             batch->vertices.Append(TextVertex{x1, y1, 0, line.colors[3], s1, t1});
         }
     }
+    return used;
 }
 
 void TextRenderer::EmptyQueue() {
@@ -415,11 +437,16 @@ void TextRenderer::EmptyQueue() {
 
 void TextRenderer::Flush() {
     if (queuedLines == 0) return;
-    DynArray<GlyphBatch*> batches;
-    BuildInto(batches);
+    DynArray<GlyphBatch*>& batches = g_spare.flushBatches;
+    const int used = BuildInto(batches);
     EmptyQueue();
-    SubmitBatches(batches, matrix);
-    FreeBatches(batches);
+    SubmitBatches(batches.Data(), used, matrix);
+    // The batches stay for the next flush, without their materials.
+    for (int i = 0; i < used; ++i) {
+        batches[i]->material->Release();
+        batches[i]->material = nullptr;
+        batches[i]->vertices.Empty();
+    }
 }
 
 TextDrawList* TextRenderer::BuildBatches() {
@@ -435,7 +462,7 @@ TextDrawList* TextRenderer::BuildBatches() {
 void TextRenderer::SubmitDrawList(const TextDrawList* list) { SubmitDrawList(list, matrix); }
 
 void TextRenderer::SubmitDrawList(const TextDrawList* list, const Matrix4& world) {
-    if (list != nullptr) SubmitBatches(list->batches, world);
+    if (list != nullptr) SubmitBatches(list->batches.Data(), list->batches.Num(), world);
 }
 
 TextDrawList::~TextDrawList() { FreeBatches(batches); }

@@ -10,6 +10,10 @@
 // Text coordinates are y-down pixels: a line's glyphs sit on its baseline,
 // and following lines lie below. A renderer whose font is still loading, or
 // has no sizes, draws nothing and measures (0, 0). Main thread only.
+//
+// The storage of the queue and of the flush's batches outlives a renderer:
+// the next one starts on it, so that text drawn every frame by a local
+// renderer allocates nothing once it has been drawn.
 
 #include <cstdint>
 
@@ -160,6 +164,8 @@ public:
 
 private:
     Vector4 Layout(const Vector4& position, uint32_t alignment, const char* text, bool queueLines);
-    void BuildInto(DynArray<GlyphBatch*>& batches);
+    // Fills batches from the queue, taking its entries from the first on
+    // into use (new ones appended as needed); returns how many are used.
+    int BuildInto(DynArray<GlyphBatch*>& batches);
     void EmptyQueue();
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Image.h"
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
+#include "engine/platform/DebugPanel.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/FatalError.h"
@@ -80,6 +81,8 @@ void InitRenderer() {
 void DrawFrame(SDLRenderDevice& device) {
     device.SetViewport(0, 0, device.GetTargetWidth(), device.GetTargetHeight());
     device.Clear(kClearColor | kClearDepth);
+    // Empty unless a debug page is made active.
+    DrawActiveDebugPanel();
 }
 
 void RunMainLoop(SDLRenderDevice& device) {
@@ -111,6 +114,7 @@ int RunGame(const char* programPath) {
     ResourceManagerConfig resources;
     resources.idCapacity = kResourceIdCapacity;
     FindDataDirectory(resources.resourceDir, kPathSize, programPath);
+    InitDebugPanels();
     ResourceManager::Init(resources);
     // The window manager reads the icon when the window opens.
     SetIconFromData();
@@ -134,6 +138,7 @@ int RunGame(const char* programPath) {
     framePool->Destroy();
     RenderShutdown();
     ResourceManager::Shutdown();
+    ShutdownDebugPanels();
     delete device;
     int exitCode = GetExitCode();
     PlatformShutdown();

@@ -17,6 +17,8 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/BytePatch.h"
+#include "tests/support/FatalChild.h"
 
 // A fresh resource database for each test.
 class AnimTest : public testing::Test {
@@ -60,26 +62,16 @@ inline float BitsFloat(uint32_t bits) {
     return value;
 }
 
-inline std::string PatchU32(std::string bytes, size_t offset, uint32_t value) {
-    WriteLE32(reinterpret_cast<uint8_t*>(&bytes[offset]), value);
-    return bytes;
-}
-
-inline std::string PatchU16(std::string bytes, size_t offset, uint16_t value) {
-    WriteLE16(reinterpret_cast<uint8_t*>(&bytes[offset]), value);
-    return bytes;
-}
 
 // Runs body in a child with the log on stdout; it must end in a fatal error
 // whose text holds message.
 inline void ExpectFatal(const std::function<void()>& body, const std::string& message) {
-    ChildResult r = RunInChild([&] {
-        CreateLog(StdoutAndFileSink);
-        ResourceManager::GetDatabase().Init(64);
-        body();
-    });
-    EXPECT_EQ(r.exitCode, 255) << message;
-    EXPECT_NE(r.out.find(message), std::string::npos) << "expected \"" << message << "\" in:\n" << r.out;
+    ExpectFatalRun(
+        [&] {
+            ResourceManager::GetDatabase().Init(64);
+            body();
+        },
+        message);
 }
 
 // A curve of the given type with keys at frames 10 (value 0) and 20 (value

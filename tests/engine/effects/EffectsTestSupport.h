@@ -18,6 +18,8 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/BytePatch.h"
+#include "tests/support/FatalChild.h"
 
 // A fresh resource database for each test.
 class EffectsTest : public testing::Test {
@@ -48,30 +50,17 @@ inline EffectsResource* LoadEffectsBytes(const std::string& bytes, const char* n
     return effects;
 }
 
-inline std::string PatchU32(std::string bytes, size_t offset, uint32_t value) {
-    WriteLE32(reinterpret_cast<uint8_t*>(&bytes[offset]), value);
-    return bytes;
-}
-
-inline std::string PatchU8(std::string bytes, size_t offset, uint8_t value) {
-    bytes[offset] = static_cast<char>(value);
-    return bytes;
-}
-
-inline uint32_t HeaderU32(const std::string& bytes, size_t offset) {
-    return ReadLE32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);
-}
+inline uint32_t HeaderU32(const std::string& bytes, size_t offset) { return GetU32(bytes, offset); }
 
 // Runs body in a child with the log on stdout; it must end in a fatal error
 // whose text holds message.
 inline void ExpectFatal(const std::function<void()>& body, const std::string& message) {
-    ChildResult r = RunInChild([&] {
-        CreateLog(StdoutAndFileSink);
-        ResourceManager::GetDatabase().Init(64);
-        body();
-    });
-    EXPECT_EQ(r.exitCode, 255) << message;
-    EXPECT_NE(r.out.find(message), std::string::npos) << "expected \"" << message << "\" in:\n" << r.out;
+    ExpectFatalRun(
+        [&] {
+            ResourceManager::GetDatabase().Init(64);
+            body();
+        },
+        message);
 }
 
 // One particle system (capacity 8, lifetime 1) and one ring emitter of one

@@ -25,6 +25,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "tests/engine/render/MaterialFixture.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FatalChild.h"
 
 namespace {
 
@@ -54,11 +55,6 @@ protected:
     MaterialResources m_resources;
     TextureHandle* m_null = nullptr;
 };
-
-void ExpectFatal(const ChildResult& r, const std::string& message) {
-    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
-    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
-}
 
 }  // namespace
 
@@ -183,7 +179,7 @@ TEST_F(MaterialTest, ParameterListReplacesByExactName) {
         longName.Set("sAParameterNameOfThirtyTwoCharsX", v);
     });
     EXPECT_NE(r.out.find("31 fit"), std::string::npos) << r.out;
-    ExpectFatal(r, "string: failed to copy string 'sAParameterNameOfThirtyTwoCharsX'");
+    ExpectFatalExit(r, "string: failed to copy string 'sAParameterNameOfThirtyTwoCharsX'");
 }
 
 TEST_F(MaterialTest, TextureRecordsFillOneSlotPerSampler) {
@@ -263,7 +259,7 @@ TEST_F(MaterialTest, SamplersPastTheFourthGetNoSlot) {
         full->AddTexture();
     });
     EXPECT_NE(r.out.find("four slots"), std::string::npos) << r.out;
-    ExpectFatal(r, "Material: no texture slot left in a material of shader five.qzshader");
+    ExpectFatalExit(r, "Material: no texture slot left in a material of shader five.qzshader");
     shader->Release();
 }
 
@@ -309,7 +305,7 @@ TEST_F(MaterialTest, BadRecordsStopWithTheFileName) {
             Material::CreateFromRecord(Bytes(blob), Bytes(blob), blob.size(), "bad.qzscn");
         });
         SCOPED_TRACE(c.what);
-        ExpectFatal(r, c.message);
+        ExpectFatalExit(r, c.message);
     }
 }
 
@@ -367,7 +363,7 @@ TEST_F(MaterialTest, VariantChoiceScoresTheDeclaration) {
         ShaderResource* empty = MakeShader("empty.qzshader", {}, {});
         ChooseShaderVariant(empty, nullptr, false);
     });
-    ExpectFatal(r, "shader: shader empty.qzshader has no variants");
+    ExpectFatalExit(r, "shader: shader empty.qzshader has no variants");
 }
 
 TEST_F(MaterialTest, BindingsAreSharedAndHoldTheirLocations) {
@@ -501,6 +497,6 @@ TEST_F(MaterialTest, MaterialsFromTexturesAndFiles) {
         TextureShader = MakeShader("nocolor.qzshader", {FakeVariant()}, {"detail"});
         Material::CreateFromTextureFile("Textures/stone.qztex");
     });
-    ExpectFatal(r, "shader: could not find sampler 'color' in shader nocolor.qzshader");
+    ExpectFatalExit(r, "shader: could not find sampler 'color' in shader nocolor.qzshader");
     textureShader->Release();
 }

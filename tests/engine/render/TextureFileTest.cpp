@@ -15,6 +15,7 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/BytePatch.h"
 
 namespace {
 
@@ -34,15 +35,6 @@ std::string Build(const TextureFileDef& def) {
     std::string error;
     EXPECT_TRUE(BuildTextureFile(def, &bytes, &error)) << error;
     return bytes;
-}
-
-void SetU32(std::string& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
-}
-
-void SetU16(std::string& bytes, size_t offset, uint16_t value) {
-    bytes[offset] = static_cast<char>(value);
-    bytes[offset + 1] = static_cast<char>(value >> 8);
 }
 
 const uint8_t* Data(const std::string& bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }

@@ -18,6 +18,7 @@
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/FatalChild.h"
 
 namespace {
 
@@ -177,13 +178,12 @@ TEST_F(ResourcePackageTest, ListenerHearsOfAddedPackagesOnly) {
 // Runs body in a child with the log on standard output and its own load
 // thread; the fatal message must appear.
 void ExpectFatal(const std::function<void()>& body, const std::string& message) {
-    ChildResult r = RunInChild([&] {
-        CreateLog(StdoutAndFileSink);
-        FileQueue queue;
-        body();
-    });
-    EXPECT_EQ(r.exitCode, 255) << message;
-    EXPECT_NE(r.out.find(message), std::string::npos) << "expected: " << message << "\ngot:\n" << r.out;
+    ExpectFatalRun(
+        [&] {
+            FileQueue queue;
+            body();
+        },
+        message);
 }
 
 TEST_F(ResourcePackageTest, FatalLookupsAndPackageNames) {

@@ -19,6 +19,7 @@
 #include "tests/engine/text/FontFixtures.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/BytePatch.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ protected:
     void SetUp() override { ResourceManager::GetDatabase().Init(64); }
     void TearDown() override { ResourceManager::GetDatabase().Clear(); }
 };
-
-std::string PatchU32(std::string bytes, size_t offset, uint32_t value) {
-    WriteLE32(reinterpret_cast<uint8_t*>(&bytes[offset]), value);
-    return bytes;
-}
 
 uint32_t U32At(const std::string& bytes, size_t offset) {
     return ReadLE32(reinterpret_cast<const uint8_t*>(bytes.data()) + offset);

@@ -22,6 +22,7 @@
 #include "engine/render/gl/VertexDeclaration.h"
 #include "engine/render/gl/VertexStreamRecord.h"
 #include "tests/support/GLTestWindow.h"
+#include "tests/support/FatalChild.h"
 
 namespace {
 
@@ -88,14 +89,14 @@ GLint MappedAccess() {
     return access;
 }
 
+// On a bare render device.
 void ExpectFatal(const std::function<void()>& body, const std::string& message) {
-    ChildResult r = RunInChild([&] {
-        CreateLog(StdoutAndFileSink);
-        RenderDevice device;
-        body();
-    });
-    EXPECT_EQ(r.exitCode, 255) << r.out;
-    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
+    ExpectFatalRun(
+        [&] {
+            RenderDevice device;
+            body();
+        },
+        message);
 }
 
 }  // namespace

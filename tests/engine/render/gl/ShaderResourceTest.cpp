@@ -20,6 +20,8 @@
 #include "engine/resource/ResourceManager.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/BytePatch.h"
+#include "tests/support/FatalChild.h"
 
 namespace {
 
@@ -111,16 +113,6 @@ ShaderFileDef OneVariant() {
     return def;
 }
 
-void SetU32(std::string& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<char>(value >> (8 * i));
-}
-
-uint32_t GetU32(const std::string& bytes, size_t offset) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[offset + i])) << (8 * i);
-    return value;
-}
-
 // A shader resource named name in the manager's database.
 ShaderResource* NewShader(const char* name) {
     ResourceDatabase& database = ResourceManager::GetDatabase();
@@ -149,11 +141,6 @@ ChildResult LoadInChild(const std::string& bytes, const char* name, bool withGL)
         CreateLog(StdoutAndFileSink);
         body();
     });
-}
-
-void ExpectFatal(const ChildResult& r, const std::string& message) {
-    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
-    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
 }
 
 int g_matrixUploads = 0;
@@ -261,7 +248,7 @@ TEST_F(ShaderResourceTest, FailingSourcesAreLoggedThenFatal) {
     ShaderFileDef broken = OneVariant();
     broken.variants.push_back(Variant("bad", kColorVertex, "#version 120\nvoid main() { gl_FragColor = nothing; }\n"));
     ChildResult compile = LoadInChild(Build(broken), "broken.qzshader", true);
-    ExpectFatal(compile, "shader: failed to create variant bad of shader broken.qzshader");
+    ExpectFatalExit(compile, "shader: failed to create variant bad of shader broken.qzshader");
     EXPECT_NE(compile.out.find("shader: could not compile shader bad.frag\n"), std::string::npos) << compile.out;
     EXPECT_EQ(compile.out.find("could not compile shader bad.vert"), std::string::npos) << compile.out;
     EXPECT_LT(compile.out.find("could not compile"), compile.out.find("failed to create variant"));
@@ -269,7 +256,7 @@ TEST_F(ShaderResourceTest, FailingSourcesAreLoggedThenFatal) {
     ShaderFileDef unlinked;
     unlinked.variants.push_back(Variant("nomain", "#version 120\nattribute vec4 vPosition;\n", kColorFragment));
     ChildResult link = LoadInChild(Build(unlinked), "unlinked.qzshader", true);
-    ExpectFatal(link, "shader: failed to create variant nomain of shader unlinked.qzshader");
+    ExpectFatalExit(link, "shader: failed to create variant nomain of shader unlinked.qzshader");
     EXPECT_NE(link.out.find("shader: could not link program nomain.vert/nomain.frag:"), std::string::npos) << link.out;
 }
 
@@ -278,7 +265,7 @@ TEST_F(ShaderResourceTest, VersionMustBeNine) {
     for (uint32_t version : {8u, 10u, 0u}) {
         std::string bytes = good;
         SetU32(bytes, 4, version);
-        ExpectFatal(LoadInChild(bytes, "old.qzshader", false),
+        ExpectFatalExit(LoadInChild(bytes, "old.qzshader", false),
                     "ShaderResource: version mismatch (" + std::to_string(version) + " != 9)");
     }
 }
@@ -316,7 +303,7 @@ TEST_F(ShaderResourceTest, OffsetsOutsideTheFileAreFatalBeforeGL) {
         else
             SetU32(bytes, c.offset, c.value);
         ChildResult r = LoadInChild(bytes, "bad.qzshader", false);
-        ExpectFatal(r, c.message);
+        ExpectFatalExit(r, c.message);
         EXPECT_EQ(r.out.find("shader: could not"), std::string::npos) << "nothing reached GL";
     }
     // Name fields that fill their 32 bytes: the copy's fatal, before GL.
@@ -336,7 +323,7 @@ TEST_F(ShaderResourceTest, OffsetsOutsideTheFileAreFatalBeforeGL) {
         std::string bytes = good;
         bytes.replace(c.field, 32, std::string(32, 'n'));
         ChildResult r = LoadInChild(bytes, "bad.qzshader", false);
-        ExpectFatal(r, c.message);
+        ExpectFatalExit(r, c.message);
         EXPECT_EQ(r.out.find("shader: could not"), std::string::npos) << "nothing reached GL";
     }
     // The last byte of the last source may end the file.
@@ -367,13 +354,13 @@ TEST_F(ShaderResourceTest, SamplersWithoutVariants) {
         LoadBytes(none, Build(ShaderFileDef()));
         none->FindSampler("color");
     });
-    ExpectFatal(missing, "shader: could not find sampler 'color' in shader none.qzshader");
+    ExpectFatalExit(missing, "shader: could not find sampler 'color' in shader none.qzshader");
 
     // A sampler name that fills its 32 bytes has no room for the terminator.
     std::string bytes = Build(def);
     size_t samplerName = GetU32(bytes, 20) + 32;
     for (size_t i = 0; i < 32; ++i) bytes[samplerName + i] = 'x';
-    ExpectFatal(LoadInChild(bytes, "long.qzshader", false), "string: failed to copy string");
+    ExpectFatalExit(LoadInChild(bytes, "long.qzshader", false), "string: failed to copy string");
 }
 
 TEST_F(ShaderResourceTest, VariantRangeTableGrowsPastSixteenShaders) {

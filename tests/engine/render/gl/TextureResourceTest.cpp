@@ -31,6 +31,7 @@
 #include "engine/resource/ResourceType.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/FatalChild.h"
 
 namespace {
 
@@ -106,11 +107,6 @@ uint32_t PixelOf(const std::vector<uint8_t>& rgba, int width, int x, int y) {
 }
 
 void ClearCaps(uint32_t flags) { CurrentGLRenderDevice()->caps.flags &= ~flags; }
-
-void ExpectFatal(const ChildResult& r, const std::string& message) {
-    EXPECT_EQ(r.exitCode, 255) << r.out << r.err;
-    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
-}
 
 // Two DXT1 blocks side by side: four red-to-blue steps, then three steps and transparent black.
 std::string TwoDxt1Blocks() { return Dxt1Block(0xF800, 0x001F, 0xE4E4E4E4) + Dxt1Block(0x001F, 0xF800, 0xE4E4E4E4); }
@@ -354,7 +350,7 @@ TEST(TextureResourceTest, UnsuitableFormatsAreFatal) {
         {ImageFormat::Rgba8, true, 3, "TextureResource: invalid texture format 3"},
     };
     for (const Case& c : cases) {
-        ExpectFatal(RunWithGL([&] {
+        ExpectFatalExit(RunWithGL([&] {
                         ResourceManager::GetDatabase().Init(8);
                         Image image(4, 4, c.imageFormat, c.alpha);
                         TextureResource::CreateFromImage(image, "bad", c.textureFormat);
@@ -362,7 +358,7 @@ TEST(TextureResourceTest, UnsuitableFormatsAreFatal) {
                     c.message);
     }
     std::string pvrtc = Build(Def(26, 1, 4, 4, {std::string(32, '\0')}));
-    ExpectFatal(RunWithGL([&] {
+    ExpectFatalExit(RunWithGL([&] {
                     ResourceManager::GetDatabase().Init(8);
                     ClearCaps(kGLCapPVRTC);
                     LoadBytes(NewTexture("p.qztex"), pvrtc);

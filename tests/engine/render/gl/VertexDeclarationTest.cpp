@@ -12,6 +12,7 @@
 #include "engine/render/gl/VertexBuffer.h"
 #include "engine/render/gl/VertexDeclaration.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FatalChild.h"
 
 namespace {
 
@@ -47,15 +48,6 @@ struct FakeVertices : VertexBuffer {
         vertexCount = count;
     }
 };
-
-void ExpectFatal(const std::function<void()>& body, const std::string& message) {
-    ChildResult r = RunInChild([&] {
-        CreateLog(StdoutAndFileSink);
-        body();
-    });
-    EXPECT_EQ(r.exitCode, 255) << r.out;
-    EXPECT_NE(r.out.find(message), std::string::npos) << r.out;
-}
 
 }  // namespace
 
@@ -216,11 +208,11 @@ TEST(VertexDeclarationTest, BufferSizeFigures) {
 TEST(VertexDeclarationTest, BadLayoutsAreFatal) {
     for (int type : {0, 8, 10, -1}) {
         VertexElement bad = {kVertexUsagePosition, type, 3, 0};
-        ExpectFatal([&] { VertexDeclaration::Acquire(&bad, 1); },
+        ExpectFatalRun([&] { VertexDeclaration::Acquire(&bad, 1); },
                     "VertexBuffer: invalid data type " + std::to_string(type));
     }
     std::vector<uint8_t> noPosition = Packed({{kVertexUsageIndices, kUByte, 4, 0}});
-    ExpectFatal([&] { VertexDeclaration::AcquireSkinSource(noPosition.data(), 1); },
+    ExpectFatalRun([&] { VertexDeclaration::AcquireSkinSource(noPosition.data(), 1); },
                 "VertexBuffer: skin source without a position element");
-    ExpectFatal([] { VertexDeclaration::FindByType(3); }, "render: failed to find vertex delcaration for type 3");
+    ExpectFatalRun([] { VertexDeclaration::FindByType(3); }, "render: failed to find vertex delcaration for type 3");
 }
