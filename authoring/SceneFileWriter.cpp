@@ -38,10 +38,10 @@ bool CheckModelNode(const SceneModelNodeDef& model, const SceneFileDef& scene, c
         if (!InRange(binding.material, scene.materials.size()))
             return Fail(error, "material index out of range in " + node);
         for (int mesh : binding.meshes)
-            if (!InRange(mesh, kSceneMeshMaskBits)) return Fail(error, "mesh index out of range in " + node);
+            if (!InRange(mesh, kSceneFileMeshMaskBits)) return Fail(error, "mesh index out of range in " + node);
     }
     for (const SceneAttachmentDef& point : model.attachments) {
-        if (!NameFits(point.name, kSceneAttachmentNameSize))
+        if (!NameFits(point.name, kSceneFileAttachmentNameSize))
             return Fail(error, "attachment name too long: " + point.name);
         if (point.bone >= 0 && static_cast<size_t>(point.bone) >= bones)
             return Fail(error, "attachment bone out of range in " + node);
@@ -112,13 +112,13 @@ void WriteModelData(ByteWriter& w, const SceneModelNodeDef& model) {
     w.PatchU32(at + 4, static_cast<uint32_t>(w.Position()));
     for (const SceneMaterialBindingDef& binding : model.materials) {
         w.U32(static_cast<uint32_t>(binding.material));
-        uint32_t mask[kSceneMeshMaskBits / 32] = {};
+        uint32_t mask[kSceneFileMeshMaskBits / 32] = {};
         for (int mesh : binding.meshes) mask[mesh / 32] |= 1u << (mesh % 32);
         for (uint32_t word : mask) w.U32(word);
     }
     w.PatchU32(at + 12, static_cast<uint32_t>(w.Position()));
     for (const SceneAttachmentDef& point : model.attachments) {
-        w.Name(point.name, kSceneAttachmentNameSize);
+        w.Name(point.name, kSceneFileAttachmentNameSize);
         w.I32(point.bone);
         WriteFloats(w, point.position, 3);
         WriteFloats(w, point.rotation, 4);

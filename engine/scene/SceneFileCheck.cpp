@@ -226,8 +226,8 @@ bool SceneChecker::CheckModelData(uint32_t typeData, uint32_t index) {
         return Bad("attachment points outside the data", index);
     for (int32_t a = 0; a < pointCount; ++a) {
         size_t point = points + static_cast<size_t>(a) * kSceneAttachmentSize;
-        if (!Terminated(point, kSceneAttachmentNameSize)) return Bad("attachment name without terminator", index);
-        int32_t bone = ReadLEI32(m_data + point + kSceneAttachmentNameSize);
+        if (!Terminated(point, kSceneFileAttachmentNameSize)) return Bad("attachment name without terminator", index);
+        int32_t bone = ReadLEI32(m_data + point + kSceneFileAttachmentNameSize);
         if (bone >= 0 && bone >= (boneCount < 0 ? 0 : boneCount)) return Bad("attachment bone index", index);
     }
     uint32_t weights = ReadLE32(p + 20);

@@ -72,11 +72,11 @@ constexpr size_t kSceneModelDataSize = 24;
 constexpr uint16_t kSceneNoSkeleton = 0xFFFF;
 // Material binding: material record index u32, then a 512-bit mesh mask.
 constexpr size_t kSceneMaterialBindingSize = 68;
-constexpr int kSceneMeshMaskBits = 512;
+constexpr int kSceneFileMeshMaskBits = 512;
 // Attachment point: name char[64], bone index i32 at 64 (negative: the
 // node itself), position f32[3] at 68, rotation quaternion f32[4] at 80.
 constexpr size_t kSceneAttachmentSize = 96;
-constexpr int kSceneAttachmentNameSize = 64;
+constexpr int kSceneFileAttachmentNameSize = 64;
 
 // Reference node type data: the scene's name with its terminator.
 constexpr int kSceneReferenceNameSize = 512;

@@ -7,7 +7,7 @@
 #include "engine/scene/SceneFormat.h"
 #include "engine/scene/SceneLight.h"
 #include "engine/scene/SceneNode.h"
-#include "engine/scene/SceneNode_ModelRecord.h"
+#include "engine/scene/SceneModelNode.h"
 #include "engine/scene/SceneReferenceNode.h"
 #include "engine/scene/SceneResource.h"
 
@@ -32,7 +32,7 @@ SceneNode* SceneNode::CreateFromRecord(SceneResource* scene, const uint8_t* reco
             node->InitFromRecord(scene, record);
             break;
         case kSceneRecordModel:
-            node = CreateModelNodeFromRecord(scene, record);
+            node = SceneModelNode::CreateFromRecord(scene, record);
             break;
         case kSceneRecordLight:
             node = SceneLight::CreateFromRecord(scene, record);
