@@ -107,11 +107,12 @@ void BuildTrees(const uint8_t* data, size_t size) {
 }
 
 void Feed(const uint8_t* data, size_t size) {
+    // A fresh database for each input: the records of embedded ids under a
+    // transient owner are not given back with it.
     static bool started = false;
-    if (!started) {
-        ResourceManager::GetDatabase().Init(64);
-        started = true;
-    }
+    if (started) ResourceManager::GetDatabase().Clear();
+    ResourceManager::GetDatabase().Init(64);
+    started = true;
     bool evaluable = true;
     if (!Checked(data, size, &evaluable)) return;
     if (evaluable && NeedsNoRenderer(data)) BuildTrees(data, size);
