@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/AnimClip.h"
 #include "engine/anim/AnimResource.h"
@@ -136,4 +137,11 @@ void AnimPlayer::EvaluateTransform(Transform& out) const { clip->track->Evaluate
 void AnimPlayer::EvaluateColor(Vector4& out) const {
     out = clip->vector->Evaluate(time);
     if (clip->vector->count < 4) out.w = 1.0f;
+}
+
+int32_t AnimPlayer::GetFrame() const {
+    if (!(time == time)) return 0;
+    if (time >= 2147483520.0f) return INT32_MAX;  // the largest float below 2^31
+    if (time <= -2147483648.0f) return INT32_MIN;
+    return static_cast<int32_t>(time);
 }

@@ -63,6 +63,11 @@ public:
     // As EvaluateVector, with w = 1 when the vector has fewer than four curves.
     void EvaluateColor(Vector4& out) const;
 
+    // The time truncated toward zero, as the sampled tracks take it; a time
+    // that is not a number (from a clip rate read from a file) gives 0, and
+    // one beyond the 32-bit range its nearest end.
+    int32_t GetFrame() const;
+
     bool IsLooping() const { return (flags & 1u) != 0; }
     // Start requested or playing.
     bool IsPlaying() const { return state == kAnimStartRequested || state == kAnimPlaying; }

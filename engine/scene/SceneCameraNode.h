@@ -22,6 +22,10 @@ public:
     // The projection that a scene file's type data describe.
     void SetProjectionFromData(const uint8_t* typeData);
 
+    // The node of a scene's node record of this kind, built from its type
+    // data; the caller owns the returned reference.
+    static SceneCameraNode* CreateFromRecord(SceneResource* scene, const uint8_t* record);
+
     uint32_t GetObjectType() const override { return kSceneObjectCamera; }
     SceneCameraNode* Clone() const override;
 

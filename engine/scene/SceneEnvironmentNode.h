@@ -26,6 +26,10 @@ public:
     // ambient becomes 0, 0, 0, 0, and fog is on when start and end differ.
     void SetFromData(const uint8_t* typeData);
 
+    // The node of a scene's node record of this kind, built from its type
+    // data; the caller owns the returned reference.
+    static SceneEnvironmentNode* CreateFromRecord(SceneResource* scene, const uint8_t* record);
+
     uint32_t GetObjectType() const override { return kSceneObjectEnvironment; }
     SceneEnvironmentNode* Clone() const override;
     // Ambient, directional ambient and the fog switch on the current render

@@ -29,6 +29,10 @@ public:
     // for a kind other than 1 to 3.
     static RenderLight* CreateLightFromData(const uint8_t* typeData);
 
+    // The node of a scene's node record of this kind, built from its type
+    // data; the caller owns the returned reference.
+    static SceneLight* CreateFromRecord(SceneResource* scene, const uint8_t* record);
+
     uint32_t GetObjectType() const override { return kSceneObjectLight; }
     // The node's update, then the light takes the node's world transform.
     void Update(float dt) override;

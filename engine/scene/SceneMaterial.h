@@ -17,6 +17,10 @@ class SceneMaterial : public SceneObject {
 public:
     // Takes a new reference on material (not null); light-mask index -1.
     SceneMaterial(const char* name, Material* material);
+    // A material of its own built from a scene's material record, with the
+    // record's animations and light-mask index (its mask applied when the
+    // scene's list has that entry). The caller owns the returned reference.
+    static SceneMaterial* CreateFromRecord(SceneResource* scene, const uint8_t* record);
     // Releases the material.
     ~SceneMaterial() override;
 

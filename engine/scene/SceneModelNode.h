@@ -44,6 +44,11 @@ public:
     // Takes ownership of instance (not null); no materials, skeleton,
     // attachment points or vertex weights.
     SceneModelNode(const char* name, ModelInstance* instance);
+    // The node of a scene's model record: an instance of the scene's
+    // embedded model, the record's materials on their masked meshes, its
+    // attachment points, skeleton and vertex weights. The caller owns the
+    // returned reference.
+    static SceneModelNode* CreateFromRecord(SceneResource* scene, const uint8_t* record);
     // Releases the materials, the cached clip and the skeleton, deletes the
     // vertex weights and the instance.
     ~SceneModelNode() override;

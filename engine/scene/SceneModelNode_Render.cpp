@@ -90,7 +90,7 @@ void SceneModelNode::ApplyMeshVisibility() {
     if (!HasAnim(kAnimMeshVisibility)) return;
     const AnimPlayer& player = FindAnimBinding(kAnimMeshVisibility)->player;
     uint8_t value[kMeshMaskBytes];
-    player.clip->sampled->GetValue(value, sizeof value, static_cast<int32_t>(player.time));
+    player.clip->sampled->GetValue(value, sizeof value, player.GetFrame());
     for (int i = 0; i < instance->meshInstanceCount; ++i) {
         uint32_t bit = static_cast<uint32_t>(i);
         // Bit i is bit i % 32 of little-endian word i / 32.

@@ -18,6 +18,7 @@
 #include "engine/scene/SceneObject.h"
 
 class EffectInstance;
+class SceneResource;
 
 enum SceneNodeFlags : uint32_t {
     kSceneNodeHidden = 1u << 0,          // the node, its subtree and their effects are not drawn
@@ -44,6 +45,16 @@ public:
     // Leaves a parent that still lists it (without a release), then removes
     // its children, last first, and destroys its effects.
     ~SceneNode() override;
+
+    // The node of a node record of scene (the factory): by the record's type
+    // a plain node, model, light, camera, environment or reference node, then
+    // every record whose parent is this one, in record order, each with its
+    // whole subtree, as children. The caller owns the returned reference.
+    // Fatal "SceneNode: invalid object type %d" for a type other than 1 to 6.
+    static SceneNode* CreateFromRecord(SceneResource* scene, const uint8_t* record);
+    // What every kind takes from its record: the flags, the file matrix from
+    // the transform, then the animation bindings (SceneObject::LoadAnims).
+    void InitFromRecord(SceneResource* scene, const uint8_t* record);
 
     uint32_t GetObjectType() const override { return kSceneObjectNode; }
     // The node anim types: transform and visibility.

@@ -8,7 +8,7 @@ void SceneNode::Update(float dt) {
     if (HasAnim(kAnimVisibility)) {
         const AnimPlayer& player = FindAnimBinding(kAnimVisibility)->player;
         uint8_t visible = 0;
-        player.clip->sampled->GetValue(&visible, sizeof visible, static_cast<int32_t>(player.time));
+        player.clip->sampled->GetValue(&visible, sizeof visible, player.GetFrame());
         SetHidden(visible == 0);
     }
     // The animated transform moves every frame.

@@ -10,6 +10,7 @@
 #include "engine/scene/SceneObjectType.h"
 
 class AnimBinding;
+class SceneResource;
 
 class SceneObject : public RefCounted {
 public:
@@ -42,6 +43,14 @@ public:
     void CopyAnimsFrom(const SceneObject& other);
     // Clones of the other's bindings only.
     void AppendAnimsFrom(const SceneObject& other);
+
+    // The anim references of an object record of scene (a node, material
+    // or skeleton record): each clip is added to the first binding of its
+    // anim type, which is created when there is none, so auto-play clips
+    // start as the scene is built. Fatal "SceneObject: bad anim reference
+    // in %s (%s)" for a clip that the scene's animation lacks or whose type
+    // the anim type does not read.
+    void LoadAnims(SceneResource* scene, const uint8_t* record);
 
     const char* GetName() const { return name; }
 

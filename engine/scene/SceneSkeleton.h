@@ -24,6 +24,9 @@ class SceneSkeleton : public SceneObject {
 public:
     // No bones yet, storage for boneCapacity of them.
     SceneSkeleton(const char* name, int boneCapacity);
+    // The bones and animations of a scene's skeleton record. The caller owns
+    // the returned reference.
+    static SceneSkeleton* CreateFromRecord(SceneResource* scene, const uint8_t* record);
 
     uint32_t GetObjectType() const override { return kSceneObjectSkeleton; }
     // Bone animations only.

@@ -11,6 +11,7 @@
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/EngineShaders.h"
 
@@ -46,6 +47,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoModels(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: models: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoScenes(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: scenes: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoEffects(outDir, &reason)) {

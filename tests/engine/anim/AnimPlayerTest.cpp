@@ -355,3 +355,15 @@ TEST(AnimTypeTest, EachAnimTypeReadsItsClipTypes) {
 }
 
 }  // namespace
+
+TEST(AnimPlayerFrame, TimesBecomeWholeFramesWithinTheIntRange) {
+    struct Case {
+        float time;
+        int32_t frame;
+    } cases[] = {{3.7f, 3}, {-2.5f, -2}, {0.0f, 0}, {NAN, 0}, {1e20f, INT32_MAX}, {-1e20f, INT32_MIN}, {INFINITY, INT32_MAX}};
+    for (const Case& c : cases) {
+        AnimPlayer player;
+        player.time = c.time;
+        EXPECT_EQ(player.GetFrame(), c.frame) << c.time;
+    }
+}
