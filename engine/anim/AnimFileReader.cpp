@@ -10,6 +10,7 @@
 #include "engine/anim/AnimSkeletonPose.h"
 #include "engine/anim/AnimTransformTrack.h"
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/core/Str.h"
 #include "engine/platform/FatalError.h"
 
@@ -36,7 +37,7 @@ public:
 private:
     // True when count records of recordSize bytes from offset lie inside the bytes.
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
-        return offset <= m_size && count * recordSize <= m_size - offset;
+        return TableFits(offset, count, recordSize, m_size);
     }
     bool Bad(const char* what, int32_t index) {
         m_result.status = AnimReadStatus::kBadData;

@@ -7,6 +7,12 @@
 
 #include "engine/core/ByteOrder.h"
 
+// True when count records of recordSize bytes from offset lie inside size
+// bytes; the product is never formed, so no count can wrap it.
+inline bool TableFits(uint64_t offset, uint64_t count, uint64_t recordSize, uint64_t size) {
+    return offset <= size && (recordSize == 0 || count <= (size - offset) / recordSize);
+}
+
 // A cursor over a byte range. A read past the end returns 0, reads nothing
 // and sets the failed flag, which stays set; the loader checks it at the end
 // of a record and reports the file and offset.

@@ -1,6 +1,7 @@
 #include "engine/effects/EffectsFileCheck.h"
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/effects/EffectsFormat.h"
 #include "engine/platform/FatalError.h"
 
@@ -17,7 +18,7 @@ private:
     // True when count records of recordSize bytes from offset lie inside the
     // file.
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
-        return offset <= m_size && count * recordSize <= m_size - offset;
+        return TableFits(offset, count, recordSize, m_size);
     }
     bool Bad(const char* what, int32_t index) {
         m_result.status = EffectsCheckStatus::kBadData;

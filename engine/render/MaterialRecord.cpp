@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/platform/FatalError.h"
 
 namespace {
@@ -36,12 +37,6 @@ constexpr int kParameterValueOffset = 32;
 
 bool Terminated(const uint8_t* field, int size) { return std::memchr(field, 0, size) != nullptr; }
 
-// count records of size bytes at offset lie inside the blob.
-bool TableFits(size_t blobSize, uint32_t offset, uint32_t count, uint32_t size) {
-    uint64_t bytes = uint64_t{count} * size;
-    return offset <= blobSize && bytes <= blobSize - offset;
-}
-
 }  // namespace
 
 void ReadMaterialRecord(const uint8_t* record, const uint8_t* blob, size_t blobSize, const char* fileName,
@@ -64,12 +59,12 @@ void ReadMaterialRecord(const uint8_t* record, const uint8_t* blob, size_t blobS
 
     uint32_t textureOffset = ReadLE32(record + kTextureTableOffset);
     uint32_t textureCount = ReadLE32(record + kTextureCountOffset);
-    if (!TableFits(blobSize, textureOffset, textureCount, kMaterialTextureRecordSize))
+    if (!TableFits(textureOffset, textureCount, kMaterialTextureRecordSize, blobSize))
         BadRecord(fileName, "texture records");
     uint32_t parameterOffset = ReadLE32(record + kParameterTableOffset);
     int32_t parameterCount = ReadLEI32(record + kParameterCountOffset);
     if (parameterCount < 0) parameterCount = 0;
-    if (!TableFits(blobSize, parameterOffset, static_cast<uint32_t>(parameterCount), kMaterialParameterRecordSize))
+    if (!TableFits(parameterOffset, static_cast<uint32_t>(parameterCount), kMaterialParameterRecordSize, blobSize))
         BadRecord(fileName, "parameter records");
 
     out->textureRecordCount = static_cast<int>(textureCount);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/platform/FatalError.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialRecord.h"
@@ -43,7 +44,7 @@ public:
 private:
     [[noreturn]] void Bad(const char* what) const { FatalError("ModelResource: bad file %s (%s)", m_name, what); }
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
-        return offset <= m_size && (recordSize == 0 || count <= (m_size - offset) / recordSize);
+        return TableFits(offset, count, recordSize, m_size);
     }
     void Need(uint64_t offset, uint64_t count, uint64_t recordSize, const char* what) const {
         if (!Fits(offset, count, recordSize)) Bad(what);

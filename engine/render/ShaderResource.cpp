@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/core/Str.h"
 #include "engine/platform/DataBuffer.h"
 #include "engine/platform/FatalError.h"
@@ -33,14 +34,8 @@ int g_variantIdTotal = 0;
     FatalError("ShaderResource: bad file %s (%s)", shaderName, what);
 }
 
-// True when count records of size bytes from offset lie inside the file.
-bool TableFits(size_t fileSize, uint32_t offset, uint32_t count, uint32_t size) {
-    uint64_t bytes = uint64_t{count} * size;
-    return offset <= fileSize && bytes <= fileSize - offset;
-}
-
 bool SourceFits(size_t fileSize, const ShaderSourceRef& source) {
-    return TableFits(fileSize, source.offset, source.length, 1) && source.length <= 0x7fffffffu;
+    return TableFits(source.offset, source.length, 1, fileSize) && source.length <= 0x7fffffffu;
 }
 
 
@@ -99,8 +94,8 @@ void ShaderResource::Load(DataBuffer* data) {
     uint32_t variantCount = ReadLE32(file + 16);
     uint32_t samplerOffset = ReadLE32(file + 20);
     uint32_t samplerTotal = ReadLE32(file + 24);
-    if (!TableFits(size, variantOffset, variantCount, kShaderVariantRecordSize)) BadFile(name, "variant records");
-    if (!TableFits(size, samplerOffset, samplerTotal, kShaderSamplerRecordSize)) BadFile(name, "sampler records");
+    if (!TableFits(variantOffset, variantCount, kShaderVariantRecordSize, size)) BadFile(name, "variant records");
+    if (!TableFits(samplerOffset, samplerTotal, kShaderSamplerRecordSize, size)) BadFile(name, "sampler records");
 
     // Every source is checked before any of them reaches GL.
     char variantName[kShaderVariantNameSize + 1];

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimFormat.h"
 #include "engine/anim/AnimResource.h"
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/math/VertexWeightList.h"
 #include "engine/platform/FatalError.h"
 #include "engine/platform/Memory.h"
@@ -39,7 +40,7 @@ private:
         return false;
     }
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
-        return offset <= m_size && count <= (m_size - offset) / recordSize;
+        return TableFits(offset, count, recordSize, m_size);
     }
     uint32_t U32(size_t at) const { return ReadLE32(m_data + at); }
     // A table of the header whose records lie in the scene data.

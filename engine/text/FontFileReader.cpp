@@ -1,6 +1,7 @@
 #include "engine/text/FontFileReader.h"
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/platform/FatalError.h"
 #include "engine/resource/Resource.h"
 #include "engine/text/FontFormat.h"
@@ -9,10 +10,6 @@
 namespace {
 
 // count records of recordSize bytes from offset lie inside the file.
-bool TableFits(uint64_t offset, uint64_t count, uint64_t recordSize, size_t size) {
-    return offset <= size && count * recordSize <= size - offset;
-}
-
 FontReadResult Bad(const char* what, int32_t index = -1) {
     FontReadResult result;
     result.status = FontReadStatus::kBadData;
