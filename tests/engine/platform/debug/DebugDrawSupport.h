@@ -80,3 +80,16 @@ inline bool SameText(const PrimitiveBatch* batch, float pixels, const std::funct
     }
     return same;
 }
+
+// The scene's text is one batch in its own units (at least one when
+// firstOfSeveral), and its first batch is what draw gives at pixels.
+inline void ExpectText(const WindowScene& window, float pixels, const std::function<void(TextRenderer&)>& draw,
+                       const char* what, bool firstOfSeveral = false) {
+    DynArray<const PrimitiveBatch*> text = window.TextBatches();
+    GL_CHECK(window.TextInSceneUnits());
+    if (firstOfSeveral)
+        GL_CHECK(text.Num() >= 1);
+    else
+        GL_CHECK_EQ(text.Num(), 1);
+    if (text.Num() >= 1) SameText(text[0], pixels, draw, what);
+}

@@ -102,18 +102,14 @@ TEST_F(DebugPagesDrawTest, MemoryPageShowsItsCountersAndGraphs) {
 
         WindowScene window;
         panel.Draw();
-        DynArray<const PrimitiveBatch*> text = window.TextBatches();
-        GL_CHECK(window.TextInSceneUnits());
-        GL_CHECK(text.Num() >= 1);
-        if (text.Num() >= 1) {
-            SameText(text[0], 20 * kScale,
-                     [](TextRenderer& t) {
-                         const float h = t.GetLineHeight();
-                         t.DrawText(Vector4(10, 10, 0, 0), "321 allocations");
-                         t.DrawText(Vector4(10, 10 + h, 0, 0), "2048 / 4096 KB allocated");
-                     },
-                     "memory page lines");
-        }
+        ExpectText(
+            window, 20 * kScale,
+            [](TextRenderer& t) {
+                const float h = t.GetLineHeight();
+                t.DrawText(Vector4(10, 10, 0, 0), "321 allocations");
+                t.DrawText(Vector4(10, 10 + h, 0, 0), "2048 / 4096 KB allocated");
+            },
+            "memory page lines", true);
         // The two graph backgrounds: colour batches of 4 vertices.
         DynArray<const PrimitiveBatch*> backgrounds;
         for (const RenderQueueEntry& entry : window.scene.blendedQueue.entries)
@@ -151,21 +147,17 @@ TEST_F(DebugPagesDrawTest, RenderPageIsRegisteredAndShowsThePreviousFrame) {
 
             WindowScene window;
             panel->Draw();
-            DynArray<const PrimitiveBatch*> text = window.TextBatches();
-            GL_CHECK(window.TextInSceneUnits());
-            GL_CHECK_EQ(text.Num(), 1);
-            if (text.Num() == 1) {
-                SameText(text[0], 20 * kScale,
-                         [](TextRenderer& t) {
-                             const float h = t.GetLineHeight();
-                             const char* const lines[] = {"0 RT swaps", "4 shader swaps", "0 scenes", "12 draws",
-                                                          "0 tris", "0 verts", "0/0/0 lights (overflow? 0/0/0)"};
-                             for (int i = 0; i < 7; ++i) t.DrawText(Vector4(10, 10 + i * h, 0, 0), lines[i]);
-                             t.DrawText(Vector4(400 * kScale, 10, 0, 0), "3 texture swaps");
-                             t.DrawText(Vector4(400 * kScale, 10 + h, 0, 0), "2 texture swaps");
-                         },
-                         "render page lines");
-            }
+            ExpectText(
+                window, 20 * kScale,
+                [](TextRenderer& t) {
+                    const float h = t.GetLineHeight();
+                    const char* const lines[] = {"0 RT swaps", "4 shader swaps", "0 scenes", "12 draws",
+                                                 "0 tris", "0 verts", "0/0/0 lights (overflow? 0/0/0)"};
+                    for (int i = 0; i < 7; ++i) t.DrawText(Vector4(10, 10 + i * h, 0, 0), lines[i]);
+                    t.DrawText(Vector4(400 * kScale, 10, 0, 0), "3 texture swaps");
+                    t.DrawText(Vector4(400 * kScale, 10 + h, 0, 0), "2 texture swaps");
+                },
+                "render page lines");
             window.scene.End();
         }
         ShutdownDebugPanels();
@@ -186,22 +178,18 @@ TEST_F(DebugPagesDrawTest, ResourcePageListsTheLiveTypes) {
             GL_CHECK(stats.types[1].count > 0 && stats.types[9].count > 0);  // textures and the font
             WindowScene window;
             page->Draw();
-            DynArray<const PrimitiveBatch*> text = window.TextBatches();
-            GL_CHECK(window.TextInSceneUnits());
-            GL_CHECK_EQ(text.Num(), 1);
-            if (text.Num() == 1) {
-                SameText(text[0], 16,
-                         [&](TextRenderer& t) {
-                             char line[128];
-                             FormatResourceStatsHeader(line, sizeof(line), stats);
-                             t.DrawText(Vector4(10, 10, 0, 0), line);
-                             int k = 1;
-                             for (uint32_t type = 0; type < kResourceTypeCount; ++type)
-                                 if (FormatResourceTypeStats(line, sizeof(line), stats, type))
-                                     t.DrawText(Vector4(10, 10 + k++ * t.GetLineHeight(), 0, 0), line);
-                         },
-                         "resource page lines");
-            }
+            ExpectText(
+                window, 16,
+                [&](TextRenderer& t) {
+                    char line[128];
+                    FormatResourceStatsHeader(line, sizeof(line), stats);
+                    t.DrawText(Vector4(10, 10, 0, 0), line);
+                    int k = 1;
+                    for (uint32_t type = 0; type < kResourceTypeCount; ++type)
+                        if (FormatResourceTypeStats(line, sizeof(line), stats, type))
+                            t.DrawText(Vector4(10, 10 + k++ * t.GetLineHeight(), 0, 0), line);
+                },
+                "resource page lines");
             window.scene.End();
         }
         ShutdownDebugPanels();
@@ -232,18 +220,14 @@ TEST_F(DebugPagesDrawTest, ConsoleDrawsItsLinesOverADarkBand) {
         {
             WindowScene window;
             console->Draw();
-            DynArray<const PrimitiveBatch*> text = window.TextBatches();
-            GL_CHECK(window.TextInSceneUnits());
-            GL_CHECK_EQ(text.Num(), 1);
-            if (text.Num() == 1) {
-                SameText(text[0], 16,
-                         [&](TextRenderer& t) {
-                             band = 2 * t.GetLineHeight();
-                             t.DrawText(Vector4(0, 0, 0, 0), "%s%n%d");
-                             t.DrawText(Vector4(0, t.GetLineHeight(), 0, 0), "> AB_");
-                         },
-                         "console lines");
-            }
+            ExpectText(
+                window, 16,
+                [&](TextRenderer& t) {
+                    band = 2 * t.GetLineHeight();
+                    t.DrawText(Vector4(0, 0, 0, 0), "%s%n%d");
+                    t.DrawText(Vector4(0, t.GetLineHeight(), 0, 0), "> AB_");
+                },
+                "console lines");
             window.scene.End();
         }
 
