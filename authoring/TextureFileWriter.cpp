@@ -6,7 +6,7 @@
 
 #include "authoring/ByteWriter.h"
 #include "engine/core/Image.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 
 namespace {
 

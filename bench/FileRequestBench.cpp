@@ -13,11 +13,11 @@
 
 #include "bench/support/BenchDir.h"
 #include "bench/support/PairedTiming.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/platform/Platform.h"
-#include "engine/resource/FileRequestListener.h"
+#include "engine/platform/FileRequestListener.h"
 
 namespace {
 

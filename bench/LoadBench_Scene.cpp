@@ -10,7 +10,7 @@
 
 #include "authoring/SceneFileWriter.h"
 #include "bench/support/PairedTiming.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"

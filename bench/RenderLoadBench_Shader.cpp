@@ -9,7 +9,7 @@
 #include "bench/support/BenchDir.h"
 #include "bench/support/BenchRenderer.h"
 #include "bench/support/PairedTiming.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/resource/ScopedResourceId.h"
 

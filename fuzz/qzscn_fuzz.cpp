@@ -13,7 +13,7 @@
 #include "engine/anim/AnimSkeletonPose.h"
 #include "engine/anim/AnimTransformTrack.h"
 #include "engine/core/ByteOrder.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelFileCheck.h"
 #include "engine/resource/ResourceDatabase.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/resource/ResourceDatabase.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/SaveFile.h"
 #include "fuzz/FuzzTarget.h"
 #include "tests/support/SaveFileWriter.h"

@@ -2,7 +2,7 @@
 // formats a caller may ask for; whatever decodes is written and read back.
 
 #include "engine/core/Image.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "fuzz/FuzzTarget.h"
 #include "tests/support/TgaWriter.h"
 

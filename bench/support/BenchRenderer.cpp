@@ -8,7 +8,7 @@
 #include "bench/support/BenchDir.h"
 #include "engine/core/Str.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextureResource.h"

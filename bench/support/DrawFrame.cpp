@@ -4,7 +4,7 @@
 
 #include "bench/support/BenchRenderer.h"
 #include "engine/math/Matrix4.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"

@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimFormat.h"
 #include "engine/math/FloatCompare.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 uint32_t AnimKey::Mode() const { return outWord & kAnimModeMask; }
 

@@ -12,7 +12,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/core/ByteReader.h"
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/anim/AnimCurve.h"
 #include "engine/anim/AnimFileReader.h"
 #include "engine/anim/AnimQuatCurve.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"

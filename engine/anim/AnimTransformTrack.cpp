@@ -3,7 +3,7 @@
 #include "engine/anim/AnimCurve.h"
 #include "engine/anim/AnimQuatCurve.h"
 #include "engine/math/Matrix4.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 bool AnimTransformTrack::HasPosition() const {
     return position[0] != nullptr || position[1] != nullptr || position[2] != nullptr;

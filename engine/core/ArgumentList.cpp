@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 constexpr int kFormatSize = 128;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 BitArray::BitArray(uint32_t bitCount)
     : m_words(nullptr), m_bitCount(bitCount), m_wordCount(static_cast<uint32_t>((uint64_t{bitCount} + 31) / 32)) {

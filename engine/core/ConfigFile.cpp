@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <new>
 #include <utility>
 
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 
 template <typename T>
 class DynArray {

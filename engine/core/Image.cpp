@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Memory.h"
 
 namespace {
 

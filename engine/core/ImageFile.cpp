@@ -4,9 +4,9 @@
 #include "engine/core/Image.h"
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/MappedFile.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/MappedFile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Image.h"
 #include "engine/core/TgaHeader.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Log.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/core/MemPool.h"
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 MemPool::MemPool(void* base, uint32_t capacity, bool ownsBlock)
     : m_base(static_cast<uint8_t*>(base)), m_capacity(capacity), m_used(0), m_ownsBlock(ownsBlock) {}

@@ -6,7 +6,7 @@
 #include <strings.h>
 
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 Path::Path() { memset(text, 0, sizeof text); }
 

@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "engine/core/Path.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 bool IsSeparator(const PathComponent& component) { return component.start[0] == '/'; }

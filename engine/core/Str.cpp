@@ -4,7 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 bool StrCopy(char* dst, const char* src, int size) {
     size_t length = strlen(src);

@@ -7,7 +7,7 @@
 #include "engine/effects/EffectsFormat.h"
 #include "engine/effects/EffectsRandom.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 

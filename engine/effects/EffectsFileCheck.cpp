@@ -3,7 +3,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/core/ByteReader.h"
 #include "engine/effects/EffectsFormat.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 

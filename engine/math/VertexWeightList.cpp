@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "engine/core/ByteReader.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 bool VertexWeightList::AddInfluence(int vertex, uint32_t bone, float weight) {
     if (vertex == entries.Num()) {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "engine/core/Str.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 
 namespace {
 enum EntryKind { kEntryOther, kEntryDirectory, kEntryFile };

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "engine/core/DynArray.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 DynArray<ErrorBox*>& Queue() {

@@ -6,11 +6,11 @@
 #include <cstring>
 
 #include "engine/platform/Events.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/platform/Gamepad.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Timer.h"
+#include "engine/platform/os/Timer.h"
 
 namespace {
 constexpr int kMaxInputEventsPerUpdate = 128;

@@ -7,11 +7,11 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Files.h"
 #include "engine/platform/LeaderboardRequests.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Log.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/UserProfile.h"
 

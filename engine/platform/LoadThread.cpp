@@ -6,8 +6,8 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/UserDirectories.h"
 

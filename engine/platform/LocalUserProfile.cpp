@@ -6,8 +6,8 @@
 
 #include "engine/core/Str.h"
 #include "engine/platform/DirectoryListing.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/SaveSlot.h"
 #include "engine/platform/UserDirectories.h"

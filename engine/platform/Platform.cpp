@@ -10,13 +10,13 @@
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
 #include "engine/platform/Events.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Files.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Log.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/Timer.h"
+#include "engine/platform/os/Timer.h"
 #include "engine/platform/UserDirectories.h"
 
 namespace {
@@ -24,7 +24,6 @@ bool g_quitRequested = false;
 int32_t g_exitCode = 0;
 bool g_inUpdate = false;
 bool g_initialized = false;
-ExitHook g_exitHook = nullptr;
 Log* g_platformLog = nullptr;
 
 // Written by the signal handlers.
@@ -171,12 +170,6 @@ void RequestQuit(int32_t exitCode) {
 
 bool IsQuitRequested() { return g_quitRequested; }
 int32_t GetExitCode() { return g_exitCode; }
-void SetExitHook(ExitHook hook) { g_exitHook = hook; }
-
-void RunExitHook() {
-    if (g_exitHook != nullptr) g_exitHook();
-}
-
 uint32_t GetPlatformId() { return 4; }
 bool HasFixedVideoMode() { return false; }
 bool IsPlatformInitialized() { return g_initialized; }

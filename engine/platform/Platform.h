@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/platform/os/ExitHook.h"
+
 class AppEventListener;
 
 struct PlatformConfig {
@@ -32,11 +34,6 @@ void RequestQuit(int32_t exitCode);
 bool IsQuitRequested();
 int32_t GetExitCode();
 
-using ExitHook = void (*)();
-// The function the fatal path calls just before the process exits.
-void SetExitHook(ExitHook hook);
-// Calls the exit hook when one is set.
-void RunExitHook();
 
 // Stored data are little-endian on this platform (id 4).
 uint32_t GetPlatformId();

@@ -4,10 +4,10 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/PlatformServicesListener.h"
 #include "engine/platform/UserDirectories.h"

@@ -1,8 +1,8 @@
 // Reading and writing a save slot's file through the SaveFile container.
 
 #include "engine/core/Str.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/SaveFile.h"
 #include "engine/platform/SaveSlot.h"
 

@@ -4,9 +4,9 @@
 #include <ctime>
 #include <pthread.h>
 
-#include "engine/platform/Log.h"
-#include "engine/platform/RunProgram.h"
-#include "engine/platform/Timer.h"
+#include "engine/platform/os/Log.h"
+#include "engine/platform/os/RunProgram.h"
+#include "engine/platform/os/Timer.h"
 
 namespace {
 pthread_t g_screensaverThread;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 
 namespace {
 uint32_t* AllocateValues(int count) {

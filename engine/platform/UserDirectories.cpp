@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include "engine/core/Str.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace {

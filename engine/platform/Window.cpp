@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 Window* g_mainWindow = nullptr;

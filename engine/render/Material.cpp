@@ -1,7 +1,7 @@
 #include "engine/render/Material.h"
 
 #include "engine/core/Path.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/RenderSceneView.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"

@@ -16,7 +16,7 @@
 #include "engine/render/MaterialTexture.h"
 #include "engine/render/ShaderBinding.h"
 #include "engine/render/ShaderParameterList.h"
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 class ShaderResource;
 class ShaderVariant;

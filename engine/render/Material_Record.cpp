@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/Material.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/TextureHandle.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/ByteReader.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialRecord.h"
 #include "engine/render/ModelFormat.h"

@@ -5,8 +5,8 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/math/Transform.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/BufferGeometry.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelFileCheck.h"

@@ -15,7 +15,7 @@
 #include <new>
 
 #include "engine/math/Vector4.h"
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 class IndexBuffer;
 struct Matrix4;

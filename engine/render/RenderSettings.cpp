@@ -1,14 +1,12 @@
 #include "engine/render/RenderSettings.h"
 
 #include "engine/core/Image.h"
-#include "engine/platform/DebugPanel.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelResource.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/RenderStatsPanel.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/StandardDeclarations.h"
 #include "engine/render/StandardShaders.h"
@@ -121,7 +119,6 @@ void RenderInit(const RenderSettings& settings) {
     DefaultFlatMaterial->SetCullMode(0);
 
     AcquireStandardDeclarations();
-    AddDebugPanel(new RenderStatsPanel);
 }
 
 void RenderShutdown() {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
 #include "engine/render/gl/GLShaderProgram.h"

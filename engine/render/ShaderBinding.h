@@ -9,7 +9,7 @@
 // Main thread only.
 
 #include "engine/core/DynArray.h"
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 class ShaderResource;
 class ShaderVariant;

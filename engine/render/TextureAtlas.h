@@ -3,7 +3,7 @@
 // register themselves while they live, and TextureHandle::FromName looks
 // names up in them first. Main thread only.
 
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 class TextureResource;
 

@@ -7,7 +7,7 @@
 #include "engine/core/ByteReader.h"
 #include "engine/core/Image.h"
 #include "engine/core/TgaHeader.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/gl/GLTextureFormat.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // invalid texture until the texture has loaded, and every missing texture
 // shares one handle.
 
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 class Image;
 class TextureResource;

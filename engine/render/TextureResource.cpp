@@ -3,9 +3,9 @@
 #include <strings.h>
 
 #include "engine/core/Image.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/render/gl/GLTexture.h"
 #include "engine/render/gl/GLTextureFormat.h"
 #include "engine/resource/ResourceDatabase.h"

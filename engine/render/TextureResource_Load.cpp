@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/core/Image.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/render/TextureDecodeDXT.h"
 #include "engine/render/TextureResource.h"
 #include "engine/render/gl/GLCapabilities.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Memory.h"
 
 void ResourceDatabase::Init(uint32_t recordCount) {
     assert(recordCount <= kResourceIdMaxRecords);

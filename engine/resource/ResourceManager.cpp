@@ -4,18 +4,16 @@
 
 #include "engine/core/ArgumentList.h"
 #include "engine/core/Str.h"
-#include "engine/platform/DebugPanel.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/resource/PackageDirectory.h"
 #include "engine/resource/Resource.h"
 #include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager_local.h"
 #include "engine/resource/ResourcePackage.h"
-#include "engine/resource/ResourceStatsPage.h"
 
 namespace {
 
@@ -50,7 +48,6 @@ void Init(const ResourceManagerConfig& config) {
     LogMessage("resource: base dir %s", config.resourceDir);
     g_manager.basePackage = ResourcePackage::OpenBase(config.resourceDir);
     ClearTypeSlots();
-    AddDebugPanel(new ResourceStatsPage);
     SetOutOfMemoryHook(OnOutOfMemory);
 }
 

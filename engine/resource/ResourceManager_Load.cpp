@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/platform/Platform.h"
 #include "engine/resource/PackageDirectory.h"
 #include "engine/resource/Resource.h"

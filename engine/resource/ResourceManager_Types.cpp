@@ -1,7 +1,7 @@
 #include "engine/resource/ResourceManager.h"
 
 #include "engine/core/Path.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceManager_local.h"
 
 namespace {

@@ -4,9 +4,9 @@
 
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 #include "engine/resource/PackageDirectory.h"
 #include "engine/resource/PackageListener.h"
 #include "engine/resource/PackageListing.h"

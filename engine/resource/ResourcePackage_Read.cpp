@@ -1,8 +1,8 @@
 #include "engine/resource/ResourcePackage.h"
 
 #include "engine/core/Path.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
 

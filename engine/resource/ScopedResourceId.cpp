@@ -1,7 +1,7 @@
 #include "engine/resource/ScopedResourceId.h"
 
 #include "engine/core/DynArray.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Transform.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderScene.h"
 #include "engine/scene/ScenePackedColor.h"

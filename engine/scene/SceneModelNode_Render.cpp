@@ -5,7 +5,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
 #include "engine/math/FloatCompare.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/ModelInstance.h"
 #include "engine/render/ModelResource.h"
 #include "engine/scene/SceneMaterial.h"

@@ -1,7 +1,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/math/Transform.h"
 #include "engine/math/Quaternion.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/scene/SceneCameraNode.h"
 #include "engine/scene/SceneEnvironmentNode.h"
 #include "engine/scene/SceneFormat.h"

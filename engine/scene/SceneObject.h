@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/core/DynArray.h"
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 #include "engine/scene/SceneObjectType.h"
 
 class AnimBinding;

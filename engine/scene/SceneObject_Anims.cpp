@@ -1,7 +1,7 @@
 #include "engine/anim/AnimBinding.h"
 #include "engine/anim/AnimResource.h"
 #include "engine/core/ByteOrder.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/scene/SceneFileCheck.h"
 #include "engine/scene/SceneFormat.h"
 #include "engine/scene/SceneObject.h"

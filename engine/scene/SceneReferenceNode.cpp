@@ -2,7 +2,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/SceneFormat.h"
 #include "engine/scene/SceneResource.h"

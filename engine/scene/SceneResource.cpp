@@ -5,9 +5,9 @@
 
 #include "engine/anim/AnimResource.h"
 #include "engine/core/ByteOrder.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelResource.h"
 #include "engine/resource/ResourceDatabase.h"

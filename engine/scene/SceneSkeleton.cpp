@@ -3,7 +3,7 @@
 #include "engine/anim/AnimBinding.h"
 #include "engine/anim/AnimClip.h"
 #include "engine/anim/AnimSkeletonPose.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 
 SceneSkeleton::SceneSkeleton(const char* skeletonName, int boneCapacity)
     : SceneObject(skeletonName), capacity(boneCapacity) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/ByteReader.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/Resource.h"
 #include "engine/text/FontFormat.h"
 #include "engine/text/FontResource.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/render/Material.h"
 #include "engine/render/TextureHandle.h"
 #include "engine/render/TextureResource.h"

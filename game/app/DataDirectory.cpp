@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Files.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Files.h"
 #include "engine/platform/UserDirectories.h"
 
 namespace {

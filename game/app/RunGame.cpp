@@ -5,13 +5,14 @@
 #include "engine/core/Image.h"
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
-#include "engine/platform/DebugPanel.h"
-#include "engine/platform/Display.h"
+#include "engine/platform/debug/DebugPanel.h"
+#include "engine/platform/debug/EngineDebugPages.h"
+#include "engine/platform/os/Display.h"
 #include "engine/platform/Events.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Timer.h"
+#include "engine/platform/os/Timer.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowIcon.h"
 #include "engine/render/RenderFramePool.h"
@@ -129,6 +130,7 @@ int RunGame(const char* programPath) {
     device->SetClearColor(kBlack);
 
     InitRenderer();
+    RegisterEngineDebugPages();
     RenderFramePool* framePool = RenderFramePool::Create(kFramePoolSize, 2);
     SetRenderFramePool(framePool);
 

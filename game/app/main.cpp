@@ -1,5 +1,5 @@
-#include "engine/platform/Display.h"
-#include "engine/platform/SanitizerDefaults.h"
+#include "engine/platform/os/Display.h"
+#include "engine/platform/os/SanitizerDefaults.h"
 #include "game/app/RunGame.h"
 
 ZINTARO_SANITIZER_DEFAULTS

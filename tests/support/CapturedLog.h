@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 
 class CapturedLog {
 public:

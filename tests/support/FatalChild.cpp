@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 
 void ExpectFatalExit(const ChildResult& r, const std::string& message) {
     EXPECT_EQ(r.exitCode, 255) << message << "\n" << r.out << r.err;

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }

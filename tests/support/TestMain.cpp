@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/SanitizerDefaults.h"
+#include "engine/platform/os/SanitizerDefaults.h"
 
 ZINTARO_SANITIZER_DEFAULTS
 

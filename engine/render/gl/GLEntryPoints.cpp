@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 
 GLEntryPoints GLEntry = {};
 

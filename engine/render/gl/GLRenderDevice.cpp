@@ -8,8 +8,8 @@
 
 #include <cassert>
 
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"

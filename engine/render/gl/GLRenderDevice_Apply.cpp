@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/math/FloatCompare.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/TextureHandle.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/gl/GLEntryPoints.h"
 
 namespace {

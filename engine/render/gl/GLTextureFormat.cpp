@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/gl/GLCapabilities.h"
 #include "engine/render/gl/GLRenderDevice.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 struct StreamData;
 

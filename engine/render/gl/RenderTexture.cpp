@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "engine/core/Image.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/TextureHandle.h"
 #include "engine/render/TextureResource.h"
 #include "engine/render/gl/GLEntryPoints.h"

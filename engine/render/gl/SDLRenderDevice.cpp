@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "engine/platform/Display.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Display.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/gl/GLCallTable.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/render/gl/RenderDisplay.h"

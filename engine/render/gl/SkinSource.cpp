@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/gl/GLVertexBuffer.h"
 #include "engine/render/gl/VertexDataType.h"
 #include "engine/render/gl/VertexDeclaration.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 class VertexDeclaration;
 struct StreamData;

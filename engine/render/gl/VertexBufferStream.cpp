@@ -1,7 +1,7 @@
 // Vertex and index buffers built from the stream records of model geometry.
 
 #include "engine/core/ByteOrder.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/gl/GLIndexBuffer.h"
 #include "engine/render/gl/GLVertexBuffer.h"
 #include "engine/render/gl/RenderDevice.h"

@@ -1,6 +1,6 @@
 #include "engine/render/gl/VertexDataType.h"
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 

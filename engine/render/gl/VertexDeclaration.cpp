@@ -1,6 +1,6 @@
 #include "engine/render/gl/VertexDeclaration.h"
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/render/gl/VertexDataType.h"
 
 DynArray<VertexDeclaration*> VertexDeclarationList;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/core/DynArray.h"
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 // What a vertex element feeds; the shader attribute of each is "v" + name.
 enum VertexUsage {

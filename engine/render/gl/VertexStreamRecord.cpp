@@ -1,7 +1,7 @@
 #include "engine/render/gl/VertexStreamRecord.h"
 
 #include "engine/core/ByteOrder.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 VertexElement UnpackVertexElement(const uint8_t* p) {
     VertexElement element;

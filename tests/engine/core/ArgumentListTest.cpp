@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 
 TEST(BitArray, WholeWordQueriesCountTheSpareBits) {

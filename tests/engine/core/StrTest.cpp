@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Path.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Image.h"
 #include "engine/core/TgaHeader.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "authoring/ByteWriter.h"
 #include "tests/support/TgaWriter.h"
 

@@ -7,7 +7,7 @@
 
 #include "MathTestUtil.h"
 #include "engine/math/VertexWeightList.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "authoring/ByteWriter.h"
 #include "tests/support/ChildProcess.h"
 

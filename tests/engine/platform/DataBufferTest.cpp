@@ -1,4 +1,4 @@
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 
 #include <cstdint>
 #include <cstring>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DesktopScreen.h"
-#include "engine/platform/Display.h"
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DesktopScreen.h"
+#include "engine/platform/os/Display.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
 #include "tests/support/CapturedLog.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 #include <csetjmp>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"

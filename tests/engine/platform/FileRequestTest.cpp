@@ -13,10 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
-#include "engine/resource/FileRequestListener.h"
+#include "engine/platform/FileRequestListener.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 

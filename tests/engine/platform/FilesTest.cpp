@@ -1,4 +1,4 @@
-#include "engine/platform/Files.h"
+#include "engine/platform/os/Files.h"
 
 #include <cstring>
 #include <ctime>
@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/platform/Files.h"
+#include "engine/platform/os/Files.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "engine/platform/PlatformDescriptors.h"
 #include "tests/engine/platform/ServicesTestSupport.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"

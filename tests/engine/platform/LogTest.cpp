@@ -1,4 +1,4 @@
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,4 +1,4 @@
-#include "engine/platform/MappedFile.h"
+#include "engine/platform/os/MappedFile.h"
 
 #include <string>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/SortedU32Array.h"
 #include "tests/support/ChildProcess.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/platform/Events.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Timer.h"
+#include "engine/platform/os/Log.h"
+#include "engine/platform/os/Timer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TempDir.h"

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Log.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SaveFileWriter.h"

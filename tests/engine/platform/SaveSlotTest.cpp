@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"

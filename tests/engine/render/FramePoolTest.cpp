@@ -8,7 +8,7 @@
 
 #include "engine/core/MemPool.h"
 #include "engine/math/Matrix4.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/BufferGeometry.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderFramePool.h"

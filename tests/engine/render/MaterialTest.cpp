@@ -12,7 +12,7 @@
 
 #include "authoring/ByteWriter.h"
 #include "authoring/MaterialRecordWriter.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialRecord.h"
 #include "engine/render/RenderSceneView.h"

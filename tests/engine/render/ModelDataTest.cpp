@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/math/Matrix4.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelCuller.h"
 #include "engine/render/ModelFileCheck.h"

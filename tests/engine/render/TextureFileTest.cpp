@@ -7,8 +7,8 @@
 #include <string>
 
 #include "authoring/TextureFileWriter.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/TextureDecodeDXT.h"
 #include "engine/render/TextureFile.h"
 #include "engine/render/TextureResource.h"

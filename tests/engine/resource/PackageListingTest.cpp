@@ -7,7 +7,7 @@
 
 #include "authoring/ByteWriter.h"
 #include "authoring/PackageTocWriter.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"

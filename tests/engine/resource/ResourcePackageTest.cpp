@@ -10,7 +10,7 @@
 #include "engine/core/Str.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/resource/PackageDirectory.h"
 #include "engine/resource/PackageListener.h"
 #include "engine/resource/ResourceDatabase.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
 #include "engine/resource/ResourceCache.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "authoring/ByteWriter.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderScene.h"
 #include "engine/scene/SceneCameraNode.h"

@@ -12,7 +12,7 @@
 #include "engine/anim/AnimSkeletonPose.h"
 #include "engine/core/BitArray.h"
 #include "engine/math/VertexWeightList.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/scene/SceneMaterial.h"
 #include "engine/scene/SceneModelNode.h"
 #include "engine/scene/SceneSkeleton.h"

@@ -5,7 +5,7 @@
 
 #include "engine/anim/AnimBinding.h"
 #include "engine/anim/AnimFormat.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/SceneRoot.h"
 #include "tests/engine/anim/AnimTestSupport.h"

@@ -13,7 +13,7 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/resource/ResourceType.h"
 #include "tests/engine/text/FontFixtures.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Str.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/UserDirectories.h"
 #include "game/app/DataDirectory.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DebugConsole.h"
+#include "engine/platform/debug/DebugConsole.h"
 #include "engine/platform/Events.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

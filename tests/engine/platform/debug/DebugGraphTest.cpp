@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/DebugGraph.h"
-#include "engine/platform/Memory.h"
-#include "engine/platform/MemoryStatsPanel.h"
+#include "engine/platform/debug/DebugGraph.h"
+#include "engine/platform/os/Memory.h"
+#include "engine/platform/debug/MemoryStatsPanel.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"

@@ -8,16 +8,17 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/DebugConsole.h"
-#include "engine/platform/DebugGraph.h"
-#include "engine/platform/DebugPanel.h"
-#include "engine/platform/Memory.h"
-#include "engine/platform/MemoryStatsPanel.h"
+#include "engine/platform/debug/DebugConsole.h"
+#include "engine/platform/debug/DebugGraph.h"
+#include "engine/platform/debug/DebugPanel.h"
+#include "engine/platform/debug/EngineDebugPages.h"
+#include "engine/platform/os/Memory.h"
+#include "engine/platform/debug/MemoryStatsPanel.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/RenderStatsPanel.h"
+#include "engine/platform/debug/RenderStatsPanel.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/resource/ResourceStats.h"
-#include "engine/resource/ResourceStatsPage.h"
+#include "engine/platform/debug/ResourceStatsPage.h"
 #include "tests/engine/platform/debug/DebugDrawSupport.h"
 
 namespace {
@@ -131,6 +132,7 @@ TEST_F(DebugPagesDrawTest, RenderPageIsRegisteredAndShowsThePreviousFrame) {
     ExpectCleanGLRun(RunWithGL([&] {
         InitDebugPanels();
         StartRendererWithDefaultFont(dir);
+        RegisterEngineDebugPages();
         auto* panel = dynamic_cast<RenderStatsPanel*>(FindDebugPanel(kDebugPanelRenderStats));
         GL_CHECK(panel != nullptr);
         if (panel != nullptr) {
@@ -170,6 +172,7 @@ TEST_F(DebugPagesDrawTest, ResourcePageListsTheLiveTypes) {
     ExpectCleanGLRun(RunWithGL([&] {
         InitDebugPanels();
         StartRendererWithDefaultFont(dir);
+        RegisterEngineDebugPages();
         DebugPanel* page = FindDebugPanel(kDebugPanelResourceStats);
         GL_CHECK(dynamic_cast<ResourceStatsPage*>(page) != nullptr);
         if (page != nullptr) {

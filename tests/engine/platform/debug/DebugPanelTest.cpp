@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "engine/platform/DebugPanel.h"
+#include "engine/platform/debug/DebugPanel.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"

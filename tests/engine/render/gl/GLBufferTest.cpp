@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "authoring/ByteWriter.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/BufferGeometry.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/gl/GLEntryPoints.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/gl/GLCapabilities.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/render/gl/RenderDevice.h"

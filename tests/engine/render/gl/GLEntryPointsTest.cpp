@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"

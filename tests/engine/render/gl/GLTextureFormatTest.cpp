@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/gl/GLTextureFormat.h"
 #include "engine/render/gl/RenderTexture.h"
 #include "tests/support/ChildProcess.h"

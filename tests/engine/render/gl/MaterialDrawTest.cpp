@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "authoring/ShaderFileWriter.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/render/Material.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderQueue.h"

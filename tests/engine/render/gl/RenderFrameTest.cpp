@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Image.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderLight.h"

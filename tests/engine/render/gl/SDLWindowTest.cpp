@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/gl/GLCallTable.h"
 #include "engine/render/gl/RenderDisplay.h"
 #include "engine/render/gl/RenderTexture.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/core/Image.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/StandardDeclarations.h"
 #include "engine/render/gl/GLShaderProgram.h"

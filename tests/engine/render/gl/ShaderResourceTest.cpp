@@ -11,8 +11,8 @@
 
 #include "authoring/ShaderFileWriter.h"
 #include "engine/math/Matrix4.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/render/gl/GLShaderProgram.h"

@@ -12,7 +12,7 @@
 #include "authoring/TextureFileWriter.h"
 #include "engine/core/Image.h"
 #include "engine/core/Str.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/TextureAtlas.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "engine/render/gl/IndexBuffer.h"
 #include "engine/render/gl/VertexBuffer.h"
 #include "engine/render/gl/VertexDeclaration.h"

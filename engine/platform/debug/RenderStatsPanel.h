@@ -4,8 +4,8 @@
 // changes, draws, triangles and vertices, one sample per fixed step.
 // RenderInit registers it with the debug panels, which own it.
 
-#include "engine/platform/DebugGraph.h"
-#include "engine/platform/DebugPanel.h"
+#include "engine/platform/debug/DebugGraph.h"
+#include "engine/platform/debug/DebugPanel.h"
 
 struct RenderStats;
 

@@ -1,9 +1,9 @@
-#include "engine/platform/Timer.h"
+#include "engine/platform/os/Timer.h"
 
 #include <ctime>
 
-#include "engine/platform/FatalError.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 
 namespace {
 timespec g_timerResolution;

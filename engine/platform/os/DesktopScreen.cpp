@@ -1,4 +1,4 @@
-#include "engine/platform/DesktopScreen.h"
+#include "engine/platform/os/DesktopScreen.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>

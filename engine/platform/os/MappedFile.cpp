@@ -1,4 +1,4 @@
-#include "engine/platform/MappedFile.h"
+#include "engine/platform/os/MappedFile.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/DebugGraph.h"
+#include "engine/platform/debug/DebugGraph.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,11 +1,11 @@
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 MemoryStats g_memoryStats;

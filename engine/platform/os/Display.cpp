@@ -1,11 +1,11 @@
-#include "engine/platform/Display.h"
+#include "engine/platform/os/Display.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/platform/DesktopScreen.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/DesktopScreen.h"
+#include "engine/platform/os/Log.h"
 
 namespace {
 constexpr int kFallbackWidth = 1280;

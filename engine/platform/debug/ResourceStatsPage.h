@@ -3,7 +3,7 @@
 // and sizes, in total and by type, one line each. ResourceManager::Init
 // registers it with the debug panels, which own it.
 
-#include "engine/platform/DebugPanel.h"
+#include "engine/platform/debug/DebugPanel.h"
 
 class ResourceStatsPage : public DebugPanel {
 public:

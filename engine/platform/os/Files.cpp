@@ -1,4 +1,4 @@
-#include "engine/platform/Files.h"
+#include "engine/platform/os/Files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +8,7 @@
 
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 
 bool FileExists(const char* path) {
     struct stat info;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/DynArray.h"
-#include "engine/platform/DebugPanel.h"
+#include "engine/platform/debug/DebugPanel.h"
 
 class FontResource;
 

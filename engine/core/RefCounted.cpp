@@ -1,4 +1,4 @@
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 void RefCounted::Release() {
     if (refCount != 1) {

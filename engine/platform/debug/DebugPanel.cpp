@@ -1,4 +1,4 @@
-#include "engine/platform/DebugPanel.h"
+#include "engine/platform/debug/DebugPanel.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "engine/platform/DebugConsole.h"
+#include "engine/platform/debug/DebugConsole.h"
 
 #include <cctype>
 #include <cstdarg>

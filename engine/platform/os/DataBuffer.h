@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/resource/RefCounted.h"
+#include "engine/core/RefCounted.h"
 
 class DataBuffer : public RefCounted {
 public:

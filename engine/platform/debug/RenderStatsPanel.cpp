@@ -1,4 +1,4 @@
-#include "engine/render/RenderStatsPanel.h"
+#include "engine/platform/debug/RenderStatsPanel.h"
 
 #include "engine/core/Image.h"
 #include "engine/core/Str.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/FatalError.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -8,10 +8,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/platform/Display.h"
-#include "engine/platform/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/RunProgram.h"
+#include "engine/platform/os/Display.h"
+#include "engine/platform/os/Log.h"
+#include "engine/platform/os/ExitHook.h"
+#include "engine/platform/os/RunProgram.h"
 
 namespace {
 std::atomic<bool> g_inFatalError{false};

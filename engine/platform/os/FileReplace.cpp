@@ -8,8 +8,8 @@
 
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
-#include "engine/platform/Files.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 
 namespace {
 bool WriteAll(int fd, const uint8_t* bytes, uint32_t size) {

@@ -1,9 +1,9 @@
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 
 #include <atomic>
 #include <cstring>
 
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 
 namespace {
 Log* g_log = nullptr;

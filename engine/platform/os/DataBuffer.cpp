@@ -1,4 +1,4 @@
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 
 namespace {
 uint8_t* AllocateStorage(uint32_t alignment, uint32_t capacity) {

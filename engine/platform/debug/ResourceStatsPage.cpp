@@ -1,4 +1,4 @@
-#include "engine/resource/ResourceStatsPage.h"
+#include "engine/platform/debug/ResourceStatsPage.h"
 
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector4.h"

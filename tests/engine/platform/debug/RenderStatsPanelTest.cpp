@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/RenderStats.h"
-#include "engine/render/RenderStatsPanel.h"
+#include "engine/platform/debug/RenderStatsPanel.h"
 
 namespace {
 

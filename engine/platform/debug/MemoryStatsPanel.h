@@ -3,8 +3,8 @@
 // kilobytes in use from MemoryStats as text and as two rolling graphs of 240
 // samples, one sample per fixed step.
 
-#include "engine/platform/DebugGraph.h"
-#include "engine/platform/DebugPanel.h"
+#include "engine/platform/debug/DebugGraph.h"
+#include "engine/platform/debug/DebugPanel.h"
 
 class MemoryStatsPanel : public DebugPanel {
 public:

@@ -1,4 +1,4 @@
-#include "engine/platform/RunProgram.h"
+#include "engine/platform/os/RunProgram.h"
 
 #include <cerrno>
 #include <fcntl.h>

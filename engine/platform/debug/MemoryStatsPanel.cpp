@@ -1,8 +1,8 @@
-#include "engine/platform/MemoryStatsPanel.h"
+#include "engine/platform/debug/MemoryStatsPanel.h"
 
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector4.h"
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/render/gl/GLRenderDevice.h"
 #include "engine/text/FontResource.h"
 #include "engine/text/TextRenderer.h"
