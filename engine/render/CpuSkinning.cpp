@@ -4,8 +4,8 @@
 
 #include "engine/math/Matrix4.h"
 #include "engine/render/BufferGeometry.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/render/gl/GLVertexBuffer.h"
-#include "engine/render/gl/VertexDeclaration.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstring>
 
 #include "engine/math/Matrix4.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/StandardDeclarations.h"
+#include "engine/render/VertexDataType.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/render/gl/GLDrawPrimitives.h"
 #include "engine/render/gl/GLIndexBuffer.h"
 #include "engine/render/gl/GLRenderDevice.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDataType.h"
-#include "engine/render/gl/VertexDeclaration.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/platform/FatalError.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/render/gl/GLShaderProgram.h"
-#include "engine/render/gl/VertexDeclaration.h"
 
 DynArray<ShaderBinding*> ShaderBindingList;
 

@@ -16,8 +16,8 @@
 #include <cstdint>
 
 #include "engine/core/DynArray.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/gl/GLCapabilities.h"
-#include "engine/render/gl/RenderDevice.h"
 
 class ColorRenderTexture;
 class DepthRenderTexture;

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
+#include "engine/render/ShaderUniforms.h"
 #include "engine/render/ShaderVariant.h"
-#include "engine/render/gl/ShaderUniforms.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexDeclaration.h"
 
 class GLFragmentShader;
 class GLVertexShader;

@@ -4,10 +4,10 @@
 
 #include <cassert>
 
+#include "engine/render/RenderDevice.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/render/gl/GLBufferObject.h"
 #include "engine/render/gl/GLEntryPoints.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDeclaration.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "engine/render/gl/VertexBuffer.h"
+#include "engine/render/VertexBuffer.h"
 
 class GLVertexBuffer : public VertexBuffer {
 public:

@@ -2,12 +2,12 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/platform/FatalError.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/VertexDataType.h"
+#include "engine/render/VertexDeclaration.h"
+#include "engine/render/VertexStreamRecord.h"
 #include "engine/render/gl/GLIndexBuffer.h"
 #include "engine/render/gl/GLVertexBuffer.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDataType.h"
-#include "engine/render/gl/VertexDeclaration.h"
-#include "engine/render/gl/VertexStreamRecord.h"
 
 VertexBuffer* VertexBuffer::CreateFromStream(const uint8_t* record, const StreamData& data, uint32_t flags) {
     VertexStreamFields fields = ReadVertexStreamRecord(record, data.fileName);

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "engine/platform/FatalError.h"
+#include "engine/render/VertexDataType.h"
+#include "engine/render/VertexDeclaration.h"
+#include "engine/render/VertexStreamRecord.h"
 #include "engine/render/gl/GLVertexBuffer.h"
-#include "engine/render/gl/VertexDataType.h"
-#include "engine/render/gl/VertexDeclaration.h"
-#include "engine/render/gl/VertexStreamRecord.h"
 
 namespace {
 

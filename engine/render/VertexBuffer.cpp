@@ -1,10 +1,10 @@
-#include "engine/render/gl/VertexBuffer.h"
+#include "engine/render/VertexBuffer.h"
 
 #include <cassert>
 #include <cstring>
 
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/VertexDeclaration.h"
 
 VertexBuffer::VertexBuffer()
     : declaration(nullptr),
