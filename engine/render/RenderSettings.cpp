@@ -6,6 +6,8 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelResource.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/RenderStatsPanel.h"
@@ -14,7 +16,6 @@
 #include "engine/render/StandardShaders.h"
 #include "engine/render/TextureHandle.h"
 #include "engine/render/TextureResource.h"
-#include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourceType.h"
 
@@ -143,7 +144,7 @@ void RenderShutdown() {
 
 bool RenderBeginFrame() {
     BeginRenderStatsFrame();
-    static_cast<SDLRenderDevice*>(CurrentRenderDevice)->BeginFrame();
+    CurrentRenderBackend().BeginFrame();
     RenderFramePool* pool = GetRenderFramePool();
     if (pool != nullptr) pool->ResetCurrent();
     return true;
@@ -152,6 +153,6 @@ bool RenderBeginFrame() {
 void RenderEndFrame() {
     RenderFramePool* pool = GetRenderFramePool();
     if (pool != nullptr) pool->Advance();
-    static_cast<SDLRenderDevice*>(CurrentRenderDevice)->EndFrame();
+    CurrentRenderBackend().EndFrame();
     EndRenderStatsFrame();
 }

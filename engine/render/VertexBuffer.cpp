@@ -30,6 +30,10 @@ void VertexBuffer::GetNormal(float out[3], int index) const {
     std::memcpy(out, data + static_cast<size_t>(index) * declaration->stride + normal->offset, 3 * sizeof(float));
 }
 
+void* VertexBuffer::Lock(int /*access*/) { return nullptr; }
+
+void VertexBuffer::Unlock() {}
+
 void VertexBuffer::Bind() {
     RenderDevice* device = CurrentRenderDevice;
     device->SetVertexDeclaration(declaration);

@@ -37,10 +37,3 @@ GLenum GLIndexType(int dataType) {
             return GL_UNSIGNED_INT;
     }
 }
-
-void IndexBuffer::Bind() { CurrentRenderDevice->SetIndexBuffer(this); }
-
-int IndexBuffer::GetSize(int which) const {
-    if (which == 1) return 0;
-    return indexCount * 2 + 28;
-}

@@ -49,7 +49,7 @@ GLVertexBuffer::~GLVertexBuffer() {
     DeleteGLBuffer(bufferName);
 }
 
-void* VertexBuffer::Lock(int access) {
+void* GLVertexBuffer::Lock(int access) {
     CurrentRenderDevice->SetVertexBuffer(this);
     GLEntry.BindBuffer(GL_ARRAY_BUFFER, NameOf(this));
     if (GLEntry.MapBuffer == nullptr) return nullptr;
@@ -61,7 +61,7 @@ void* VertexBuffer::Lock(int access) {
     return mapped;
 }
 
-void VertexBuffer::Unlock() {
+void GLVertexBuffer::Unlock() {
     if (!locked) return;
     CurrentRenderDevice->SetVertexBuffer(this);
     GLEntry.BindBuffer(GL_ARRAY_BUFFER, NameOf(this));

@@ -16,6 +16,9 @@ public:
     // Unmaps the buffer when it is still locked, then deletes the GL buffer.
     ~GLVertexBuffer() override;
 
+    void* Lock(int access) override;
+    void Unlock() override;
+
     GLuint bufferName;  // 0 when none
 
 private:
