@@ -1,8 +1,8 @@
 #pragma once
-// The renderer's texture (resource type 1): a GL texture object with its
-// size, format, filtering and wrapping, the part of it that holds the
-// picture when it was padded to a power-of-two size, and its named
-// sub-images.
+// The renderer's texture (resource type 1): a texture object of the render
+// back end (RenderBackend.h) with its size, format, filtering and wrapping,
+// the part of it that holds the picture when it was padded to a power-of-two
+// size, and its named sub-images.
 //
 // Made from a "qztex" file or block (TextureFile.h), from an Image, or
 // around a GL texture made elsewhere (the render targets'). Devices without
