@@ -8,6 +8,7 @@
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/gl/GLEntryPoints.h"
+#include "engine/render/gl/GLRenderBackend.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"
@@ -37,6 +38,7 @@ void APIENTRY LinkProgram(GLuint) {}
 GLint APIENTRY GetLocation(GLuint, const GLchar*) { return -1; }
 
 void InstallStandIns() {
+    InstallGLRenderBackend();
     std::memset(&GLEntry, 0, sizeof GLEntry);
     GLEntry.CreateShader = CreateShader;
     GLEntry.DeleteShader = DeleteObject;

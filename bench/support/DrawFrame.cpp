@@ -5,10 +5,10 @@
 #include "bench/support/BenchRenderer.h"
 #include "engine/math/Matrix4.h"
 #include "engine/platform/os/Memory.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/gl/RenderDevice.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 
 namespace {

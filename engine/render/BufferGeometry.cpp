@@ -2,9 +2,9 @@
 
 #include <cassert>
 
+#include "engine/render/IndexBuffer.h"
 #include "engine/render/RenderFramePool.h"
-#include "engine/render/gl/IndexBuffer.h"
-#include "engine/render/gl/VertexBuffer.h"
+#include "engine/render/VertexBuffer.h"
 
 BufferGeometry* BufferGeometry::Create(VertexBuffer* vertexBuffer_, IndexBuffer* indexBuffer_, int primitiveType_) {
     assert(indexBuffer_ != nullptr);

@@ -4,8 +4,9 @@
 
 #include "engine/math/Matrix4.h"
 #include "engine/render/BufferGeometry.h"
-#include "engine/render/gl/GLVertexBuffer.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/VertexBuffer.h"
+#include "engine/render/VertexDeclaration.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ BufferGeometry* SkinGeometryOnCpu(PrimitiveBatch* geometry, const Matrix4* palet
     }
     source->Unlock();
 
-    GLVertexBuffer* buffer = GLVertexBuffer::Create(output, vertexCount, declaration, 0);
+    VertexBuffer* buffer = CurrentRenderBackend().CreateVertexBuffer(output, vertexCount, declaration, 0);
     delete[] output;
     BufferGeometry* skinned =
         geometry->indexBuffer != nullptr

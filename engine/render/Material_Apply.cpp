@@ -1,11 +1,13 @@
 // A material's state handed to the render device for one draw.
 
 #include "engine/render/Material.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSceneView.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
 #include "engine/render/TextureHandle.h"
-#include "engine/render/gl/GLRenderDevice.h"
+#include "engine/render/TextureUnit.h"
 
 namespace {
 
@@ -24,10 +26,11 @@ int SamplerLocation(const ShaderBindingGroup& group, const ShaderResource* shade
 }  // namespace
 
 void Material::Apply(const ShaderBinding* binding) {
-    GLRenderDevice* device = CurrentGLRenderDevice();
+    RenderDevice* device = CurrentRenderDevice;
+    RenderBackend& backend = CurrentRenderBackend();
     const RenderSceneView* scene = CurrentRenderSceneView;
     int cull = cullMode;
-    device->ResetTextureUnits();
+    backend.ResetTextureUnits();
     if (scene != nullptr && scene->shadowPass) {
         // The binding is the shadow-map shader's; only depth matters, and
         // front faces are culled against shadow acne.
@@ -53,14 +56,14 @@ void Material::Apply(const ShaderBinding* binding) {
         for (int i = 0; i < textureCount; ++i) {
             const MaterialTexture& slot = textures[i];
             if (slot.sampler == nullptr) continue;
-            TextureUnit* unit = device->AllocTextureUnit(SamplerLocation(group, shader, slot.sampler));
+            TextureUnit* unit = backend.AllocTextureUnit(SamplerLocation(group, shader, slot.sampler));
             if (unit == nullptr) continue;
             if (slot.texture != nullptr) slot.texture->Bind(*unit);
             if (slot.sampler->textureMatrixIndex == 0 || slot.sampler->textureMatrixIndex == 1)
                 device->SetUVTransform(slot.sampler->textureMatrixIndex, slot.matrix);
         }
         if (MayReceiveShadows() && group.variant->receivesShadows && sceneReceives)
-            device->BindShadowMaps(group.shadowMapLocation);
+            backend.BindShadowMaps(group.shadowMapLocation);
     }
     device->SetDepthWrite(WritesDepth());
     device->SetPolygonOffset(polygonOffsetFactor, polygonOffsetUnits);

@@ -8,8 +8,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MaterialRecord.h"
 #include "engine/render/ModelFormat.h"
-#include "engine/render/gl/VertexDeclaration.h"
-#include "engine/render/gl/VertexStreamRecord.h"
+#include "engine/render/VertexDeclaration.h"
+#include "engine/render/VertexStreamRecord.h"
 
 namespace {
 

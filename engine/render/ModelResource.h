@@ -20,7 +20,7 @@
 #include "engine/render/ModelFormat.h"
 #include "engine/resource/Resource.h"
 
-#include "engine/render/gl/VertexStreamRecord.h"
+#include "engine/render/VertexStreamRecord.h"
 
 class BufferGeometry;
 class Material;

@@ -4,15 +4,14 @@
 #include <cstring>
 
 #include "engine/math/Matrix4.h"
+#include "engine/render/IndexBuffer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/StandardDeclarations.h"
-#include "engine/render/gl/GLDrawPrimitives.h"
-#include "engine/render/gl/GLIndexBuffer.h"
-#include "engine/render/gl/GLRenderDevice.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDataType.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexDataType.h"
+#include "engine/render/VertexDeclaration.h"
 
 namespace {
 
@@ -156,12 +155,13 @@ void PrimitiveBatch::DrawClientVertices(bool texCoordScale) {
 }
 
 void PrimitiveBatch::DrawPrimitives() {
-    CurrentGLRenderDevice()->ApplyState();
+    RenderBackend& backend = CurrentRenderBackend();
+    backend.ApplyState();
     int indices = indexBuffer != nullptr ? indexBuffer->indexCount : indexCount;
     if (indexBuffer != nullptr)
-        GLDrawPrimitives(primitiveType, vertexCount, indices, IndexDataTypeSize(indexBuffer->dataType), nullptr);
+        backend.DrawPrimitives(primitiveType, vertexCount, indices, IndexDataTypeSize(indexBuffer->dataType), nullptr);
     else
-        GLDrawPrimitives(primitiveType, vertexCount, indices, sizeof(uint16_t), indexData);
+        backend.DrawPrimitives(primitiveType, vertexCount, indices, sizeof(uint16_t), indexData);
     if (CurrentRenderStats == nullptr) return;
     CurrentRenderStats->draws += 1;
     CurrentRenderStats->vertices += vertexCount;

@@ -5,9 +5,9 @@
 #include "engine/math/Vector4.h"
 #include "engine/render/Material.h"
 #include "engine/render/PrimitiveBatch.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSceneView.h"
 #include "engine/render/ShaderVariant.h"
-#include "engine/render/gl/RenderDevice.h"
 
 namespace {
 

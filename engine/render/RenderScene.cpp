@@ -5,9 +5,9 @@
 #include "engine/render/CpuSkinning.h"
 #include "engine/render/Material.h"
 #include "engine/render/PrimitiveBatch.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/gl/RenderDevice.h"
 
 RenderScene* CurrentRenderScene = nullptr;
 

@@ -5,6 +5,8 @@
 #include "engine/platform/os/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelResource.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderResource.h"
@@ -12,7 +14,6 @@
 #include "engine/render/StandardShaders.h"
 #include "engine/render/TextureHandle.h"
 #include "engine/render/TextureResource.h"
-#include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourceType.h"
 
@@ -140,7 +141,7 @@ void RenderShutdown() {
 
 bool RenderBeginFrame() {
     BeginRenderStatsFrame();
-    static_cast<SDLRenderDevice*>(CurrentRenderDevice)->BeginFrame();
+    CurrentRenderBackend().BeginFrame();
     RenderFramePool* pool = GetRenderFramePool();
     if (pool != nullptr) pool->ResetCurrent();
     return true;
@@ -149,6 +150,6 @@ bool RenderBeginFrame() {
 void RenderEndFrame() {
     RenderFramePool* pool = GetRenderFramePool();
     if (pool != nullptr) pool->Advance();
-    static_cast<SDLRenderDevice*>(CurrentRenderDevice)->EndFrame();
+    CurrentRenderBackend().EndFrame();
     EndRenderStatsFrame();
 }

@@ -5,8 +5,7 @@
 #include "engine/platform/os/FatalError.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
-#include "engine/render/gl/GLShaderProgram.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexDeclaration.h"
 
 DynArray<ShaderBinding*> ShaderBindingList;
 
@@ -15,8 +14,7 @@ namespace {
 void ResolveGroup(ShaderBindingGroup& group, const ShaderResource* shader, const VertexDeclaration* declaration,
                   bool receivesShadows) {
     group.variant = ChooseShaderVariant(shader, declaration, receivesShadows);
-    // Every variant of a loaded shader is a GL program.
-    const auto* program = static_cast<const GLShaderProgram*>(group.variant);
+    const ShaderVariant* program = group.variant;
     for (int i = 0; i < kMaterialTextureSlots; ++i)
         group.samplerLocations[i] = i < shader->samplerCount ? program->GetUniformLocation(shader->samplers[i].uniformName) : -1;
     group.shadowMapLocation = program->GetUniformLocation("sShadowMap");

@@ -7,9 +7,9 @@
 #include "engine/core/Str.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/FatalError.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/ShaderSourceRef.h"
 #include "engine/render/ShaderVariant.h"
-#include "engine/render/gl/GLShader.h"
-#include "engine/render/gl/GLShaderProgram.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 
@@ -120,7 +120,8 @@ void ShaderResource::Load(DataBuffer* data) {
     for (uint32_t i = 0; i < variantCount; ++i) {
         const uint8_t* record = file + variantOffset + i * kShaderVariantRecordSize;
         ReadStoredName(variantName, record);
-        GLShaderProgram* program = GLShaderProgram::Build(this, firstVariantId + static_cast<int>(i), record, file);
+        ShaderVariant* program =
+            CurrentRenderBackend().BuildShaderProgram(this, firstVariantId + static_cast<int>(i), record, file);
         if (program == nullptr) FatalError("shader: failed to create variant %s of shader %s", variantName, name);
         variants.Append(program);
         AddSize(kResourceMemoryMain, program->GetSize(0));

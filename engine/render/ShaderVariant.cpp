@@ -30,3 +30,7 @@ void ShaderVariant::SetFromRecord(const uint8_t* record) {
     maxSpotLights = record[117];
     maxDirectionalLights = record[118];
 }
+
+int ShaderVariant::GetUniformLocation(const char* /*uniformName*/) const { return -1; }
+
+int ShaderVariant::GetSize(int /*which*/) const { return 0; }

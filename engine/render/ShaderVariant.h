@@ -27,6 +27,11 @@ public:
     // Name (cut at 31 characters) and counts from a variant record of
     // kShaderVariantRecordSize bytes.
     void SetFromRecord(const uint8_t* record);
+    // The location of a uniform in the back end's program, -1 when it has
+    // none; a variant without a program has none.
+    virtual int GetUniformLocation(const char* uniformName) const;
+    // Bytes accounted to the shader's size counter `which`.
+    virtual int GetSize(int which) const;
 
     // The shader resource the variant belongs to; no reference of its own.
     ShaderResource* shader;

@@ -5,11 +5,11 @@
 #include "engine/math/Transform.h"
 #include "engine/math/Vector3Ops.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/TextureHandle.h"
-#include "engine/render/gl/GLRenderDevice.h"
-#include "engine/render/gl/RenderTexture.h"
 
 RenderScene ShadowScene;
 
@@ -71,9 +71,9 @@ void ComputeShadowMatrix(Matrix4& out, const Matrix4& camera, const Projection& 
 
 void RenderLight::BeginShadowPass(const Vector4& boxMin, const Vector4& boxMax) {
     ReleaseShadowMap();
-    GLRenderDevice* device = CurrentGLRenderDevice();
+    RenderDevice* device = CurrentRenderDevice;
     device->SetViewport(0, 0, m_shadowMapWidth, m_shadowMapHeight);
-    device->Clear(kClearDepth);
+    CurrentRenderBackend().Clear(kClearDepth);
     device->SetColorWriteMask(0);
     Matrix4 camera;
     Projection projection;
@@ -87,8 +87,6 @@ void RenderLight::BeginShadowPass(const Vector4& boxMin, const Vector4& boxMax) 
 void RenderLight::EndShadowPass() {
     ShadowScene.ClearLights();
     ShadowScene.End();
-    GLRenderDevice* device = CurrentGLRenderDevice();
-    DepthRenderTexture* target = device->GetDepthTarget();
-    m_shadowMap = target != nullptr ? target->GetTexture() : nullptr;
-    device->SetColorWriteMask(15);
+    m_shadowMap = CurrentRenderBackend().GetDepthTargetTexture();
+    CurrentRenderDevice->SetColorWriteMask(15);
 }

@@ -1,6 +1,6 @@
 #include "engine/render/StandardDeclarations.h"
 
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexDeclaration.h"
 
 VertexDeclaration* PositionColorDeclaration = nullptr;
 VertexDeclaration* PositionColorUvDeclaration = nullptr;

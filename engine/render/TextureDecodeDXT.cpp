@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/core/ByteOrder.h"
-#include "engine/render/gl/GLTextureFormat.h"
+#include "engine/render/TextureFormat.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Image.h"
 #include "engine/core/TgaHeader.h"
 #include "engine/platform/os/FatalError.h"
-#include "engine/render/gl/GLTextureFormat.h"
+#include "engine/render/TextureFormat.h"
 
 namespace {
 

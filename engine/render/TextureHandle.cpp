@@ -2,7 +2,7 @@
 
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureResource.h"
-#include "engine/render/gl/GLRenderDevice.h"
+#include "engine/render/TextureUnit.h"
 
 TextureHandle* NullTextureHandle = nullptr;
 TextureResource* InvalidTexture = nullptr;

@@ -6,8 +6,8 @@
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Memory.h"
-#include "engine/render/gl/GLTexture.h"
-#include "engine/render/gl/GLTextureFormat.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/TextureFormat.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"
@@ -76,7 +76,7 @@ TextureResource* TextureResource::CreateFromImageFile(const char* path) {
     return texture;
 }
 
-TextureResource* TextureResource::CreateFromGLTexture(unsigned int glTexture, int contentWidth, int contentHeight,
+TextureResource* TextureResource::CreateFromGLTexture(uint32_t glTexture, int contentWidth, int contentHeight,
                                                       int width, int height, int format, int filterMode, int wrap) {
     ScopedResourceId id("raw", kTextureResourceType, kScopedResourceIdTransient);
     TextureResource* texture = new TextureResource(id.Get());
@@ -90,10 +90,11 @@ TextureResource* TextureResource::CreateFromGLTexture(unsigned int glTexture, in
     texture->filterMode = filterMode;
     texture->wrap = wrap;
 
-    GLuint previous = GetBoundGLTexture();
-    BindGLTexture(glTexture);
-    SetBoundGLTextureSampling(filterMode, 1, wrap);
-    BindGLTexture(previous);
+    RenderBackend& backend = CurrentRenderBackend();
+    uint32_t previous = backend.GetBoundTexture();
+    backend.BindTexture(glTexture);
+    backend.SetBoundTextureSampling(filterMode, 1, wrap);
+    backend.BindTexture(previous);
 
     texture->AddSize(kResourceMemoryMain, TextureImageSize(contentWidth, contentHeight, format));
     texture->SetLoaded();
@@ -115,7 +116,7 @@ TextureResource::TextureResource(ResourceId id_)
       glTexture(0) {}
 
 TextureResource::~TextureResource() {
-    DeleteGLTexture(glTexture);
+    if (glTexture != 0) CurrentRenderBackend().DeleteTexture(glTexture);
     delete[] subImages;
 }
 

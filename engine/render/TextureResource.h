@@ -1,8 +1,8 @@
 #pragma once
-// The renderer's texture (resource type 1): a GL texture object with its
-// size, format, filtering and wrapping, the part of it that holds the
-// picture when it was padded to a power-of-two size, and its named
-// sub-images.
+// The renderer's texture (resource type 1): a texture object of the render
+// back end (RenderBackend.h) with its size, format, filtering and wrapping,
+// the part of it that holds the picture when it was padded to a power-of-two
+// size, and its named sub-images.
 //
 // Made from a "qztex" file or block (TextureFile.h), from an Image, or
 // around a GL texture made elsewhere (the render targets'). Devices without
@@ -46,7 +46,7 @@ public:
     // and wrap, set on the texture with the previous binding put back. Named
     // "raw" on a transient id; the content's bytes are accounted; loaded on
     // return. One reference for the caller.
-    static TextureResource* CreateFromGLTexture(unsigned int glTexture, int contentWidth, int contentHeight, int width,
+    static TextureResource* CreateFromGLTexture(uint32_t glTexture, int contentWidth, int contentHeight, int width,
                                                 int height, int format, int filterMode, int wrap);
 
     // All fields 0, no GL texture.
@@ -81,7 +81,7 @@ public:
     int filterMode;  // 0-3
     TextureSubImage* subImages;  // owned; sorted by name ignoring case
     int subImageCount;
-    unsigned int glTexture;  // 0 when none
+    uint32_t glTexture;  // the back end's texture name; 0 when none
 
 private:
     // Level `level` of raw data stored at storedWidth x storedHeight into the

@@ -1,4 +1,4 @@
-// Building the GL texture from qztex data and from images.
+// Building the back end's texture from qztex data and from images.
 
 #include <cstring>
 
@@ -6,28 +6,23 @@
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Log.h"
 #include "engine/platform/os/Memory.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/TextureDecodeDXT.h"
+#include "engine/render/TextureFormat.h"
 #include "engine/render/TextureResource.h"
-#include "engine/render/gl/GLCapabilities.h"
-#include "engine/render/gl/GLRenderDevice.h"
-#include "engine/render/gl/GLTexture.h"
-#include "engine/render/gl/GLTextureFormat.h"
 
 namespace {
 
-uint32_t DeviceCaps() {
-    GLRenderDevice* device = CurrentGLRenderDevice();
-    return device != nullptr ? device->caps.flags : 0;
-}
+uint32_t DeviceCaps() { return CurrentRenderBackend().GetTextureSupport(); }
 
 bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 // The format GL gets for a texture format on this device.
 int GLSideFormat(int format) {
     uint32_t caps = DeviceCaps();
-    if (IsS3TCFormat(format) && (caps & kGLCapS3TC) == 0)
+    if (IsS3TCFormat(format) && (caps & kTextureSupportS3TC) == 0)
         return kTextureFormatDecodedRGBA | (format & kTextureFormatSRGB);
-    if (IsPVRTCFormat(format) && (caps & kGLCapPVRTC) == 0) FatalError("TextureResource: PVRTC not supported");
+    if (IsPVRTCFormat(format) && (caps & kTextureSupportPVRTC) == 0) FatalError("TextureResource: PVRTC not supported");
     return format;
 }
 
@@ -78,7 +73,7 @@ Image* FitImage(Image* image, int width, int height, int32_t imageFormat, bool h
 }
 
 void UploadImage(int level, const Image& image, int format) {
-    UploadBoundGLTextureLevel(level, image.width, image.height, format, image.pixels);
+    CurrentRenderBackend().UploadBoundTextureLevel(level, image.width, image.height, format, image.pixels);
 }
 
 }  // namespace
@@ -93,7 +88,7 @@ void TextureResource::LoadFromData(const uint8_t* data, size_t size) {
     wrap = header.wrap;
     levelCount = header.levelCount;
 
-    bool nonPowerOfTwo = (DeviceCaps() & kGLCapNonPowerOfTwo) != 0;
+    bool nonPowerOfTwo = (DeviceCaps() & kTextureSupportNonPowerOfTwo) != 0;
     bool raw = header.storage == kTextureStorageRaw;
     width = TextureSideFor(contentWidth, nonPowerOfTwo);
     height = TextureSideFor(contentHeight, nonPowerOfTwo);
@@ -101,9 +96,10 @@ void TextureResource::LoadFromData(const uint8_t* data, size_t size) {
         LogMessage("TextureResource: trying to load non-2^n raw texture on unsupporting hardware");
 
     int glFormat = GLSideFormat(fileFormat);
-    GLuint previous = GetBoundGLTexture();
-    glTexture = CreateBoundGLTexture(levelCount);
-    SetBoundGLTextureSampling(filterMode, levelCount, wrap);
+    RenderBackend& backend = CurrentRenderBackend();
+    uint32_t previous = backend.GetBoundTexture();
+    glTexture = backend.CreateBoundTexture(levelCount);
+    backend.SetBoundTextureSampling(filterMode, levelCount, wrap);
 
     int32_t imageFormat = 0;
     bool imageAlpha = false;
@@ -121,9 +117,9 @@ void TextureResource::LoadFromData(const uint8_t* data, size_t size) {
         if (decoded == nullptr) {
             // Better the invalid texture than an upload of garbage.
             LogMessage("TextureResource: %s: level %d is not a readable TGA image", GetName(), i);
-            DeleteGLTexture(glTexture);
+            backend.DeleteTexture(glTexture);
             glTexture = 0;
-            BindGLTexture(previous);
+            backend.BindTexture(previous);
             return;
         }
         Image* fitted = FitImage(decoded, w, h, imageFormat, imageAlpha);
@@ -142,11 +138,12 @@ void TextureResource::LoadFromData(const uint8_t* data, size_t size) {
     for (int i = 0; i < levelCount; ++i)
         AddSize(kResourceMemoryMain, TextureImageSize(TextureLevelSide(width, i), TextureLevelSide(height, i), format));
     SetLoaded();
-    BindGLTexture(previous);
+    backend.BindTexture(previous);
 }
 
 void TextureResource::UploadRawLevel(int level, const uint8_t* data, uint32_t size, int storedWidth,
                                      int storedHeight, int fileFormat, int glFormat) {
+    RenderBackend& backend = CurrentRenderBackend();
     int w = TextureLevelSide(width, level);
     int h = TextureLevelSide(height, level);
     bool padded = storedWidth != w || storedHeight != h;
@@ -155,20 +152,20 @@ void TextureResource::UploadRawLevel(int level, const uint8_t* data, uint32_t si
             FatalError("TextureResource: failed to convert texture %d!", fileFormat);
         uint8_t* rgba = ZeroedBuffer(static_cast<size_t>(w) * h * 4);
         DecodeDXTLevel(data, fileFormat, storedWidth, storedHeight, rgba, w, h);
-        UploadBoundGLTextureLevel(level, w, h, glFormat, rgba);
+        backend.UploadBoundTextureLevel(level, w, h, glFormat, rgba);
         MemFree(rgba);
         return;
     }
     if (IsPVRTCFormat(fileFormat)) {
         if (padded) FatalError("TextureResource: %s: PVRTC level %d cannot be padded", GetName(), level);
-        UploadBoundGLCompressedTextureLevel(level, w, h, fileFormat, data, static_cast<int>(size < 32 ? 32 : size));
+        backend.UploadBoundCompressedTextureLevel(level, w, h, fileFormat, data, static_cast<int>(size < 32 ? 32 : size));
         return;
     }
     if (!padded) {
         if (IsS3TCFormat(fileFormat))
-            UploadBoundGLCompressedTextureLevel(level, w, h, fileFormat, data, static_cast<int>(size));
+            backend.UploadBoundCompressedTextureLevel(level, w, h, fileFormat, data, static_cast<int>(size));
         else
-            UploadBoundGLTextureLevel(level, w, h, fileFormat, data);
+            backend.UploadBoundTextureLevel(level, w, h, fileFormat, data);
         return;
     }
     // The stored picture at the top left of the larger level, zero elsewhere.
@@ -176,14 +173,14 @@ void TextureResource::UploadRawLevel(int level, const uint8_t* data, uint32_t si
         size_t blockBytes = (fileFormat & kTextureFormatCodeMask) == 11 ? 8 : 16;
         uint8_t* blocks = PadRows(data, ((storedWidth + 3) / 4) * blockBytes, (storedHeight + 3) / 4,
                                   ((w + 3) / 4) * blockBytes, (h + 3) / 4);
-        UploadBoundGLCompressedTextureLevel(level, w, h, fileFormat, blocks,
+        backend.UploadBoundCompressedTextureLevel(level, w, h, fileFormat, blocks,
                                             static_cast<int>(TextureLevelByteSize(w, h, fileFormat)));
         MemFree(blocks);
         return;
     }
     size_t pixelBytes = static_cast<size_t>(TextureBitsPerPixel(fileFormat)) / 8;
     uint8_t* pixels = PadRows(data, storedWidth * pixelBytes, storedHeight, w * pixelBytes, h);
-    UploadBoundGLTextureLevel(level, w, h, fileFormat, pixels);
+    backend.UploadBoundTextureLevel(level, w, h, fileFormat, pixels);
     MemFree(pixels);
 }
 
@@ -218,13 +215,14 @@ void TextureResource::LoadFromImage(const Image& image, int textureFormat) {
     format = textureFormat;
     contentWidth = image.width;
     contentHeight = image.height;
-    bool nonPowerOfTwo = (DeviceCaps() & kGLCapNonPowerOfTwo) != 0;
+    bool nonPowerOfTwo = (DeviceCaps() & kTextureSupportNonPowerOfTwo) != 0;
     width = TextureSideFor(contentWidth, nonPowerOfTwo);
     height = TextureSideFor(contentHeight, nonPowerOfTwo);
 
-    GLuint previous = GetBoundGLTexture();
-    glTexture = CreateBoundGLTexture(levelCount);
-    SetBoundGLTextureSampling(filterMode, levelCount, wrap);
+    RenderBackend& backend = CurrentRenderBackend();
+    uint32_t previous = backend.GetBoundTexture();
+    glTexture = backend.CreateBoundTexture(levelCount);
+    backend.SetBoundTextureSampling(filterMode, levelCount, wrap);
     if (image.width == width && image.height == height) {
         UploadImage(0, image, format);
     } else {
@@ -235,5 +233,5 @@ void TextureResource::LoadFromImage(const Image& image, int textureFormat) {
     }
     AddSize(kResourceMemoryMain, TextureImageSize(width, height, format));
     SetLoaded();
-    BindGLTexture(previous);
+    backend.BindTexture(previous);
 }

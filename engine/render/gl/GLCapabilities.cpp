@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/platform/os/Log.h"
-#include "engine/render/gl/RenderDevice.h"
+#include "engine/render/RenderDevice.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cassert>
 
+#include "engine/render/RenderDevice.h"
+#include "engine/render/VertexDataType.h"
 #include "engine/render/gl/GLBufferObject.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDataType.h"
 
 GLIndexBuffer* GLIndexBuffer::Create(const void* data, int count, int dataType, uint32_t /*flags*/) {
     assert(CurrentRenderDevice != nullptr);
@@ -36,11 +36,4 @@ GLenum GLIndexType(int dataType) {
         default:
             return GL_UNSIGNED_INT;
     }
-}
-
-void IndexBuffer::Bind() { CurrentRenderDevice->SetIndexBuffer(this); }
-
-int IndexBuffer::GetSize(int which) const {
-    if (which == 1) return 0;
-    return indexCount * 2 + 28;
 }

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "engine/render/gl/IndexBuffer.h"
+#include "engine/render/IndexBuffer.h"
 
 class GLIndexBuffer : public IndexBuffer {
 public:

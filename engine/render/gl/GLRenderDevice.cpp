@@ -17,6 +17,7 @@
 #include "engine/render/TextureResource.h"
 #include "engine/render/gl/GLCallTable.h"
 #include "engine/render/gl/GLEntryPoints.h"
+#include "engine/render/gl/GLRenderBackend.h"
 #include "engine/render/gl/RenderDisplay.h"
 #include "engine/render/gl/RenderTexture.h"
 
@@ -35,15 +36,6 @@ TextureResource* NullTexture() { return NullTextureHandle != nullptr ? NullTextu
 
 GLRenderDevice* CurrentGLRenderDevice() { return static_cast<GLRenderDevice*>(CurrentRenderDevice); }
 
-void TextureUnit::SetTexture(TextureResource* texture) {
-    TextureResource* current = (flags & kTextureUnitPending) != 0 ? pendingTexture : committedTexture;
-    if (texture == current) return;
-    if (texture != nullptr) texture->AddRef();
-    ReleaseTexture(pendingTexture);
-    pendingTexture = texture;
-    flags |= kTextureUnitPending;
-}
-
 GLRenderDevice::GLRenderDevice(RenderDisplay* display_)
     : display(display_),
       depthTarget(nullptr),
@@ -52,6 +44,7 @@ GLRenderDevice::GLRenderDevice(RenderDisplay* display_)
       resolveFramebuffer(0),
       enabledAttributes(0),
       unitShortageLogged(false) {
+    InstallGLRenderBackend();
     DetectGLCapabilities(caps, *this);
     // Slot 0 is always there, whatever GL reports.
     colorTargets.SetNum(caps.colorTargetSlots > 1 ? caps.colorTargetSlots : 1);

@@ -16,8 +16,10 @@
 #include <cstdint>
 
 #include "engine/core/DynArray.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/TextureUnit.h"
 #include "engine/render/gl/GLCapabilities.h"
-#include "engine/render/gl/RenderDevice.h"
 
 class ColorRenderTexture;
 class DepthRenderTexture;
@@ -25,27 +27,6 @@ class GLShaderProgram;
 class RenderDisplay;
 class RenderTexture;
 class TextureResource;
-
-// Bits of TextureUnit::flags.
-constexpr uint32_t kTextureUnitPending = 1u << 0;         // a texture waits to be bound
-constexpr uint32_t kTextureUnitSamplerChanged = 1u << 1;  // the sampler location must be sent
-
-// Bits of GLRenderDevice::Clear's flags.
-constexpr int kClearColor = 1 << 0;
-constexpr int kClearDepth = 1 << 1;
-
-class TextureUnit {
-public:
-    // Makes texture (null: none) pending when it differs from the pending
-    // one, or from the committed one when none is pending; takes a reference.
-    void SetTexture(TextureResource* texture);
-
-    TextureResource* committedTexture;  // bound on the GL unit; holds a reference
-    TextureResource* pendingTexture;    // bound at the next apply; holds a reference
-    uint32_t flags;
-    int index;            // GL unit GL_TEXTURE0 + index
-    int samplerLocation;  // of the sampler in the current program; -1 none
-};
 
 class GLRenderDevice : public RenderDevice {
 public:

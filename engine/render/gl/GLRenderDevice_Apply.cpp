@@ -12,6 +12,7 @@
 #include "engine/render/ShaderResource.h"
 #include "engine/render/TextureHandle.h"
 #include "engine/render/TextureResource.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/render/gl/GLCallTable.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/render/gl/GLIndexBuffer.h"
@@ -22,7 +23,6 @@
 #include "engine/render/gl/RenderDisplay.h"
 #include "engine/render/gl/RenderTexture.h"
 #include "engine/render/gl/ShaderConstants.h"
-#include "engine/render/gl/VertexDeclaration.h"
 
 namespace {
 

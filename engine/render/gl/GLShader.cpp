@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
 #include "engine/platform/os/Log.h"
 #include "engine/render/gl/GLEntryPoints.h"
@@ -38,15 +37,6 @@ bool AttachFailed(GLuint program) {
 }
 
 }  // namespace
-
-ShaderSourceRef ReadShaderSourceRef(const uint8_t* p) {
-    ShaderSourceRef source;
-    source.offset = ReadLE32(p);
-    source.length = ReadLE32(p + 4);
-    std::memcpy(source.name, p + 8, kShaderSourceNameSize);
-    source.name[kShaderSourceNameSize] = '\0';
-    return source;
-}
 
 GLuint CompileGLShader(GLenum type, const ShaderSourceRef& source, const uint8_t* fileData) {
     GLuint shader = GLEntry.CreateShader(type);

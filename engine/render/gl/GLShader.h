@@ -7,19 +7,7 @@
 
 #include <cstdint>
 
-constexpr int kShaderSourceNameSize = 32;
-
-// Where a shader's text lies in the file data: offset, length in bytes (the
-// text is not zero-terminated) and its name for messages. The reader of the
-// file checks offset and length against the file before compiling.
-struct ShaderSourceRef {
-    uint32_t offset;
-    uint32_t length;
-    char name[kShaderSourceNameSize + 1];  // the stored 32 bytes, terminated
-};
-
-// The 40-byte source reference at p: offset, length, 32-byte name.
-ShaderSourceRef ReadShaderSourceRef(const uint8_t* p);
+#include "engine/render/ShaderSourceRef.h"
 
 // Compiles the text as a shader of type (GL_VERTEX_SHADER or
 // GL_FRAGMENT_SHADER); the shader object, or 0 after logging "shader: could

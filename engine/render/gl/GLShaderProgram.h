@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
+#include "engine/render/ShaderUniforms.h"
 #include "engine/render/ShaderVariant.h"
-#include "engine/render/gl/ShaderUniforms.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexDeclaration.h"
 
 class GLFragmentShader;
 class GLVertexShader;
@@ -33,10 +33,10 @@ public:
     ~GLShaderProgram() override;
 
     void Use();
-    GLint GetUniformLocation(const char* uniformName) const;
+    GLint GetUniformLocation(const char* uniformName) const override;
     bool HasUniform(const char* uniformName) const;
     // Bytes accounted to the shader's size counter `which`.
-    int GetSize(int which) const;
+    int GetSize(int which) const override;
 
     // Setters by uniform id; nothing happens when the program lacks it.
     void SetInt(int uniform, int value);

@@ -3,8 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <cstdint>
-
 #include "engine/platform/os/FatalError.h"
 #include "engine/render/gl/GLCapabilities.h"
 #include "engine/render/gl/GLRenderDevice.h"
@@ -16,28 +14,26 @@ struct FormatRow {
     GLenum srgbInternalFormat;
     GLenum pixelFormat;  // 0: none
     GLenum pixelType;    // 0: none
-    int bitsPerPixel;
 };
 
 // The row of a code, or null for a code that has none.
 const FormatRow* FindRow(int code) {
-    static const FormatRow kRgba = {GL_RGBA, GL_SRGB8_ALPHA8, GL_RGBA, GL_UNSIGNED_BYTE, 32};
-    static const FormatRow kRgb565 = {GL_RGB, GL_SRGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 16};
-    static const FormatRow kAlpha = {GL_ALPHA, GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE, 8};
-    static const FormatRow kLuminance = {GL_LUMINANCE, GL_SLUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE, 8};
+    static const FormatRow kRgba = {GL_RGBA, GL_SRGB8_ALPHA8, GL_RGBA, GL_UNSIGNED_BYTE};
+    static const FormatRow kRgb565 = {GL_RGB, GL_SRGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    static const FormatRow kAlpha = {GL_ALPHA, GL_ALPHA, GL_ALPHA, GL_UNSIGNED_BYTE};
+    static const FormatRow kLuminance = {GL_LUMINANCE, GL_SLUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE};
     static const FormatRow kLuminanceAlpha = {GL_LUMINANCE_ALPHA, GL_SLUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA,
-                                              GL_UNSIGNED_BYTE, 16};
-    static const FormatRow kDxt1 = {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_SRGB_S3TC_DXT1_EXT, GL_RGB, 0, 4};
+                                              GL_UNSIGNED_BYTE};
+    static const FormatRow kDxt1 = {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_SRGB_S3TC_DXT1_EXT, GL_RGB, 0};
     static const FormatRow kDxt3 = {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT3_EXT, GL_RGBA,
-                                    0, 8};
+                                    0};
     static const FormatRow kDxt5 = {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT, GL_RGBA,
-                                    0, 8};
+                                    0};
     static const FormatRow kDepth24 = {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
-                                       GL_UNSIGNED_INT, 32};
-    static const FormatRow kDepthFloat = {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT,
-                                          32};
-    static const FormatRow kPvrtcRgb = {0, 0, GL_RGB, 0, 4};
-    static const FormatRow kPvrtcRgba = {0, 0, GL_RGBA, 0, 4};
+                                       GL_UNSIGNED_INT};
+    static const FormatRow kDepthFloat = {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT};
+    static const FormatRow kPvrtcRgb = {0, 0, GL_RGB, 0};
+    static const FormatRow kPvrtcRgba = {0, 0, GL_RGBA, 0};
     switch (code) {
         case 1:
         case 3:
@@ -104,18 +100,6 @@ GLenum GLTexturePixelType(int format) {
     const FormatRow* row = FindRow(CodeOf(format));
     if (row == nullptr || row->pixelType == 0) FatalError("render: unsupported texture format %d", CodeOf(format));
     return row->pixelType;
-}
-
-int TextureBitsPerPixel(int format) {
-    const FormatRow* row = FindRow(CodeOf(format));
-    if (row == nullptr) FatalError("render: invalid texture format %d", CodeOf(format));
-    return row->bitsPerPixel;
-}
-
-int TextureImageSize(int width, int height, int format) {
-    // In 64 bits: a large texture must not wrap before the division.
-    int64_t bits = static_cast<int64_t>(width) * TextureBitsPerPixel(format) * height;
-    return static_cast<int>(bits / 8);
 }
 
 GLenum GLVertexDataType(int dataType) {

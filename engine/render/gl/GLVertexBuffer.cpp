@@ -4,10 +4,10 @@
 
 #include <cassert>
 
+#include "engine/render/RenderDevice.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/render/gl/GLBufferObject.h"
 #include "engine/render/gl/GLEntryPoints.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDeclaration.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ GLVertexBuffer::~GLVertexBuffer() {
     DeleteGLBuffer(bufferName);
 }
 
-void* VertexBuffer::Lock(int access) {
+void* GLVertexBuffer::Lock(int access) {
     CurrentRenderDevice->SetVertexBuffer(this);
     GLEntry.BindBuffer(GL_ARRAY_BUFFER, NameOf(this));
     if (GLEntry.MapBuffer == nullptr) return nullptr;
@@ -61,7 +61,7 @@ void* VertexBuffer::Lock(int access) {
     return mapped;
 }
 
-void VertexBuffer::Unlock() {
+void GLVertexBuffer::Unlock() {
     if (!locked) return;
     CurrentRenderDevice->SetVertexBuffer(this);
     GLEntry.BindBuffer(GL_ARRAY_BUFFER, NameOf(this));

@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "engine/render/gl/VertexBuffer.h"
+#include "engine/render/VertexBuffer.h"
 
 class GLVertexBuffer : public VertexBuffer {
 public:
@@ -15,6 +15,9 @@ public:
 
     // Unmaps the buffer when it is still locked, then deletes the GL buffer.
     ~GLVertexBuffer() override;
+
+    void* Lock(int access) override;
+    void Unlock() override;
 
     GLuint bufferName;  // 0 when none
 

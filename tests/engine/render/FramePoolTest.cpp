@@ -10,12 +10,12 @@
 #include "engine/math/Matrix4.h"
 #include "engine/platform/os/Log.h"
 #include "engine/render/BufferGeometry.h"
+#include "engine/render/IndexBuffer.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderFramePool.h"
 #include "engine/render/StandardDeclarations.h"
-#include "engine/render/gl/IndexBuffer.h"
-#include "engine/render/gl/VertexBuffer.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexBuffer.h"
+#include "engine/render/VertexDeclaration.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ShaderVariant.h"
+#include "engine/render/VertexDataType.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/render/gl/GLShaderProgram.h"
-#include "engine/render/gl/VertexDataType.h"
-#include "engine/render/gl/VertexDeclaration.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"
 

@@ -20,7 +20,7 @@
 #include "engine/render/ShaderVariant.h"
 #include "engine/render/StandardShaders.h"
 #include "engine/render/TextureHandle.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "tests/engine/render/MaterialFixture.h"

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/render/Material.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/gl/RenderDevice.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/text/TextRenderer.h"
 #include "tests/engine/text/FontFixtures.h"

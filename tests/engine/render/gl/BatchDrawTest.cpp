@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/PrimitiveBatch.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/StandardDeclarations.h"
-#include "engine/render/gl/RenderDevice.h"
 #include "tests/support/GLTestWindow.h"
 
 TEST(BatchDrawTest, DrawsSetTheClientSourceAndCount) {

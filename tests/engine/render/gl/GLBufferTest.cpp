@@ -14,15 +14,15 @@
 #include "authoring/ByteWriter.h"
 #include "engine/platform/os/Log.h"
 #include "engine/render/BufferGeometry.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/VertexDeclaration.h"
+#include "engine/render/VertexStreamRecord.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/render/gl/GLIndexBuffer.h"
 #include "engine/render/gl/GLVertexBuffer.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDeclaration.h"
-#include "engine/render/gl/VertexStreamRecord.h"
-#include "tests/support/GLTestWindow.h"
 #include "tests/support/FatalChild.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/platform/os/Log.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/gl/GLCapabilities.h"
 #include "engine/render/gl/GLEntryPoints.h"
-#include "engine/render/gl/RenderDevice.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

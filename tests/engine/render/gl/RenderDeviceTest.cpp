@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "engine/math/Projection.h"
+#include "engine/render/IndexBuffer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
 #include "engine/render/TextureHandle.h"
-#include "engine/render/gl/IndexBuffer.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexBuffer.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexBuffer.h"
+#include "engine/render/VertexDeclaration.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/platform/os/Log.h"
-#include "engine/render/gl/IndexBuffer.h"
-#include "engine/render/gl/VertexBuffer.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/IndexBuffer.h"
+#include "engine/render/VertexBuffer.h"
+#include "engine/render/VertexDeclaration.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FatalChild.h"
 

@@ -5,12 +5,12 @@
 
 #include "engine/math/FloatCompare.h"
 
+#include "engine/render/IndexBuffer.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/ShaderResource.h"
 #include "engine/render/ShaderVariant.h"
-#include "engine/render/gl/IndexBuffer.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexBuffer.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexBuffer.h"
+#include "engine/render/VertexDeclaration.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexDeclaration.h"
 
 #include "engine/platform/os/FatalError.h"
-#include "engine/render/gl/VertexDataType.h"
+#include "engine/render/VertexDataType.h"
 
 DynArray<VertexDeclaration*> VertexDeclarationList;
 

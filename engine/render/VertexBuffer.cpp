@@ -1,10 +1,10 @@
-#include "engine/render/gl/VertexBuffer.h"
+#include "engine/render/VertexBuffer.h"
 
 #include <cassert>
 #include <cstring>
 
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/VertexDeclaration.h"
 
 VertexBuffer::VertexBuffer()
     : declaration(nullptr),
@@ -29,6 +29,10 @@ void VertexBuffer::GetNormal(float out[3], int index) const {
     assert(locked && normal != nullptr && index >= 0 && index < vertexCount);
     std::memcpy(out, data + static_cast<size_t>(index) * declaration->stride + normal->offset, 3 * sizeof(float));
 }
+
+void* VertexBuffer::Lock(int /*access*/) { return nullptr; }
+
+void VertexBuffer::Unlock() {}
 
 void VertexBuffer::Bind() {
     RenderDevice* device = CurrentRenderDevice;

@@ -1,4 +1,4 @@
-#include "engine/render/gl/VertexStreamRecord.h"
+#include "engine/render/VertexStreamRecord.h"
 
 #include "engine/core/ByteOrder.h"
 #include "engine/platform/os/FatalError.h"

@@ -1,4 +1,4 @@
-#include "engine/render/gl/ShaderUniforms.h"
+#include "engine/render/ShaderUniforms.h"
 
 const char* const ShaderUniformNames[kShaderUniformCount] = {
     "sLocalMatrixList",

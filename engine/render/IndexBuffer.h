@@ -2,8 +2,9 @@
 // A reference-counted store of indices. The render device holds a reference
 // on the pending and the committed buffer.
 //
-// Every index buffer is a GLIndexBuffer. Main thread only, with the GL
-// context current and a render device made.
+// The back end makes every index buffer (RenderBackend::CreateIndexBuffer).
+// Main thread only, with the back end's context current and a render device
+// made.
 
 #include <cstdint>
 
@@ -13,8 +14,8 @@ struct StreamData;
 
 class IndexBuffer : public RefCounted {
 public:
-    // Frees nothing: data only ever holds a GL mapping, which the GL buffer
-    // unmaps before it goes.
+    // Frees nothing: data only ever holds the back end's mapping, which its
+    // buffer unmaps before it goes.
     ~IndexBuffer() override = default;
 
     // A buffer over the indices of an index stream record (20 bytes) whose

@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "engine/platform/os/FatalError.h"
-#include "engine/render/gl/GLVertexBuffer.h"
-#include "engine/render/gl/VertexDataType.h"
-#include "engine/render/gl/VertexDeclaration.h"
-#include "engine/render/gl/VertexStreamRecord.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/VertexBuffer.h"
+#include "engine/render/VertexDataType.h"
+#include "engine/render/VertexDeclaration.h"
+#include "engine/render/VertexStreamRecord.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ VertexBuffer* VertexBuffer::CreateSkinSource(const uint8_t* record, const Stream
         for (size_t i = 0; i < vertexCount; ++i)
             std::memcpy(vertices + i * stride + target->offset, from + i * fields.sourceStride, size);
     }
-    GLVertexBuffer* buffer = GLVertexBuffer::Create(vertices, static_cast<int>(vertexCount), declaration, 0);
+    VertexBuffer* buffer = CurrentRenderBackend().CreateVertexBuffer(vertices, static_cast<int>(vertexCount), declaration, 0);
     delete[] vertices;
     buffer->positionScale = fields.positionScale;
     buffer->texCoordScale = 1.0f;

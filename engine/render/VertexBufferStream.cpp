@@ -2,12 +2,13 @@
 
 #include "engine/core/ByteOrder.h"
 #include "engine/platform/os/FatalError.h"
-#include "engine/render/gl/GLIndexBuffer.h"
-#include "engine/render/gl/GLVertexBuffer.h"
-#include "engine/render/gl/RenderDevice.h"
-#include "engine/render/gl/VertexDataType.h"
-#include "engine/render/gl/VertexDeclaration.h"
-#include "engine/render/gl/VertexStreamRecord.h"
+#include "engine/render/IndexBuffer.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/VertexBuffer.h"
+#include "engine/render/VertexDataType.h"
+#include "engine/render/VertexDeclaration.h"
+#include "engine/render/VertexStreamRecord.h"
 
 VertexBuffer* VertexBuffer::CreateFromStream(const uint8_t* record, const StreamData& data, uint32_t flags) {
     VertexStreamFields fields = ReadVertexStreamRecord(record, data.fileName);
@@ -20,8 +21,8 @@ VertexBuffer* VertexBuffer::CreateFromStream(const uint8_t* record, const Stream
     if (declaration->HasUsage(kVertexUsageIndices) && !CurrentRenderDevice->IsShaderMode())
         creationFlags |= kVertexBufferFlagCpu;
 
-    GLVertexBuffer* buffer = GLVertexBuffer::Create(data.base + fields.dataOffset, static_cast<int>(fields.vertexCount),
-                                                    declaration, creationFlags);
+    VertexBuffer* buffer = CurrentRenderBackend().CreateVertexBuffer(
+        data.base + fields.dataOffset, static_cast<int>(fields.vertexCount), declaration, creationFlags);
     buffer->positionScale = fields.positionScale;
     buffer->texCoordScale = fields.texCoordScale;
     return buffer;
@@ -34,5 +35,5 @@ IndexBuffer* IndexBuffer::CreateFromStream(const uint8_t* record, const StreamDa
     int indexSize = IndexDataTypeSize(dataType);
     if (count > 0x7fffffffu) FatalError("VertexBuffer: bad index stream record in %s", data.fileName);
     CheckStreamRange(data, dataOffset, uint64_t{count} * uint64_t(indexSize));
-    return GLIndexBuffer::Create(data.base + dataOffset, static_cast<int>(count), dataType, flags);
+    return CurrentRenderBackend().CreateIndexBuffer(data.base + dataOffset, static_cast<int>(count), dataType, flags);
 }

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderStats.h"
-#include "engine/render/gl/RenderDevice.h"
 
 namespace {
 

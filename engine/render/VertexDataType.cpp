@@ -1,4 +1,4 @@
-#include "engine/render/gl/VertexDataType.h"
+#include "engine/render/VertexDataType.h"
 
 #include "engine/platform/os/FatalError.h"
 

@@ -1,4 +1,4 @@
-#include "engine/render/gl/RenderDevice.h"
+#include "engine/render/RenderDevice.h"
 
 #include <cassert>
 #include <cstring>

@@ -2,9 +2,9 @@
 // A reference-counted store of vertices. The render device holds a reference
 // on the pending and the committed buffer.
 //
-// Every vertex buffer is a GLVertexBuffer (one static GL buffer object); the
-// operations here that touch GL rely on it. Main thread only, with the GL
-// context current and a render device made.
+// The back end makes every vertex buffer (RenderBackend::CreateVertexBuffer)
+// and maps it. Main thread only, with the back end's context current and a
+// render device made.
 
 #include <cstdint>
 
@@ -22,8 +22,8 @@ constexpr uint32_t kVertexBufferFlagCpu = 1u << 0;
 
 class VertexBuffer : public RefCounted {
 public:
-    // Releases the declaration. Frees nothing else: data only ever holds a
-    // GL mapping, which the GL buffer unmaps before it goes.
+    // Releases the declaration. Frees nothing else: data only ever holds the
+    // back end's mapping, which its buffer unmaps before it goes.
     ~VertexBuffer() override;
 
     // A buffer over the vertices of a vertex stream record (60 bytes) whose
@@ -39,10 +39,11 @@ public:
     static VertexBuffer* CreateSkinSource(const uint8_t* record, const StreamData& data);
 
     // Maps the buffer: access kLockRead, kLockWrite or both (0 reads). Null,
-    // and still unlocked, when GL cannot map it.
-    void* Lock(int access);
+    // and still unlocked, when the back end cannot map it (a buffer of no
+    // back end never maps).
+    virtual void* Lock(int access);
     // Unmaps a locked buffer; nothing otherwise.
-    void Unlock();
+    virtual void Unlock();
     // Three floats of vertex index of a locked buffer: its first bytes, or
     // its Normal element.
     void GetPosition(float out[3], int index) const;

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/render/gl/VertexDeclaration.h"
+#include "engine/render/VertexDeclaration.h"
 
 constexpr int kVertexStreamRecordSize = 60;
 constexpr int kIndexStreamRecordSize = 20;
