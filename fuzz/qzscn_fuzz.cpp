@@ -74,7 +74,7 @@ bool Checked(const uint8_t* data, size_t size, bool* evaluable) {
     if (animationAt != 0) {
         ScopedResourceId scope("fuzz.qzanim", kAnimResourceType, kScopedResourceIdTransient);
         anim = new AnimResource(scope.Get());
-        sound = ReadAnimData(*anim, data + animationAt, data, size).status == AnimReadStatus::kOk;
+        sound = ReadAnimData(*anim, data + animationAt, data, size).Ok();
         *evaluable = sound && EveryClipEvaluable(*anim);
     }
     if (sound) sound = CheckSceneAnimRefs(data, anim).status == SceneCheckStatus::kOk;
