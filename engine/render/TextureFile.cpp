@@ -109,8 +109,8 @@ void ReadTextureFileHeader(const uint8_t* data, size_t size, const char* name, T
     for (int i = 0; i < out.levelCount; ++i) {
         int w = TextureLevelSide(out.width, i);
         int h = TextureLevelSide(out.height, i);
-        ByteReader entry =
-            file.Record(out.levelTableOffset + static_cast<size_t>(i) * kTextureLevelEntrySize, kTextureLevelEntrySize);
+        size_t entryAt = out.levelTableOffset + static_cast<size_t>(i) * kTextureLevelEntrySize;
+        ByteReader entry = file.Record(entryAt, kTextureLevelEntrySize);
         uint64_t offset = entry.U32();
         uint32_t levelSize = entry.U32();
         if (offset + levelSize > size) FatalError("TextureResource: %s: level %d outside the file", name, i);

@@ -87,7 +87,8 @@ inline FontResource* ReadTestFont(const std::string& bytes) {
     ScopedResourceId scope("test.qzfnt", kFontResourceType, kScopedResourceIdTransient);
     FontResource* font = new FontResource(scope.Get());
     DynArray<FontTextureBlock> blocks;
-    ReadResult result = ReadFontData(*font, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), blocks);
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    ReadResult result = ReadFontData(*font, data, bytes.size(), blocks);
     EXPECT_TRUE(result.Ok()) << result.what;
     font->SetLoaded();
     return font;
