@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/core/Str.h"
 #include "engine/platform/Log.h"
 #include "engine/render/gl/GLEntryPoints.h"
@@ -40,10 +40,11 @@ bool AttachFailed(GLuint program) {
 }  // namespace
 
 ShaderSourceRef ReadShaderSourceRef(const uint8_t* p) {
+    ByteReader record(p, kShaderSourceRefSize);
     ShaderSourceRef source;
-    source.offset = ReadLE32(p);
-    source.length = ReadLE32(p + 4);
-    std::memcpy(source.name, p + 8, kShaderSourceNameSize);
+    source.offset = record.U32();
+    source.length = record.U32();
+    record.Bytes(source.name, kShaderSourceNameSize);
     source.name[kShaderSourceNameSize] = '\0';
     return source;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 constexpr int kShaderSourceNameSize = 32;
+constexpr int kShaderSourceRefSize = 40;
 
 // Where a shader's text lies in the file data: offset, length in bytes (the
 // text is not zero-terminated) and its name for messages. The reader of the
@@ -18,7 +19,8 @@ struct ShaderSourceRef {
     char name[kShaderSourceNameSize + 1];  // the stored 32 bytes, terminated
 };
 
-// The 40-byte source reference at p: offset, length, 32-byte name.
+// The source reference of kShaderSourceRefSize bytes at p: offset, length,
+// 32-byte name.
 ShaderSourceRef ReadShaderSourceRef(const uint8_t* p);
 
 // Compiles the text as a shader of type (GL_VERTEX_SHADER or
