@@ -14,7 +14,9 @@ constexpr int kFlagsOffset = 100;
     FatalError("Material: bad record in %s (%s)", fileName, what);
 }
 
-bool Terminated(const char* field, int size) { return std::memchr(field, 0, static_cast<size_t>(size)) != nullptr; }
+bool Terminated(const char* field, int size) {
+    return std::memchr(field, 0, static_cast<size_t>(size)) != nullptr;
+}
 
 }  // namespace
 
@@ -76,7 +78,8 @@ void ReadMaterialTextureRecord(const MaterialRecordData& data, int index, Materi
 }
 
 void ReadMaterialParameterRecord(const MaterialRecordData& data, int index, ShaderParameter* out) {
-    ByteReader parameter(data.parameterRecords + index * kMaterialParameterRecordSize, kMaterialParameterRecordSize);
+    const uint8_t* record = data.parameterRecords + index * kMaterialParameterRecordSize;
+    ByteReader parameter(record, kMaterialParameterRecordSize);
     parameter.Bytes(out->name, kShaderParameterNameSize);
     for (float& value : out->value) value = parameter.F32();
 }
