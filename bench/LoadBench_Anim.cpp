@@ -85,8 +85,8 @@ void BM_LoadAnim(benchmark::State& state) {
             [&] {
                 ScopedResourceId scope("bench.qzanim", kAnimResourceType, kScopedResourceIdTransient);
                 auto* anim = new AnimResource(scope.Get());
-                AnimReadResult result = ReadAnimData(*anim, data, data, file.size());
-                if (result.status != AnimReadStatus::kOk) std::abort();
+                ReadResult result = ReadAnimData(*anim, data, data, file.size());
+                if (!result.Ok()) std::abort();
                 anim->Release();
             },
             [&] {

@@ -50,7 +50,7 @@ void BM_LoadFont(benchmark::State& state) {
                 ScopedResourceId scope("bench.qzfnt", kFontResourceType, kScopedResourceIdTransient);
                 auto* font = new FontResource(scope.Get());
                 DynArray<FontTextureBlock> blocks;
-                if (ReadFontData(*font, data, file.size(), blocks).status != FontReadStatus::kOk) std::abort();
+                if (!ReadFontData(*font, data, file.size(), blocks).Ok()) std::abort();
                 for (const FontTextureBlock& block : blocks) CheckPageTexture(block);
                 sizes = font->fontSizes.Num();
                 pages = font->pages.Num();

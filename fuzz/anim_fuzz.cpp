@@ -71,8 +71,8 @@ void Feed(const uint8_t* data, size_t size) {
     }
     ScopedResourceId scope("fuzz.qzanim", kAnimResourceType, kScopedResourceIdTransient);
     AnimResource* anim = new AnimResource(scope.Get());
-    AnimReadResult result = ReadAnimData(*anim, data, data, size);
-    if (result.status == AnimReadStatus::kOk) {
+    ReadResult result = ReadAnimData(*anim, data, data, size);
+    if (result.Ok()) {
         const float frames[] = {-1.0f, 0.0f, 0.5f, 3.7f, 17.0f, -1e9f, 1e9f, NAN};
         for (AnimClip* clip : anim->clips)
             for (float frame : frames) RunCatchingFatal([&] { EvaluateClip(*clip, frame); });

@@ -28,7 +28,7 @@ void Feed(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return;
     const uint32_t length = static_cast<uint32_t>(size);
     // The size word is the one check the file loader adds.
-    CheckPackageListingHeader(data, length, true, nullptr);
+    CheckPackageListingHeader(data, length, true);
 
     // Records never overlap, so a listing has fewer file entries than size / 40.
     ResourceDatabase& database = ResourceManager::GetDatabase();

@@ -94,8 +94,7 @@ void Feed(const uint8_t* data, size_t size) {
         ResourceManager::GetDatabase().Init(16);
         started = true;
     }
-    EffectsCheckResult check = CheckEffectsData(data, size);
-    if (check.status != EffectsCheckStatus::kOk) return;
+    if (!CheckEffectsData(data, size).Ok()) return;
     ReadMaterials(data, size);
 
     ScopedResourceId scope("fuzz.qzefx", kEffectsResourceType, kScopedResourceIdTransient);

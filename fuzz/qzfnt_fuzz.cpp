@@ -58,8 +58,8 @@ void Feed(const uint8_t* data, size_t size) {
     ScopedResourceId scope("fuzz.qzfnt", kFontResourceType, kScopedResourceIdTransient);
     FontResource* font = new FontResource(scope.Get());
     DynArray<FontTextureBlock> blocks;
-    FontReadResult result = ReadFontData(*font, data, size, blocks);
-    if (result.status == FontReadStatus::kOk) {
+    ReadResult result = ReadFontData(*font, data, size, blocks);
+    if (result.Ok()) {
         if (blocks.Num() != font->pages.Num()) FuzzFinding();
         for (const FontTextureBlock& block : blocks) {
             TextureFileHeader header;

@@ -56,11 +56,11 @@ bool NeedsNoRenderer(const uint8_t* data) {
 // bytes; true when the file would load. *evaluable: every clip of its
 // animation can be evaluated.
 bool Checked(const uint8_t* data, size_t size, bool* evaluable) {
-    SceneCheckResult result = CheckSceneHeader(data, size);
-    if (result.status != SceneCheckStatus::kOk) return false;
+    ReadResult result = CheckSceneHeader(data, size);
+    if (!result.Ok()) return false;
     size = ReadLE32(data + kSceneSizeAt);
     if (!RunCatchingFatal([&] { result = CheckSceneData(data, data, size, "fuzz.qzscn"); })) return false;
-    if (result.status != SceneCheckStatus::kOk) return false;
+    if (!result.Ok()) return false;
     const uint8_t* table = data + ReadLE32(data + kSceneModelTableAt);
     int32_t models = ReadLEI32(data + kSceneModelCountAt);
     for (int32_t i = 0; i < models; ++i) {
@@ -74,10 +74,10 @@ bool Checked(const uint8_t* data, size_t size, bool* evaluable) {
     if (animationAt != 0) {
         ScopedResourceId scope("fuzz.qzanim", kAnimResourceType, kScopedResourceIdTransient);
         anim = new AnimResource(scope.Get());
-        sound = ReadAnimData(*anim, data + animationAt, data, size).status == AnimReadStatus::kOk;
+        sound = ReadAnimData(*anim, data + animationAt, data, size).Ok();
         *evaluable = sound && EveryClipEvaluable(*anim);
     }
-    if (sound) sound = CheckSceneAnimRefs(data, anim).status == SceneCheckStatus::kOk;
+    if (sound) sound = CheckSceneAnimRefs(data, anim).Ok();
     if (anim != nullptr) anim->Release();
     return sound;
 }

@@ -27,8 +27,8 @@ AnimResource::~AnimResource() {
 const char* AnimResource::GetName() { return GetDatabaseRecord()->name; }
 
 void AnimResource::Load(DataBuffer* data) {
-    AnimReadResult result = ReadAnimData(*this, data->data, data->data, data->used);
-    if (result.status != AnimReadStatus::kOk) FailAnimRead(result, GetName());
+    ReadResult result = ReadAnimData(*this, data->data, data->data, data->used);
+    if (!result.Ok()) FailBadFile("AnimResource", GetName(), result);
     SetLoaded();
 }
 
@@ -52,8 +52,8 @@ AnimResource* AnimResource::LoadEmbedded(const char* name, const uint8_t* data, 
         return static_cast<AnimResource*>(alive);
     }
     AnimResource* anim = new AnimResource(scope.Get());
-    AnimReadResult result = ReadAnimData(*anim, data, base, size);
-    if (result.status != AnimReadStatus::kOk) FailAnimRead(result, name);
+    ReadResult result = ReadAnimData(*anim, data, base, size);
+    if (!result.Ok()) FailBadFile("AnimResource", name, result);
     anim->SetLoaded();
     return anim;
 }

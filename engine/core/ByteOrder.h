@@ -23,12 +23,14 @@ inline int32_t ReadLEI32(const uint8_t* p) {
     return value;
 }
 
-inline float ReadLEFloat(const uint8_t* p) {
-    uint32_t bits = ReadLE32(p);
+// The float whose bit pattern is bits.
+inline float FloatFromBits(uint32_t bits) {
     float value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
+
+inline float ReadLEFloat(const uint8_t* p) { return FloatFromBits(ReadLE32(p)); }
 
 inline void WriteLE16(uint8_t* p, uint16_t value) {
     p[0] = static_cast<uint8_t>(value);

@@ -1,21 +1,26 @@
 #include "engine/core/TgaHeader.h"
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 
 bool ReadTgaHeader(TgaHeader* header, const uint8_t* bytes, size_t size) {
-    if (bytes == nullptr || size < kTgaHeaderSize) return false;
-    header->idLength = bytes[0];
-    header->colorMapType = bytes[1];
-    header->imageType = bytes[2];
-    header->colorMapFirst = ReadLE16(bytes + 3);
-    header->colorMapLength = ReadLE16(bytes + 5);
-    header->colorMapEntrySize = bytes[7];
-    header->xOrigin = ReadLE16(bytes + 8);
-    header->yOrigin = ReadLE16(bytes + 10);
-    header->width = ReadLE16(bytes + 12);
-    header->height = ReadLE16(bytes + 14);
-    header->pixelDepth = bytes[16];
-    header->descriptor = bytes[17];
+    if (bytes == nullptr) return false;
+    ByteReader stored(bytes, size);
+    TgaHeader read;
+    read.idLength = stored.U8();
+    read.colorMapType = stored.U8();
+    read.imageType = stored.U8();
+    read.colorMapFirst = stored.U16();
+    read.colorMapLength = stored.U16();
+    read.colorMapEntrySize = stored.U8();
+    read.xOrigin = stored.U16();
+    read.yOrigin = stored.U16();
+    read.width = stored.U16();
+    read.height = stored.U16();
+    read.pixelDepth = stored.U8();
+    read.descriptor = stored.U8();
+    if (stored.Failed()) return false;
+    *header = read;
     return true;
 }
 

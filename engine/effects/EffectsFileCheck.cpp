@@ -1,18 +1,16 @@
 #include "engine/effects/EffectsFileCheck.h"
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/ByteReader.h"
 #include "engine/effects/EffectsFormat.h"
-#include "engine/platform/os/FatalError.h"
 
 namespace {
 
 class EffectsChecker {
 public:
-    EffectsChecker(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    EffectsChecker(const uint8_t* data, size_t size) : m_size(size), m_bytes(data, size) {}
 
     bool Check();
-    const EffectsCheckResult& Result() const { return m_result; }
+    const ReadResult& Result() const { return m_result; }
 
 private:
     // True when count records of recordSize bytes from offset lie inside the
@@ -20,61 +18,68 @@ private:
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
         return TableFits(offset, count, recordSize, m_size);
     }
-    bool Bad(const char* what, int32_t index) {
-        m_result.status = EffectsCheckStatus::kBadData;
-        m_result.what = what;
-        m_result.index = index;
+    bool Fail(const ReadResult& result) {
+        m_result = result;
         return false;
     }
-    uint32_t U32(size_t offset) const { return ReadLE32(m_data + offset); }
-    int8_t I8(size_t offset) const { return static_cast<int8_t>(m_data[offset]); }
+    bool Bad(const char* what, int32_t index) { return Fail(ReadResult::Bad(what, index)); }
+    // Record i of the table at offset, checked by the caller.
+    ByteReader Entry(size_t offset, uint32_t i, size_t recordSize) const {
+        return m_bytes.Record(offset + static_cast<size_t>(i) * recordSize, recordSize);
+    }
 
     bool CheckEffects(uint32_t table, uint32_t count, uint32_t emitterCount);
     bool CheckEmitters(uint32_t table, uint32_t count, uint32_t systemCount);
     bool CheckParticleSystems(uint32_t table, uint32_t count, uint32_t materialCount);
 
-    const uint8_t* m_data;
     size_t m_size;
-    EffectsCheckResult m_result;
+    ByteReader m_bytes;
+    ReadResult m_result;
 };
 
 bool EffectsChecker::Check() {
-    if (m_size < 8) return Bad("header outside the file", -1);
-    uint32_t version = U32(4);
-    if (version != kEffectsFileVersion) {
-        m_result.status = EffectsCheckStatus::kVersionMismatch;
-        m_result.value = static_cast<int32_t>(version);
-        return false;
-    }
-    if (m_size < kEffectsHeaderSize) return Bad("header outside the file", -1);
+    ByteReader header = m_bytes.Record(0, kEffectsHeaderSize);
+    header.Name("header outside the file");
+    header.Skip(4);
+    uint32_t version = header.U32();
+    if (header.Failed()) return Fail(header.Result());
+    if (version != kEffectsFileVersion)
+        return Fail(ReadResult::VersionMismatch(version, kEffectsFileVersion));
+    header.Seek(kEffectsMaterialTable);
+    uint32_t materialTable = header.U32();
+    uint32_t materials = header.U32();
+    uint32_t systemTable = header.U32();
+    uint32_t systems = header.U32();
+    uint32_t emitterTable = header.U32();
+    uint32_t emitters = header.U32();
+    uint32_t effectTable = header.U32();
+    uint32_t effects = header.U32();
+    uint32_t animation = header.U32();
+    if (header.Failed()) return Fail(header.Result());
 
-    uint32_t materials = U32(kEffectsMaterialTable + 4);
-    if (!Fits(U32(kEffectsMaterialTable), materials, kEffectsMaterialRecordSize))
+    if (!Fits(materialTable, materials, kEffectsMaterialRecordSize))
         return Bad("material records outside the file", -1);
-    uint32_t systems = U32(kEffectsParticleSystemTable + 4);
-    if (!Fits(U32(kEffectsParticleSystemTable), systems, kParticleSystemRecordSize))
+    if (!Fits(systemTable, systems, kParticleSystemRecordSize))
         return Bad("particle-system records outside the file", -1);
-    uint32_t emitters = U32(kEffectsEmitterTable + 4);
-    if (!Fits(U32(kEffectsEmitterTable), emitters, kEmitterRecordSize))
-        return Bad("emitter records outside the file", -1);
-    uint32_t effects = U32(kEffectsEffectTable + 4);
-    if (!Fits(U32(kEffectsEffectTable), effects, kEffectRecordSize)) return Bad("effect records outside the file", -1);
-    uint32_t animation = U32(kEffectsAnimationOffset);
+    if (!Fits(emitterTable, emitters, kEmitterRecordSize)) return Bad("emitter records outside the file", -1);
+    if (!Fits(effectTable, effects, kEffectRecordSize)) return Bad("effect records outside the file", -1);
     if (animation != 0 && animation >= m_size) return Bad("animation block outside the file", -1);
 
-    return CheckParticleSystems(U32(kEffectsParticleSystemTable), systems, materials) &&
-           CheckEmitters(U32(kEffectsEmitterTable), emitters, systems) &&
-           CheckEffects(U32(kEffectsEffectTable), effects, emitters);
+    return CheckParticleSystems(systemTable, systems, materials) &&
+           CheckEmitters(emitterTable, emitters, systems) && CheckEffects(effectTable, effects, emitters);
 }
 
 bool EffectsChecker::CheckEffects(uint32_t table, uint32_t count, uint32_t emitterCount) {
     for (uint32_t i = 0; i < count; ++i) {
-        size_t record = table + static_cast<size_t>(i) * kEffectRecordSize;
-        uint32_t list = U32(record + kEffectEmitterList);
-        uint32_t entries = U32(record + kEffectEmitterCount);
-        if (!Fits(list, entries, 4)) return Bad("emitter list outside the file in effect", static_cast<int32_t>(i));
+        ByteReader record = Entry(table, i, kEffectRecordSize);
+        record.Seek(kEffectEmitterList);
+        uint32_t list = record.U32();
+        uint32_t entries = record.U32();
+        if (!Fits(list, entries, 4))
+            return Bad("emitter list outside the file in effect", static_cast<int32_t>(i));
+        ByteReader emitters = m_bytes.Record(list, static_cast<size_t>(entries) * 4);
         for (uint32_t e = 0; e < entries; ++e)
-            if (U32(list + static_cast<size_t>(e) * 4) >= emitterCount)
+            if (emitters.U32() >= emitterCount)
                 return Bad("emitter index out of range in effect", static_cast<int32_t>(i));
     }
     return true;
@@ -82,7 +87,9 @@ bool EffectsChecker::CheckEffects(uint32_t table, uint32_t count, uint32_t emitt
 
 bool EffectsChecker::CheckEmitters(uint32_t table, uint32_t count, uint32_t systemCount) {
     for (uint32_t i = 0; i < count; ++i) {
-        int system = I8(table + static_cast<size_t>(i) * kEmitterRecordSize + kEmitterParticleSystem);
+        ByteReader record = Entry(table, i, kEmitterRecordSize);
+        record.Seek(kEmitterParticleSystem);
+        int system = record.I8();
         if (system >= 0 && static_cast<uint32_t>(system) >= systemCount)
             return Bad("particle-system index out of range in emitter", static_cast<int32_t>(i));
     }
@@ -91,14 +98,18 @@ bool EffectsChecker::CheckEmitters(uint32_t table, uint32_t count, uint32_t syst
 
 bool EffectsChecker::CheckParticleSystems(uint32_t table, uint32_t count, uint32_t materialCount) {
     for (uint32_t i = 0; i < count; ++i) {
-        size_t record = table + static_cast<size_t>(i) * kParticleSystemRecordSize;
+        ByteReader record = Entry(table, i, kParticleSystemRecordSize);
+        record.Seek(kParticleCapacity);
+        int16_t capacity = record.I16();
+        int material = record.I8();
+        record.Seek(kParticleColorTable);
+        uint32_t colorTable = record.U32();
+        uint32_t colorCount = record.U32();
         int32_t index = static_cast<int32_t>(i);
-        if (static_cast<int16_t>(ReadLE16(m_data + record + kParticleCapacity)) < 0)
-            return Bad("negative capacity in particle system", index);
-        int material = I8(record + kParticleMaterial);
+        if (capacity < 0) return Bad("negative capacity in particle system", index);
         if (material >= 0 && static_cast<uint32_t>(material) >= materialCount)
             return Bad("material index out of range in particle system", index);
-        if (!Fits(U32(record + kParticleColorTable), U32(record + kParticleColorCount), kParticleColorEntrySize))
+        if (!Fits(colorTable, colorCount, kParticleColorEntrySize))
             return Bad("colour table outside the file in particle system", index);
     }
     return true;
@@ -106,16 +117,8 @@ bool EffectsChecker::CheckParticleSystems(uint32_t table, uint32_t count, uint32
 
 }  // namespace
 
-EffectsCheckResult CheckEffectsData(const uint8_t* data, size_t size) {
+ReadResult CheckEffectsData(const uint8_t* data, size_t size) {
     EffectsChecker checker(data, size);
     checker.Check();
     return checker.Result();
-}
-
-void FailEffectsCheck(const EffectsCheckResult& result, const char* name) {
-    if (result.status == EffectsCheckStatus::kVersionMismatch)
-        FatalError("EffectsResource: version mismatch (%d != %d)", result.value, static_cast<int>(kEffectsFileVersion));
-    if (result.index >= 0)
-        FatalError("EffectsResource: bad file %s (%s %d)", name, result.what, static_cast<int>(result.index));
-    FatalError("EffectsResource: bad file %s (%s)", name, result.what);
 }

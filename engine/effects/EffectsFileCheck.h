@@ -9,24 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class EffectsCheckStatus {
-    kOk,
-    kVersionMismatch,  // value: the version read
-    kBadData,          // what, index: which record is out of bounds or bad
-};
+#include "engine/core/ReadResult.h"
 
-struct EffectsCheckResult {
-    EffectsCheckStatus status = EffectsCheckStatus::kOk;
-    int32_t value = 0;
-    const char* what = "";
-    int32_t index = -1;  // record number, -1 for none
-};
-
-// The embedded animation block is checked by its own reader when it is loaded.
-EffectsCheckResult CheckEffectsData(const uint8_t* data, size_t size);
-
-// The fatal error of a failed check of the file named name:
-// "EffectsResource: version mismatch (%d != %d)" or
-// "EffectsResource: bad file %s (%s)" (with the record number when there is
-// one).
-[[noreturn]] void FailEffectsCheck(const EffectsCheckResult& result, const char* name);
+// The embedded animation block is checked by its own reader when it is
+// loaded. The result: a version mismatch, or bad data naming the record
+// (with its number when there is one); FailBadFile("EffectsResource", ...)
+// gives "EffectsResource: version mismatch (%d != %d)" or
+// "EffectsResource: bad file %s (%s)".
+ReadResult CheckEffectsData(const uint8_t* data, size_t size);

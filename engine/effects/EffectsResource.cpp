@@ -54,8 +54,8 @@ void EffectsResource::Load(DataBuffer* buffer) {
     AddSize(kResourceMemoryMain, static_cast<int32_t>(buffer->used));
     buffer->AddRef();
     data = buffer;
-    EffectsCheckResult check = CheckEffectsData(buffer->data, buffer->used);
-    if (check.status != EffectsCheckStatus::kOk) FailEffectsCheck(check, GetName());
+    ReadResult check = CheckEffectsData(buffer->data, buffer->used);
+    if (!check.Ok()) FailBadFile("EffectsResource", GetName(), check);
     base = buffer->data;
     header = buffer->data;
 

@@ -21,29 +21,48 @@ bool VertexWeightList::AddInfluence(int vertex, uint32_t bone, float weight) {
     return true;
 }
 
+namespace {
+
+// One stored entry: four (bone, weight) pairs, then the count of pairs in use.
+VertexWeights ReadStoredEntry(ByteReader entry) {
+    VertexWeights stored;
+    for (VertexInfluence& pair : stored.pairs) {
+        pair.bone = entry.U32();
+        pair.weight = entry.F32();
+    }
+    stored.count = entry.I32();
+    return stored;
+}
+
+}  // namespace
+
 VertexWeightList* VertexWeightList::FromImage(const uint8_t* image, size_t imageSize, size_t headerOffset,
                                               int boneCount, const char* fileName) {
     const char* name = fileName != nullptr ? fileName : "(unnamed)";
-    if (image == nullptr || headerOffset > imageSize || imageSize - headerOffset < kHeaderSize)
+    ByteReader file(image, image != nullptr ? imageSize : 0);
+    ByteReader header = file.Record(headerOffset, kHeaderSize);
+    uint32_t entriesOffset = header.U32();
+    uint32_t entryCount = header.U32();
+    header.Skip(4);
+    if (image == nullptr || header.Failed())
         FatalError("VertexWeightList: header at offset %zu runs past the end of %s (%zu bytes)", headerOffset, name,
                    imageSize);
-    const uint8_t* header = image + headerOffset;
-    uint32_t entriesOffset = ReadLE32(header);
-    uint32_t entryCount = ReadLE32(header + 4);
     if (entriesOffset > imageSize || entryCount > (imageSize - entriesOffset) / kStoredEntrySize ||
         entryCount > static_cast<uint32_t>(INT_MAX))
         FatalError("VertexWeightList: %u entries at offset %u run past the end of %s (%zu bytes)", entryCount,
                    entriesOffset, name, imageSize);
 
+    auto storedEntry = [&](uint32_t vertex) {
+        return ReadStoredEntry(file.Record(entriesOffset + vertex * kStoredEntrySize, kStoredEntrySize));
+    };
     // Every entry is checked before the list is built, so a bad image leaves nothing half-made.
     for (uint32_t vertex = 0; vertex < entryCount; ++vertex) {
-        const uint8_t* entry = image + entriesOffset + static_cast<size_t>(vertex) * kStoredEntrySize;
-        int32_t pairCount = ReadLEI32(entry + 32);
-        if (pairCount < 1 || pairCount > kMaxInfluences)
+        VertexWeights stored = storedEntry(vertex);
+        if (stored.count < 1 || stored.count > kMaxInfluences)
             FatalError("VertexWeightList: entry %u of %s has %d influences (1 to %d allowed)", vertex, name,
-                       pairCount, kMaxInfluences);
-        for (int32_t k = 0; k < pairCount; ++k) {
-            uint32_t bone = ReadLE32(entry + 8 * k);
+                       stored.count, kMaxInfluences);
+        for (int32_t k = 0; k < stored.count; ++k) {
+            uint32_t bone = stored.pairs[k].bone;
             if (boneCount >= 0 && bone >= static_cast<uint32_t>(boneCount))
                 FatalError("VertexWeightList: entry %u of %s uses bone %u of %d", vertex, name, bone, boneCount);
         }
@@ -52,10 +71,9 @@ VertexWeightList* VertexWeightList::FromImage(const uint8_t* image, size_t image
     VertexWeightList* list = new VertexWeightList;
     list->entries.Reserve(static_cast<int>(entryCount));
     for (uint32_t vertex = 0; vertex < entryCount; ++vertex) {
-        const uint8_t* entry = image + entriesOffset + static_cast<size_t>(vertex) * kStoredEntrySize;
-        int32_t pairCount = ReadLEI32(entry + 32);
-        for (int32_t k = 0; k < pairCount; ++k)
-            list->AddInfluence(static_cast<int>(vertex), ReadLE32(entry + 8 * k), ReadLEFloat(entry + 8 * k + 4));
+        VertexWeights stored = storedEntry(vertex);
+        for (int32_t k = 0; k < stored.count; ++k)
+            list->AddInfluence(static_cast<int>(vertex), stored.pairs[k].bone, stored.pairs[k].weight);
     }
     return list;
 }

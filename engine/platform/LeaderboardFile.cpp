@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/core/Str.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/Files.h"
@@ -56,17 +57,21 @@ uint32_t ChecksumOf(const uint8_t* image, uint32_t size) {
 // no block overlaps the header or the table (so writing scores can never
 // change a count), and no count exceeds the capacity.
 bool IsConsistent(const uint8_t* image, uint32_t size) {
-    if (size < kLeaderboardHeaderSize) return false;
-    const uint32_t entriesPerBoard = ReadLE32(image + kEntriesPerBoardOffset);
-    const uint64_t tableStart = ReadLE32(image + kTableOffsetOffset);
-    const uint32_t boardCount = ReadLE32(image + kBoardCountOffset);
+    ByteReader file(image, size);
+    ByteReader header = file.Record(0, kLeaderboardHeaderSize);
+    header.Seek(kEntriesPerBoardOffset);
+    const uint32_t entriesPerBoard = header.U32();
+    const uint64_t tableStart = header.U32();
+    const uint32_t boardCount = header.U32();
+    if (header.Failed()) return false;
     const uint64_t tableEnd = tableStart + static_cast<uint64_t>(boardCount) * kLeaderboardTableEntrySize;
     if (tableStart < kLeaderboardHeaderSize || tableEnd > size) return false;
     const uint64_t blockSize = BoardBlockSize(entriesPerBoard);
     for (uint32_t i = 0; i < boardCount; ++i) {
-        const uint8_t* tableEntry = image + tableStart + static_cast<uint64_t>(i) * kLeaderboardTableEntrySize;
-        const uint64_t blockStart = ReadLE32(tableEntry);
-        const uint32_t entryCount = ReadLE32(tableEntry + 4);
+        const uint64_t entryAt = tableStart + static_cast<uint64_t>(i) * kLeaderboardTableEntrySize;
+        ByteReader tableEntry = file.Record(entryAt, kLeaderboardTableEntrySize);
+        const uint64_t blockStart = tableEntry.U32();
+        const uint32_t entryCount = tableEntry.U32();
         const uint64_t blockEnd = blockStart + blockSize;
         if (entryCount > entriesPerBoard || blockEnd > size || blockStart < kLeaderboardHeaderSize) return false;
         if (blockSize > 0 && blockStart < tableEnd && blockEnd > tableStart) return false;
@@ -114,7 +119,9 @@ LeaderboardFile* LeaderboardFile::Open(const char* path) {
         return nullptr;
     }
     image->used = static_cast<uint32_t>(size);
-    if (image->used < 4 || ReadLE32(image->data + kVersionOffset) != kLeaderboardFileVersion) {
+    ByteReader versionWord = ByteReader(image->data, image->used).Record(kVersionOffset, 4);
+    const uint32_t version = versionWord.U32();
+    if (versionWord.Failed() || version != kLeaderboardFileVersion) {
         LogMessage("leaderboard: file version mismatch");
         image->Release();
         return nullptr;

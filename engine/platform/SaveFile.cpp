@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/core/Str.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/FatalError.h"
@@ -117,28 +118,36 @@ DataBuffer* SaveFile::Serialize() const {
 }
 
 bool SaveFile::Parse(const uint8_t* bytes, size_t size) {
-    if (bytes == nullptr || size < kSaveFileHeaderSize) return false;
-    const uint32_t version = ReadLE32(bytes + kOffsetVersion);
+    if (bytes == nullptr) return false;
+    ByteReader header = ByteReader(bytes, size).Record(0, kSaveFileHeaderSize);
+    const uint32_t version = header.U32();
+    uint8_t storedTitle[kTitleSize];
+    header.Bytes(storedTitle, kTitleSize);
+    uint8_t storedDescription[kDescriptionSize];
+    header.Bytes(storedDescription, kDescriptionSize);
+    const uint32_t extraOffset = header.U32();
+    const uint32_t extraSize = header.U32();
+    const uint32_t mainOffset = header.U32();
+    const uint32_t mainSize = header.U32();
+    char identifier[sizeof kIdentifier];
+    header.Bytes(identifier, sizeof identifier);
+    if (header.Failed()) return false;
     if (version != 1 && version != 2) {
         LogMessage("SaveFile: invalid version");
         return false;
     }
-    if (version == 2 && memcmp(bytes + kOffsetIdentifier, kIdentifier, sizeof kIdentifier) != 0) {
+    if (version == 2 && memcmp(identifier, kIdentifier, sizeof kIdentifier) != 0) {
         LogMessage("SaveFile: invalid identifier");
         return false;
     }
-    const uint32_t extraOffset = ReadLE32(bytes + kOffsetExtraOffset);
-    const uint32_t extraSize = ReadLE32(bytes + kOffsetExtraSize);
-    const uint32_t mainOffset = ReadLE32(bytes + kOffsetMainOffset);
-    const uint32_t mainSize = ReadLE32(bytes + kOffsetMainSize);
     if (extraSize >= kSaveFileMaxExtraSize || mainSize >= kSaveFileMaxMainSize || !BlobFits(extraOffset, extraSize, size) ||
         !BlobFits(mainOffset, mainSize, size)) {
         LogMessage("SaveFile: invalid data size");
         return false;
     }
 
-    CopyField(title, sizeof title, bytes + kOffsetTitle, kTitleSize);
-    CopyField(description, sizeof description, bytes + kOffsetDescription, kDescriptionSize);
+    CopyField(title, sizeof title, storedTitle, kTitleSize);
+    CopyField(description, sizeof description, storedDescription, kDescriptionSize);
     if (extraSize != 0) {
         DataBuffer* extra = CopyBlob(bytes, extraOffset, extraSize);
         SetExtraData(extra);

@@ -37,33 +37,35 @@ uint32_t LargestIndex(const uint8_t* p, uint32_t count, size_t stride, Read read
 class ModelChecker {
 public:
     ModelChecker(const uint8_t* base, size_t size, const char* name, uint32_t defaultFlags)
-        : m_base(base), m_size(size), m_name(name), m_defaultFlags(defaultFlags) {}
+        : m_base(base), m_size(size), m_name(name), m_defaultFlags(defaultFlags), m_bytes(base, size) {}
 
     void Check(const uint8_t* record);
 
 private:
-    [[noreturn]] void Bad(const char* what) const { FatalError("ModelResource: bad file %s (%s)", m_name, what); }
+    [[noreturn]] void Fail(const ReadResult& result) const { FailBadFile("ModelResource", m_name, result); }
+    [[noreturn]] void Bad(const char* what) const { Fail(ReadResult::Bad(what)); }
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
         return TableFits(offset, count, recordSize, m_size);
     }
     void Need(uint64_t offset, uint64_t count, uint64_t recordSize, const char* what) const {
         if (!Fits(offset, count, recordSize)) Bad(what);
     }
-    uint32_t U32(size_t at) const { return ReadLE32(m_base + at); }
-    int32_t I32(size_t at) const { return ReadLEI32(m_base + at); }
+    // Record i of the table at offset, checked by the caller.
+    ByteReader Entry(size_t offset, size_t i, size_t recordSize) const {
+        return m_bytes.Record(offset + i * recordSize, recordSize);
+    }
     // A signed count read as none when negative, refused above limit.
-    uint32_t Count(size_t at, int64_t limit, const char* what) const {
-        int32_t count = I32(at);
+    uint32_t Count(int32_t count, int64_t limit, const char* what) const {
         if (count > limit) Bad(what);
         return count < 0 ? 0u : static_cast<uint32_t>(count);
     }
 
-    void CheckMaterials(size_t header);
-    void CheckMesh(size_t mesh);
-    void CheckPart(size_t part, bool castsShadows);
+    void CheckMaterials(uint32_t materials, int32_t count);
+    void CheckMesh(ByteReader record);
+    void CheckPart(size_t part, ByteReader record, bool castsShadows);
     // Returns the vertex count of the stream.
     uint32_t CheckVertexStream(size_t stream, bool castsShadows);
-    void CheckIndexStream(size_t stream, uint32_t vertexCount);
+    void CheckIndexStream(ByteReader stream, uint32_t vertexCount);
     void CheckSilhouette(uint32_t offset);
     void CheckBones(uint32_t offset);
 
@@ -71,6 +73,7 @@ private:
     size_t m_size;
     const char* m_name;
     uint32_t m_defaultFlags;
+    ByteReader m_bytes;
     uint32_t m_materialCount = 0;
     size_t m_materials = 0;
     // -1 without a bone table.
@@ -79,30 +82,37 @@ private:
 
 void ModelChecker::Check(const uint8_t* record) {
     if (record < m_base || static_cast<size_t>(record - m_base) > m_size) Bad("header outside the data");
-    size_t header = static_cast<size_t>(record - m_base);
-    if (!Fits(header, 1, kModelVersionAt + 4)) Bad("header outside the data");
-    uint32_t version = U32(header + kModelVersionAt);
-    if (version != kModelFileVersion)
-        FatalError("ModelResource: version mismatch (%d != %d)", static_cast<int>(version),
-                   static_cast<int>(kModelFileVersion));
-    Need(header, 1, kModelHeaderSize, "header outside the data");
+    ByteReader header = m_bytes.Record(static_cast<size_t>(record - m_base), kModelHeaderSize);
+    header.Name("header outside the data");
+    header.Seek(kModelVersionAt);
+    uint32_t version = header.U32();
+    if (header.Failed()) Fail(header.Result());
+    if (version != kModelFileVersion) Fail(ReadResult::VersionMismatch(version, kModelFileVersion));
+    header.Seek(kModelMeshesAt);
+    uint32_t meshes = header.U32();
+    int32_t storedMeshCount = header.I32();
+    uint32_t materials = header.U32();
+    int32_t materialCount = header.I32();
+    uint32_t silhouette = header.U32();
+    header.Seek(kModelBonesAt);
+    uint32_t bones = header.U32();
+    // The loader reads the rest of the header.
+    header.Seek(kModelHeaderSize);
+    if (header.Failed()) Fail(header.Result());
 
     // Bones first: parts check their bone indices against them.
-    CheckBones(U32(header + kModelBonesAt));
-    CheckMaterials(header);
+    CheckBones(bones);
+    CheckMaterials(materials, materialCount);
 
-    uint32_t meshes = U32(header + kModelMeshesAt);
-    uint32_t meshCount = Count(header + kModelMeshesAt + 4, kModelMaxMeshes, "more than 512 meshes");
+    uint32_t meshCount = Count(storedMeshCount, kModelMaxMeshes, "more than 512 meshes");
     Need(meshes, meshCount, kModelMeshRecordSize, "mesh records outside the data");
-    for (uint32_t i = 0; i < meshCount; ++i) CheckMesh(meshes + size_t{i} * kModelMeshRecordSize);
+    for (uint32_t i = 0; i < meshCount; ++i) CheckMesh(Entry(meshes, i, kModelMeshRecordSize));
 
-    uint32_t silhouette = U32(header + kModelSilhouetteAt);
     if (silhouette != 0) CheckSilhouette(silhouette);
 }
 
-void ModelChecker::CheckMaterials(size_t header) {
-    uint32_t materials = U32(header + kModelMaterialsAt);
-    m_materialCount = Count(header + kModelMaterialsAt + 4, INT32_MAX, "");
+void ModelChecker::CheckMaterials(uint32_t materials, int32_t count) {
+    m_materialCount = Count(count, INT32_MAX, "");
     Need(materials, m_materialCount, kMaterialRecordSize, "material records outside the data");
     m_materials = materials;
     for (uint32_t i = 0; i < m_materialCount; ++i) {
@@ -111,8 +121,11 @@ void ModelChecker::CheckMaterials(size_t header) {
     }
 }
 
-void ModelChecker::CheckMesh(size_t mesh) {
-    int32_t material = I32(mesh + kMeshMaterialAt);
+void ModelChecker::CheckMesh(ByteReader record) {
+    record.Seek(kMeshPartsAt);
+    uint32_t parts = record.U32();
+    int32_t storedPartCount = record.I32();
+    int32_t material = record.I32();
     uint32_t flags = m_defaultFlags;
     if (material != -1) {
         if (material < 0 || static_cast<uint32_t>(material) >= m_materialCount) Bad("material index out of range");
@@ -122,22 +135,27 @@ void ModelChecker::CheckMesh(size_t mesh) {
         flags = data.flags;
     }
     bool castsShadows = (flags & kMaterialCastsShadows) != 0;
-    uint32_t parts = U32(mesh + kMeshPartsAt);
-    uint32_t partCount = Count(mesh + kMeshPartsAt + 4, INT32_MAX, "");
+    uint32_t partCount = Count(storedPartCount, INT32_MAX, "");
     Need(parts, partCount, kModelPartRecordSize, "part records outside the data");
-    for (uint32_t i = 0; i < partCount; ++i) CheckPart(parts + size_t{i} * kModelPartRecordSize, castsShadows);
+    for (uint32_t i = 0; i < partCount; ++i) {
+        size_t part = parts + size_t{i} * kModelPartRecordSize;
+        CheckPart(part, m_bytes.Record(part, kModelPartRecordSize), castsShadows);
+    }
 }
 
-void ModelChecker::CheckPart(size_t part, bool castsShadows) {
+void ModelChecker::CheckPart(size_t part, ByteReader record, bool castsShadows) {
     uint32_t vertexCount = CheckVertexStream(part, castsShadows);
-    CheckIndexStream(part + kPartIndexStreamAt, vertexCount);
+    CheckIndexStream(record.Record(kPartIndexStreamAt, kIndexStreamRecordSize), vertexCount);
 
-    uint32_t list = U32(part + kPartBoneIndicesAt);
-    uint32_t count = Count(part + kPartBoneIndicesAt + 4, kModelMaxPartBones, "more than 48 bone indices in a part");
+    record.Seek(kPartBoneIndicesAt);
+    uint32_t list = record.U32();
+    int32_t storedCount = record.I32();
+    uint32_t count = Count(storedCount, kModelMaxPartBones, "more than 48 bone indices in a part");
     Need(list, count, 2, "bone index list outside the data");
     int64_t limit = m_boneCount >= 0 ? m_boneCount : kModelMaxBones;
+    ByteReader indices = m_bytes.Record(list, size_t{count} * 2);
     for (uint32_t i = 0; i < count; ++i)
-        if (ReadLE16(m_base + list + size_t{i} * 2) >= limit) Bad("bone index out of range");
+        if (indices.U16() >= limit) Bad("bone index out of range");
 }
 
 uint32_t ModelChecker::CheckVertexStream(size_t stream, bool castsShadows) {
@@ -176,10 +194,11 @@ uint32_t ModelChecker::CheckVertexStream(size_t stream, bool castsShadows) {
     return fields.vertexCount;
 }
 
-void ModelChecker::CheckIndexStream(size_t stream, uint32_t vertexCount) {
-    uint32_t offset = U32(stream);
-    uint32_t count = U32(stream + 4);
-    int dataType = I32(stream + 16);
+void ModelChecker::CheckIndexStream(ByteReader stream, uint32_t vertexCount) {
+    uint32_t offset = stream.U32();
+    uint32_t count = stream.U32();
+    stream.Skip(8);
+    int dataType = stream.I32();
     if (dataType < 1 || dataType > 7) FatalError("VertexBuffer: invalid data type %d", dataType);
     if (count > 0x7fffffffu) Bad("index count out of range");
     int bytes = DataTypeBytes(dataType);
@@ -197,13 +216,23 @@ void ModelChecker::CheckIndexStream(size_t stream, uint32_t vertexCount) {
 
 void ModelChecker::CheckSilhouette(uint32_t offset) {
     Need(offset, 1, kModelSilhouetteRecordSize, "silhouette outside the data");
-    int positionAt = static_cast<int8_t>(m_base[offset + kSilhouettePositionOffsetAt]);
-    int normalAt = static_cast<int8_t>(m_base[offset + kSilhouetteNormalOffsetAt]);
-    uint32_t vertices = U32(offset + kSilhouetteVerticesAt);
-    int32_t vertexCount = I32(offset + kSilhouetteVerticesAt + 4);
-    uint32_t stride = U32(offset + kSilhouetteVerticesAt + 8);
-    int32_t triangleCount = I32(offset + kSilhouetteTriangleCountAt);
-    int32_t edgeCount = I32(offset + kSilhouetteEdgesAt + 4);
+    ByteReader record = m_bytes.Record(offset, kModelSilhouetteRecordSize);
+    record.Seek(kSilhouettePositionOffsetAt);
+    int positionAt = record.I8();
+    record.Seek(kSilhouetteNormalOffsetAt);
+    int normalAt = record.I8();
+    record.Seek(kSilhouetteVerticesAt);
+    uint32_t vertices = record.U32();
+    int32_t vertexCount = record.I32();
+    uint32_t stride = record.U32();
+    record.Seek(kSilhouetteTrianglesAt);
+    uint32_t triangles = record.U32();
+    record.Seek(kSilhouetteFaceNormalsAt);
+    uint32_t normals = record.U32();
+    int32_t triangleCount = record.I32();
+    record.Seek(kSilhouetteEdgesAt);
+    uint32_t edges = record.U32();
+    int32_t edgeCount = record.I32();
     if (vertexCount < 0 || triangleCount < 0 || edgeCount < 0) Bad("negative silhouette count");
     if (positionAt < 0 || normalAt < 0) Bad("silhouette element offset out of range");
     if (vertexCount > 0) {
@@ -211,20 +240,19 @@ void ModelChecker::CheckSilhouette(uint32_t offset) {
         Need(last + uint64_t(positionAt), 1, 12, "silhouette vertices outside the data");
         Need(last + uint64_t(normalAt), 1, 12, "silhouette vertices outside the data");
     }
-    uint32_t normals = U32(offset + kSilhouetteFaceNormalsAt);
     Need(normals, uint32_t(triangleCount), 12, "silhouette face normals outside the data");
-    uint32_t triangles = U32(offset + kSilhouetteTrianglesAt);
-    Need(triangles, uint64_t(triangleCount) * 3, 2, "silhouette triangles outside the data");
-    for (uint64_t i = 0; i < uint64_t(triangleCount) * 3; ++i)
-        if (ReadLE16(m_base + triangles + i * 2) >= vertexCount) Bad("silhouette vertex index out of range");
-    uint32_t edges = U32(offset + kSilhouetteEdgesAt);
+    uint64_t indexCount = uint64_t(triangleCount) * 3;
+    Need(triangles, indexCount, 2, "silhouette triangles outside the data");
+    ByteReader indices = m_bytes.Record(triangles, static_cast<size_t>(indexCount) * 2);
+    for (uint64_t i = 0; i < indexCount; ++i)
+        if (indices.U16() >= vertexCount) Bad("silhouette vertex index out of range");
     Need(edges, uint32_t(edgeCount), kModelEdgeSize, "silhouette edges outside the data");
     for (int32_t i = 0; i < edgeCount; ++i) {
-        const uint8_t* edge = m_base + edges + size_t(i) * kModelEdgeSize;
-        int a = static_cast<int16_t>(ReadLE16(edge));
-        int b = static_cast<int16_t>(ReadLE16(edge + 2));
-        int t0 = static_cast<int16_t>(ReadLE16(edge + 4));
-        int t1 = static_cast<int16_t>(ReadLE16(edge + 6));
+        ByteReader edge = Entry(edges, size_t(i), kModelEdgeSize);
+        int a = edge.I16();
+        int b = edge.I16();
+        int t0 = edge.I16();
+        int t1 = edge.I16();
         if (a < 0 || a >= vertexCount || b < 0 || b >= vertexCount) Bad("silhouette edge vertex out of range");
         if (t0 >= triangleCount || t1 >= triangleCount) Bad("silhouette edge triangle out of range");
     }
@@ -233,8 +261,9 @@ void ModelChecker::CheckSilhouette(uint32_t offset) {
 void ModelChecker::CheckBones(uint32_t offset) {
     if (offset == 0) return;
     Need(offset, 1, kModelBoneTableSize, "bone table outside the data");
-    uint32_t bones = U32(offset);
-    uint32_t count = Count(offset + 4, kModelMaxBones, "more than 512 bones");
+    ByteReader table = m_bytes.Record(offset, kModelBoneTableSize);
+    uint32_t bones = table.U32();
+    uint32_t count = Count(table.I32(), kModelMaxBones, "more than 512 bones");
     Need(bones, count, kModelBoneRecordSize, "bone records outside the data");
     m_boneCount = count;
 }

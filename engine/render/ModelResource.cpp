@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/math/Transform.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/FatalError.h"
@@ -238,14 +239,17 @@ void ModelResource::LoadSilhouette(const uint8_t* record, const uint8_t* base) {
 }
 
 ModelResource* ModelResource::FindOrCreateEmbedded(const uint8_t* record, const uint8_t* base, size_t size) {
-    if (record < base || static_cast<size_t>(record - base) > size ||
-        size - static_cast<size_t>(record - base) < kModelNameAt + kModelNameSize)
-        FatalError("ModelResource: bad file %s (%s)", "embedded model", "header outside the data");
+    if (record < base || static_cast<size_t>(record - base) > size)
+        FailBadFile("ModelResource", "embedded model", ReadResult::Bad("header outside the data"));
+    ByteReader file(base, size, "header outside the data");
+    ByteReader header = file.Record(static_cast<size_t>(record - base), kModelHeaderSize);
+    header.Seek(kModelNameAt);
     char name[kModelNameSize + 1];
-    std::memcpy(name, record + kModelNameAt, kModelNameSize);
+    header.Bytes(name, kModelNameSize);
     name[kModelNameSize] = '\0';
+    if (header.Failed()) FailBadFile("ModelResource", "embedded model", header.Result());
     if (std::strlen(name) == kModelNameSize)
-        FatalError("ModelResource: bad file %s (%s)", "embedded model", "name without terminator");
+        FailBadFile("ModelResource", "embedded model", ReadResult::Bad("name without terminator"));
     ScopedResourceId scope(name, kModelResourceType, kScopedResourceIdEmbedded);
     if (Resource* alive = ResourceManager::GetResource(scope.Get())) {
         alive->AddRef();

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/core/ByteOrder.h"
 #include "engine/core/ByteReader.h"
 #include "engine/core/Str.h"
 #include "engine/platform/os/DataBuffer.h"
@@ -30,26 +29,21 @@ struct ShaderVariantRange {
 DynArray<ShaderVariantRange> g_variantRanges;
 int g_variantIdTotal = 0;
 
-[[noreturn]] void BadFile(const char* shaderName, const char* what) {
-    FatalError("ShaderResource: bad file %s (%s)", shaderName, what);
-}
+constexpr char kClassName[] = "ShaderResource";
 
 bool SourceFits(size_t fileSize, const ShaderSourceRef& source) {
     return TableFits(source.offset, source.length, 1, fileSize) && source.length <= 0x7fffffffu;
 }
 
-
 // A stored name of 32 bytes that need not end within its field.
-void ReadStoredName(char out[kShaderSamplerNameSize + 1], const uint8_t* p) {
-    std::memcpy(out, p, kShaderSamplerNameSize);
+void ReadStoredName(ByteReader& record, char out[kShaderSamplerNameSize + 1]) {
+    record.Bytes(out, kShaderSamplerNameSize);
     out[kShaderSamplerNameSize] = '\0';
 }
 
 // The copies the load makes later, with their fatal message for a name that
 // fills its 32 bytes, made before anything is built.
-void CheckNameCopy(const uint8_t* field) {
-    char stored[kShaderSamplerNameSize + 1];
-    ReadStoredName(stored, field);
+void CheckNameCopy(const char* stored) {
     char copy[kShaderSamplerNameSize];
     StrCopyOrDie(copy, stored, kShaderSamplerNameSize);
 }
@@ -84,42 +78,55 @@ void ShaderResource::Load(DataBuffer* data) {
     const uint8_t* file = data->data;
     size_t size = data->used;
     const char* name = GetName();
-    if (size < 8) BadFile(name, "header");
-    uint32_t version = ReadLE32(file + 4);
+    ByteReader bytes(file, size);
+    ByteReader header = bytes.Record(0, kHeaderSize);
+    header.Name("header");
+    header.Skip(4);
+    uint32_t version = header.U32();
+    if (header.Failed()) FailBadFile(kClassName, name, header.Result());
     if (version != kShaderFileVersion)
-        FatalError("ShaderResource: version mismatch (%d != %d)", static_cast<int>(version),
-                   static_cast<int>(kShaderFileVersion));
-    if (size < kHeaderSize) BadFile(name, "header");
-    uint32_t variantOffset = ReadLE32(file + 12);
-    uint32_t variantCount = ReadLE32(file + 16);
-    uint32_t samplerOffset = ReadLE32(file + 20);
-    uint32_t samplerTotal = ReadLE32(file + 24);
-    if (!TableFits(variantOffset, variantCount, kShaderVariantRecordSize, size)) BadFile(name, "variant records");
-    if (!TableFits(samplerOffset, samplerTotal, kShaderSamplerRecordSize, size)) BadFile(name, "sampler records");
+        FailBadFile(kClassName, name, ReadResult::VersionMismatch(version, kShaderFileVersion));
+    header.Skip(4);
+    uint32_t variantOffset = header.U32();
+    uint32_t variantCount = header.U32();
+    uint32_t samplerOffset = header.U32();
+    uint32_t samplerTotal = header.U32();
+    if (header.Failed()) FailBadFile(kClassName, name, header.Result());
+    if (!TableFits(variantOffset, variantCount, kShaderVariantRecordSize, size))
+        FailBadFile(kClassName, name, ReadResult::Bad("variant records"));
+    if (!TableFits(samplerOffset, samplerTotal, kShaderSamplerRecordSize, size))
+        FailBadFile(kClassName, name, ReadResult::Bad("sampler records"));
 
     // Every source is checked before any of them reaches GL.
     char variantName[kShaderVariantNameSize + 1];
     for (uint32_t i = 0; i < variantCount; ++i) {
         const uint8_t* record = file + variantOffset + i * kShaderVariantRecordSize;
-        if (!SourceFits(size, ReadShaderSourceRef(record + kVertexSourceRef)) ||
-            !SourceFits(size, ReadShaderSourceRef(record + kFragmentSourceRef))) {
-            ReadStoredName(variantName, record);
+        ShaderSourceRef vertex = ReadShaderSourceRef(record + kVertexSourceRef);
+        ShaderSourceRef fragment = ReadShaderSourceRef(record + kFragmentSourceRef);
+        if (!SourceFits(size, vertex) || !SourceFits(size, fragment)) {
+            ByteReader stored(record, kShaderVariantRecordSize);
+            ReadStoredName(stored, variantName);
             FatalError("ShaderResource: bad file %s (source of variant %s)", name, variantName);
         }
-        CheckNameCopy(record + kVertexSourceRef + 8);
-        CheckNameCopy(record + kFragmentSourceRef + 8);
+        CheckNameCopy(vertex.name);
+        CheckNameCopy(fragment.name);
     }
     for (uint32_t i = 0; i < samplerTotal; ++i) {
-        const uint8_t* record = file + samplerOffset + static_cast<size_t>(i) * kShaderSamplerRecordSize;
-        CheckNameCopy(record);
-        CheckNameCopy(record + 32);
+        size_t at = samplerOffset + static_cast<size_t>(i) * kShaderSamplerRecordSize;
+        ByteReader record = bytes.Record(at, kShaderSamplerRecordSize);
+        char stored[kShaderSamplerNameSize + 1];
+        ReadStoredName(record, stored);
+        CheckNameCopy(stored);
+        ReadStoredName(record, stored);
+        CheckNameCopy(stored);
     }
 
     firstVariantId = AcquireShaderVariantIds(id, static_cast<int>(variantCount));
     variants.Reserve(static_cast<int>(variantCount));
     for (uint32_t i = 0; i < variantCount; ++i) {
         const uint8_t* record = file + variantOffset + i * kShaderVariantRecordSize;
-        ReadStoredName(variantName, record);
+        ByteReader stored(record, kShaderVariantRecordSize);
+        ReadStoredName(stored, variantName);
         ShaderVariant* program =
             CurrentRenderBackend().BuildShaderProgram(this, firstVariantId + static_cast<int>(i), record, file);
         if (program == nullptr) FatalError("shader: failed to create variant %s of shader %s", variantName, name);
@@ -134,13 +141,14 @@ void ShaderResource::Load(DataBuffer* data) {
         for (int i = 0; i < samplerCount; ++i) {
             ShaderSampler& sampler = samplers[i];
             std::memset(&sampler, 0, sizeof sampler);
-            const uint8_t* record = file + samplerOffset + static_cast<size_t>(i) * kShaderSamplerRecordSize;
+            size_t at = samplerOffset + static_cast<size_t>(i) * kShaderSamplerRecordSize;
+            ByteReader record = bytes.Record(at, kShaderSamplerRecordSize);
             char stored[kShaderSamplerNameSize + 1];
-            ReadStoredName(stored, record);
+            ReadStoredName(record, stored);
             StrCopyOrDie(sampler.uniformName, stored, kShaderSamplerNameSize);
-            ReadStoredName(stored, record + 32);
+            ReadStoredName(record, stored);
             StrCopyOrDie(sampler.samplerName, stored, kShaderSamplerNameSize);
-            sampler.textureMatrixIndex = static_cast<int8_t>(record[64]);
+            sampler.textureMatrixIndex = record.I8();
         }
         AddSize(kResourceMemoryMain, 68 * samplerCount);
     }

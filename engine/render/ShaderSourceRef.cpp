@@ -1,14 +1,13 @@
 #include "engine/render/ShaderSourceRef.h"
 
-#include <cstring>
-
-#include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 
 ShaderSourceRef ReadShaderSourceRef(const uint8_t* p) {
+    ByteReader record(p, kShaderSourceRefSize);
     ShaderSourceRef source;
-    source.offset = ReadLE32(p);
-    source.length = ReadLE32(p + 4);
-    std::memcpy(source.name, p + 8, kShaderSourceNameSize);
+    source.offset = record.U32();
+    source.length = record.U32();
+    record.Bytes(source.name, kShaderSourceNameSize);
     source.name[kShaderSourceNameSize] = '\0';
     return source;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr int kShaderSourceNameSize = 32;
+constexpr int kShaderSourceRefSize = 40;
 
 // Offset, length in bytes (the text is not zero-terminated) and its name for
 // messages. The reader of the file checks offset and length against the file
@@ -15,5 +16,6 @@ struct ShaderSourceRef {
     char name[kShaderSourceNameSize + 1];  // the stored 32 bytes, terminated
 };
 
-// The 40-byte source reference at p: offset, length, 32-byte name.
+// The source reference of kShaderSourceRefSize bytes at p: offset, length,
+// 32-byte name.
 ShaderSourceRef ReadShaderSourceRef(const uint8_t* p);

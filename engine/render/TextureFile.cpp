@@ -38,8 +38,6 @@ bool IsStoredFormat(int format) {
     }
 }
 
-int16_t ReadI16(ByteReader& reader) { return static_cast<int16_t>(reader.U16()); }
-
 bool IsPowerOfTwo(int value) { return value > 0 && (value & (value - 1)) == 0; }
 
 int MaxLevelCount(int width, int height) {
@@ -68,26 +66,26 @@ void CheckTextureFileVersion(const uint8_t* data, size_t size, const char* name)
     reader.Seek(4);
     uint32_t version = reader.U32();
     if (version != kTextureFileVersion)
-        FatalError("TextureResource: version mismatch (%d != %d)", static_cast<int>(version),
-                   static_cast<int>(kTextureFileVersion));
+        FailBadFile("TextureResource", name, ReadResult::VersionMismatch(version, kTextureFileVersion));
 }
 
 void ReadTextureFileHeader(const uint8_t* data, size_t size, const char* name, TextureFileHeader& out) {
     CheckTextureFileVersion(data, size, name);
     if (size < static_cast<size_t>(kTextureFileHeaderSize))
         FatalError("TextureResource: %s: file too short (%u bytes)", name, static_cast<unsigned>(size));
-    ByteReader reader(data, size);
-    reader.Seek(12);
-    out.format = ReadI16(reader);
-    out.storage = reader.U16();
-    out.width = ReadI16(reader);
-    out.height = ReadI16(reader);
-    out.filterMode = ReadI16(reader);
-    out.wrap = ReadI16(reader);
-    out.levelTableOffset = reader.U32();
-    uint32_t levelCount = reader.U32();
-    out.subImageOffset = reader.U32();
-    uint32_t subImageCount = reader.U32();
+    ByteReader file(data, size);
+    ByteReader header = file.Record(0, kTextureFileHeaderSize);
+    header.Seek(12);
+    out.format = header.I16();
+    out.storage = header.U16();
+    out.width = header.I16();
+    out.height = header.I16();
+    out.filterMode = header.I16();
+    out.wrap = header.I16();
+    out.levelTableOffset = header.U32();
+    uint32_t levelCount = header.U32();
+    out.subImageOffset = header.U32();
+    uint32_t subImageCount = header.U32();
 
     if (!IsStoredFormat(out.format)) FatalError("TextureResource: %s: invalid texture format %d", name, out.format);
     if (out.width < 1 || out.height < 1 || out.width > kTextureMaxSide || out.height > kTextureMaxSide)
@@ -111,8 +109,8 @@ void ReadTextureFileHeader(const uint8_t* data, size_t size, const char* name, T
     for (int i = 0; i < out.levelCount; ++i) {
         int w = TextureLevelSide(out.width, i);
         int h = TextureLevelSide(out.height, i);
-        ByteReader entry(data, size);
-        entry.Seek(out.levelTableOffset + static_cast<size_t>(i) * kTextureLevelEntrySize);
+        size_t entryAt = out.levelTableOffset + static_cast<size_t>(i) * kTextureLevelEntrySize;
+        ByteReader entry = file.Record(entryAt, kTextureLevelEntrySize);
         uint64_t offset = entry.U32();
         uint32_t levelSize = entry.U32();
         if (offset + levelSize > size) FatalError("TextureResource: %s: level %d outside the file", name, i);
@@ -133,17 +131,21 @@ void ReadTextureFileHeader(const uint8_t* data, size_t size, const char* name, T
 }
 
 TextureFileLevel GetTextureFileLevel(const uint8_t* data, const TextureFileHeader& header, int level) {
-    const uint8_t* entry = data + header.levelTableOffset + static_cast<size_t>(level) * kTextureLevelEntrySize;
-    return TextureFileLevel{data + ReadLE32(entry), ReadLE32(entry + 4)};
+    ByteReader entry(data + header.levelTableOffset + static_cast<size_t>(level) * kTextureLevelEntrySize,
+                     kTextureLevelEntrySize);
+    uint32_t offset = entry.U32();
+    uint32_t size = entry.U32();
+    return TextureFileLevel{data + offset, size};
 }
 
 void ReadTextureSubImage(const uint8_t* data, const TextureFileHeader& header, int index, TextureSubImage& out) {
-    const uint8_t* record = data + header.subImageOffset + static_cast<size_t>(index) * kTextureSubImageSize;
-    std::memcpy(out.name, record, kTextureSubImageNameSize);
-    out.x = ReadLEI32(record + 32);
-    out.y = ReadLEI32(record + 36);
-    out.width = ReadLEI32(record + 40);
-    out.height = ReadLEI32(record + 44);
+    ByteReader record(data + header.subImageOffset + static_cast<size_t>(index) * kTextureSubImageSize,
+                      kTextureSubImageSize);
+    record.Bytes(out.name, kTextureSubImageNameSize);
+    out.x = record.I32();
+    out.y = record.I32();
+    out.width = record.I32();
+    out.height = record.I32();
 }
 
 int TextureLevelSide(int side, int level) {

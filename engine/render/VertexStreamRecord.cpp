@@ -1,39 +1,54 @@
 #include "engine/render/VertexStreamRecord.h"
 
-#include "engine/core/ByteOrder.h"
+#include "engine/core/ByteReader.h"
 #include "engine/platform/os/FatalError.h"
 
-VertexElement UnpackVertexElement(const uint8_t* p) {
+namespace {
+
+VertexElement ReadVertexElement(ByteReader& packed) {
     VertexElement element;
-    element.usage = static_cast<int8_t>(p[0]);
-    element.dataType = static_cast<int8_t>(p[1]);
-    element.componentCount = static_cast<int8_t>(p[2]);
-    element.offset = static_cast<int8_t>(p[3]);
+    element.usage = packed.I8();
+    element.dataType = packed.I8();
+    element.componentCount = packed.I8();
+    element.offset = packed.I8();
     return element;
 }
 
+}  // namespace
+
+VertexElement UnpackVertexElement(const uint8_t* p) {
+    ByteReader packed(p, kPackedVertexElementSize);
+    return ReadVertexElement(packed);
+}
+
 VertexStreamFields ReadVertexStreamRecord(const uint8_t* record, const char* fileName) {
+    ByteReader stored(record, kVertexStreamRecordSize);
     VertexStreamFields fields;
     fields.packedElements = record;
-    uint32_t count = ReadLE32(record + 32);
+    VertexElement packed[kMaxPackedVertexElements];
+    for (VertexElement& element : packed) element = ReadVertexElement(stored);
+    uint32_t count = stored.U32();
+    fields.dataOffset = stored.U32();
+    fields.vertexCount = stored.U32();
+    fields.sourceStride = stored.U32();
+    stored.Skip(1);
+    fields.flags = stored.U8();
+    stored.Skip(2);
+    fields.positionScale = stored.F32();
+    fields.texCoordScale = stored.F32();
+
     if (count > static_cast<uint32_t>(kMaxPackedVertexElements))
         FatalError("VertexBuffer: bad vertex stream record in %s", fileName);
     fields.elementCount = static_cast<int>(count);
     for (int i = 0; i < fields.elementCount; ++i) {
-        VertexElement element = UnpackVertexElement(record + i * kPackedVertexElementSize);
+        const VertexElement& element = packed[i];
         if (element.usage < 0 || element.usage >= kVertexUsageCount || element.componentCount < 1 ||
             element.componentCount > 4 || element.offset < 0)
             FatalError("VertexBuffer: bad vertex stream record in %s", fileName);
         fields.elements[i] = element;
     }
-    fields.dataOffset = ReadLE32(record + 36);
-    fields.vertexCount = ReadLE32(record + 40);
-    fields.sourceStride = ReadLE32(record + 44);
     if (fields.vertexCount > 0x7fffffffu || fields.sourceStride > 0x7fffffffu)
         FatalError("VertexBuffer: bad vertex stream record in %s", fileName);
-    fields.flags = ReadU8(record + 49);
-    fields.positionScale = ReadLEFloat(record + 52);
-    fields.texCoordScale = ReadLEFloat(record + 56);
     return fields;
 }
 

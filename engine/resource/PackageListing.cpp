@@ -2,22 +2,19 @@
 
 #include <cstring>
 
+#include "engine/core/ByteReader.h"
 #include "engine/core/DynArray.h"
 #include "engine/core/Path.h"
 
-uint32_t ReadPackageListingU32(const uint8_t* data, uint32_t offset) {
-    const uint8_t* p = data + offset;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
-}
-
 PackageDirectoryRecord ReadPackageDirectoryRecord(const uint8_t* data, uint32_t offset) {
+    ByteReader stored(data + offset, kPackageDirectoryRecordSize);
     PackageDirectoryRecord record;
     record.name = reinterpret_cast<const char*>(data + offset);
-    record.subdirectoryCount = ReadPackageListingU32(data, offset + 32);
-    record.subdirectoryOffset = ReadPackageListingU32(data, offset + 36);
-    record.fileCount = ReadPackageListingU32(data, offset + 40);
-    record.fileOffset = ReadPackageListingU32(data, offset + 44);
+    stored.Skip(kPackageDirectoryNameSize);
+    record.subdirectoryCount = stored.U32();
+    record.subdirectoryOffset = stored.U32();
+    record.fileCount = stored.U32();
+    record.fileOffset = stored.U32();
     return record;
 }
 
@@ -29,6 +26,7 @@ struct ListingChecker {
     // One byte per listing byte: set once a record has claimed it, so no
     // record is read twice and no directory can contain itself.
     DynArray<uint8_t> claimed;
+    ReadResult result;
 
     bool Claim(uint32_t offset, uint32_t count, uint32_t recordSize) {
         uint64_t end = static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * recordSize;
@@ -56,59 +54,70 @@ struct ListingChecker {
     bool CheckDirectory(uint32_t offset, uint32_t pathLength, int depth) {
         PackageDirectoryRecord record = ReadPackageDirectoryRecord(data, offset);
         if (record.fileCount != 0) {
-            if (!Claim(record.fileOffset, record.fileCount, kPackageFileEntrySize)) return false;
+            if (!Claim(record.fileOffset, record.fileCount, kPackageFileEntrySize))
+                return Bad("file entries outside the listing or over other records");
             for (uint32_t i = 0; i < record.fileCount; ++i) {
                 int length = NameLength(record.fileOffset + i * kPackageFileEntrySize, kPackageFileEntrySize);
-                if (length < 0 || pathLength + 1 + static_cast<uint32_t>(length) >= kPathSize) return false;
+                if (length < 0) return Bad("file name");
+                if (pathLength + 1 + static_cast<uint32_t>(length) >= kPathSize)
+                    return Bad("file path too long");
             }
         }
         if (record.subdirectoryCount == 0) return true;
-        if (depth >= kPackageMaxDepth) return false;
-        if (!Claim(record.subdirectoryOffset, record.subdirectoryCount, kPackageDirectoryRecordSize)) return false;
+        if (depth >= kPackageMaxDepth) return Bad("directories nested too deep");
+        if (!Claim(record.subdirectoryOffset, record.subdirectoryCount, kPackageDirectoryRecordSize))
+            return Bad("directory records outside the listing or over other records");
         for (uint32_t i = 0; i < record.subdirectoryCount; ++i) {
             uint32_t child = record.subdirectoryOffset + i * kPackageDirectoryRecordSize;
             int length = NameLength(child, kPackageDirectoryNameSize);
-            if (length < 0) return false;
+            if (length < 0) return Bad("directory name");
             uint32_t childPathLength = pathLength + 1 + static_cast<uint32_t>(length);
-            if (childPathLength >= kPathSize) return false;
+            if (childPathLength >= kPathSize) return Bad("directory path too long");
             if (!CheckDirectory(child, childPathLength, depth + 1)) return false;
         }
         return true;
+    }
+
+    bool Bad(const char* what) {
+        result = ReadResult::Bad(what);
+        return false;
     }
 };
 
 }  // namespace
 
-PackageListingStatus CheckPackageListingHeader(const uint8_t* data, uint32_t size, bool checkSize, uint32_t* version) {
+ReadResult CheckPackageListingHeader(const uint8_t* data, uint32_t size, bool checkSize) {
+    ByteReader listing(data, size, "header");
     if (checkSize) {
-        if (size < kPackageListingSizeOffset + 4) return PackageListingStatus::kInvalid;
-        if (ReadPackageListingU32(data, kPackageListingSizeOffset) != size) return PackageListingStatus::kInvalid;
+        ByteReader word = listing.Record(kPackageListingSizeOffset, 4);
+        uint32_t stored = word.U32();
+        if (word.Failed() || stored != size) return ReadResult::Bad("size word");
     }
-    if (size < kPackageListingVersionOffset + 4) return PackageListingStatus::kInvalid;
-    uint32_t read = ReadPackageListingU32(data, kPackageListingVersionOffset);
-    if (version != nullptr) *version = read;
-    if (read != kPackageListingVersion) return PackageListingStatus::kVersionMismatch;
-    return PackageListingStatus::kOk;
+    ByteReader word = listing.Record(kPackageListingVersionOffset, 4);
+    uint32_t version = word.U32();
+    if (word.Failed()) return word.Result();
+    if (version != kPackageListingVersion)
+        return ReadResult::VersionMismatch(version, kPackageListingVersion);
+    return ReadResult();
 }
 
-PackageListingStatus CheckPackageListingRecords(const uint8_t* data, uint32_t size, uint32_t rootPathLength) {
-    if (size < kPackageRootRecordOffset + kPackageDirectoryRecordSize) return PackageListingStatus::kInvalid;
-    if (rootPathLength >= kPathSize) return PackageListingStatus::kInvalid;
+ReadResult CheckPackageListingRecords(const uint8_t* data, uint32_t size, uint32_t rootPathLength) {
+    if (size < kPackageRootRecordOffset + kPackageDirectoryRecordSize) return ReadResult::Bad("root record");
+    if (rootPathLength >= kPathSize) return ReadResult::Bad("directory path too long");
     // The claim map is indexed by int.
-    if (size > 0x7fffffffu) return PackageListingStatus::kInvalid;
+    if (size > 0x7fffffffu) return ReadResult::Bad("listing too large");
 
     ListingChecker checker;
     checker.data = data;
     checker.size = size;
     checker.claimed.SetNum(static_cast<int>(size));
     checker.Claim(kPackageRootRecordOffset, 1, kPackageDirectoryRecordSize);
-    if (!checker.CheckDirectory(kPackageRootRecordOffset, rootPathLength, 0)) return PackageListingStatus::kInvalid;
-    return PackageListingStatus::kOk;
+    checker.CheckDirectory(kPackageRootRecordOffset, rootPathLength, 0);
+    return checker.result;
 }
 
-PackageListingStatus CheckPackageListing(const uint8_t* data, uint32_t size, bool checkSize, uint32_t rootPathLength,
-                                         uint32_t* version) {
-    PackageListingStatus status = CheckPackageListingHeader(data, size, checkSize, version);
-    if (status != PackageListingStatus::kOk) return status;
+ReadResult CheckPackageListing(const uint8_t* data, uint32_t size, bool checkSize, uint32_t rootPathLength) {
+    ReadResult result = CheckPackageListingHeader(data, size, checkSize);
+    if (!result.Ok()) return result;
     return CheckPackageListingRecords(data, size, rootPathLength);
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/core/ReadResult.h"
+
 constexpr uint32_t kPackageListingVersion = 3;
 constexpr uint32_t kPackageListingVersionOffset = 4;
 constexpr uint32_t kPackageListingSizeOffset = 8;
@@ -20,12 +22,6 @@ constexpr uint32_t kPackageFileEntrySize = 40;
 // Nesting allowed below the root; deeper listings are rejected.
 constexpr int kPackageMaxDepth = 64;
 
-enum class PackageListingStatus {
-    kOk,
-    kInvalid,          // "ResourcePackage: invalid TOC"
-    kVersionMismatch,  // the version word is not kPackageListingVersion
-};
-
 // Fields of one directory record, read at offset.
 struct PackageDirectoryRecord {
     const char* name;  // points into the listing; terminated inside its field once checked
@@ -35,13 +31,14 @@ struct PackageDirectoryRecord {
     uint32_t fileOffset;
 };
 
-uint32_t ReadPackageListingU32(const uint8_t* data, uint32_t offset);
+// The record at offset of a checked listing.
 PackageDirectoryRecord ReadPackageDirectoryRecord(const uint8_t* data, uint32_t offset);
 
 // The header of a listing of size bytes: with checkSize the size word must
-// equal size (tested first), then the version must be 3. The version read is
-// stored in *version when the listing is long enough to hold it.
-PackageListingStatus CheckPackageListingHeader(const uint8_t* data, uint32_t size, bool checkSize, uint32_t* version);
+// equal size (tested first), then the version must be 3. Ok, a version
+// mismatch (the version read, 3), or bad data ("ResourcePackage: invalid
+// TOC" for the loader).
+ReadResult CheckPackageListingHeader(const uint8_t* data, uint32_t size, bool checkSize);
 // The records of a listing whose header passed, before anything is built from
 // it: every record reached from the root must lie inside the listing and
 // overlap no other (so none is read twice and no directory contains itself);
@@ -49,8 +46,7 @@ PackageListingStatus CheckPackageListingHeader(const uint8_t* data, uint32_t siz
 // ".", ".." and without '/' or '\'); the full path of every directory and
 // file must stay within 511 characters when rootPathLength is the length of
 // the package directory's path; nesting stops at kPackageMaxDepth.
-// kOk or kInvalid.
-PackageListingStatus CheckPackageListingRecords(const uint8_t* data, uint32_t size, uint32_t rootPathLength);
+// Ok, or bad data naming the first problem.
+ReadResult CheckPackageListingRecords(const uint8_t* data, uint32_t size, uint32_t rootPathLength);
 // Both checks in turn.
-PackageListingStatus CheckPackageListing(const uint8_t* data, uint32_t size, bool checkSize, uint32_t rootPathLength,
-                                         uint32_t* version);
+ReadResult CheckPackageListing(const uint8_t* data, uint32_t size, bool checkSize, uint32_t rootPathLength);

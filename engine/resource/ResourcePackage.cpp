@@ -34,17 +34,14 @@ void ResourcePackage::LoadFromMemory(const char* dir, const uint8_t* listing, ui
 }
 
 void ResourcePackage::Index(const char* dir, const uint8_t* listing, uint32_t size, bool checkSize) {
-    uint32_t version = 0;
-    PackageListingStatus status = CheckPackageListingHeader(listing, size, checkSize, &version);
-    if (status == PackageListingStatus::kVersionMismatch)
-        FatalError("ResourcePackage: version mismatch (%d != %d)", static_cast<int>(version),
-                   static_cast<int>(kPackageListingVersion));
-    if (status != PackageListingStatus::kOk) FatalError("ResourcePackage: invalid TOC");
+    ReadResult header = CheckPackageListingHeader(listing, size, checkSize);
+    if (header.status == ReadStatus::kVersionMismatch) FailBadFile("ResourcePackage", dir, header);
+    // Every other fault of a listing is the same error, which names no file.
+    if (!header.Ok()) FatalError("ResourcePackage: invalid TOC");
     // The root's path is copied first: a directory too long for it is fatal as such.
     // Nothing is allocated before the listing has passed.
     const Path rootPath(dir);
-    if (CheckPackageListingRecords(listing, size, static_cast<uint32_t>(std::strlen(rootPath.text))) !=
-        PackageListingStatus::kOk)
+    if (!CheckPackageListingRecords(listing, size, static_cast<uint32_t>(std::strlen(rootPath.text))).Ok())
         FatalError("ResourcePackage: invalid TOC");
     PackageDirectory* node = new PackageDirectory(rootPath.text, this, nullptr);
 

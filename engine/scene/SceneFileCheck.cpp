@@ -6,10 +6,8 @@
 #include "engine/anim/AnimClip.h"
 #include "engine/anim/AnimFormat.h"
 #include "engine/anim/AnimResource.h"
-#include "engine/core/ByteOrder.h"
 #include "engine/core/ByteReader.h"
 #include "engine/math/VertexWeightList.h"
-#include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Memory.h"
 #include "engine/render/MaterialRecord.h"
 #include "engine/render/RenderLight.h"
@@ -25,28 +23,38 @@ struct Table {
     uint32_t count = 0;
 };
 
+// Where the kind of a light lies in its type data.
+constexpr size_t kLightKindAt = 28;
+
 class SceneChecker {
 public:
     SceneChecker(const uint8_t* data, const uint8_t* base, size_t size, const char* fileName)
-        : m_data(data), m_base(base), m_baseSize(size), m_fileName(fileName) {}
+        : m_data(data),
+          m_base(base),
+          m_baseSize(size),
+          m_fileName(fileName),
+          m_file(base, size),
+          m_scene(data, 0) {}
 
-    SceneCheckResult Check();
+    ReadResult Check();
 
 private:
-    bool Bad(const char* what, int64_t index = -1) {
-        m_result.status = SceneCheckStatus::kBadData;
-        m_result.what = what;
-        m_result.index = static_cast<int32_t>(index);
+    bool Fail(const ReadResult& result) {
+        m_result = result;
         return false;
+    }
+    bool Bad(const char* what, int64_t index = -1) {
+        return Fail(ReadResult::Bad(what, static_cast<int32_t>(index)));
     }
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
         return TableFits(offset, count, recordSize, m_size);
     }
-    uint32_t U32(size_t at) const { return ReadLE32(m_data + at); }
+    // Record i of the table at offset in the scene data, checked by the caller.
+    ByteReader Entry(size_t offset, uint32_t i, size_t recordSize) const {
+        return m_scene.Record(offset + static_cast<size_t>(i) * recordSize, recordSize);
+    }
     // A table of the header whose records lie in the scene data.
-    bool ReadTable(size_t offsetAt, size_t countAt, size_t recordSize, const char* what, Table* out) {
-        int32_t count = ReadLEI32(m_data + countAt);
-        uint32_t offset = U32(offsetAt);
+    bool CheckTable(uint32_t offset, int32_t count, size_t recordSize, const char* what, Table* out) {
         if (count < 0 || !Fits(offset, static_cast<uint32_t>(count), recordSize)) return Bad(what);
         out->offset = offset;
         out->count = static_cast<uint32_t>(count);
@@ -56,52 +64,66 @@ private:
         size_t room = m_size - at < length ? m_size - at : length;
         return std::memchr(m_data + at, 0, room) != nullptr;
     }
-    // The name and the anim reference table of an object record.
-    bool CheckObject(size_t record, const char* what, uint32_t index);
+    // The name and the anim reference table that begin an object record.
+    bool CheckObject(ByteReader& record, const char* what, uint32_t index);
     bool CheckNode(uint32_t index);
     bool CheckModelData(uint32_t typeData, uint32_t index);
     bool CheckVertexWeights(uint32_t header, int64_t boneCount, uint32_t index);
     bool CheckMaterial(uint32_t index);
     bool CheckSkeleton(uint32_t index);
-    bool CheckModelTable();
+    bool CheckModelTable(uint32_t table, int32_t count);
     bool CheckParentLoops();
+    int16_t ParentOf(uint32_t node) const;
 
     const uint8_t* m_data;
     const uint8_t* m_base;
     size_t m_baseSize;
     const char* m_fileName;
-    size_t m_size = 0;  // bytes of the scene data
+    ByteReader m_file;      // the base's bytes
+    ByteReader m_scene;     // the scene data, once its size is known
+    size_t m_size = 0;      // bytes of the scene data
     Table m_skeletons;
     Table m_materials;
     Table m_nodes;
     Table m_lightMasks;
     uint32_t m_modelCount = 0;
-    SceneCheckResult m_result;
+    ReadResult m_result;
 };
 
-SceneCheckResult SceneChecker::Check() {
+ReadResult SceneChecker::Check() {
     if (m_data < m_base || static_cast<size_t>(m_data - m_base) > m_baseSize) {
         Bad("scene data outside the file");
         return m_result;
     }
     size_t available = m_baseSize - static_cast<size_t>(m_data - m_base);
     m_result = CheckSceneHeader(m_data, available);
-    if (m_result.status != SceneCheckStatus::kOk) return m_result;
-    uint32_t sceneSize = ReadLE32(m_data + kSceneSizeAt);
-    m_size = sceneSize;
-    if (!ReadTable(kSceneSkeletonsAt, kSceneSkeletonCountAt, kSceneSkeletonRecordSize, "skeleton records",
-                   &m_skeletons) ||
-        !ReadTable(kSceneMaterialsAt, kSceneMaterialCountAt, kSceneMaterialRecordSize, "material records",
-                   &m_materials) ||
-        !ReadTable(kSceneNodesAt, kSceneNodeCountAt, kSceneNodeRecordSize, "node records", &m_nodes) ||
-        !ReadTable(kSceneLightMasksAt, kSceneLightMaskCountAt, 4, "light masks", &m_lightMasks))
+    if (!m_result.Ok()) return m_result;
+    ByteReader header(m_data, kSceneHeaderSize);
+    header.Seek(kSceneSizeAt);
+    m_size = header.U32();
+    uint32_t skeletons = header.U32();
+    int32_t skeletonCount = header.I32();
+    uint32_t materials = header.U32();
+    int32_t materialCount = header.I32();
+    uint32_t nodes = header.U32();
+    int32_t nodeCount = header.I32();
+    uint32_t lightMasks = header.U32();
+    int32_t lightMaskCount = header.I32();
+    uint32_t modelTable = header.U32();
+    int32_t modelCount = header.I32();
+    uint32_t animation = header.U32();
+    m_scene = ByteReader(m_data, m_size);
+
+    if (!CheckTable(skeletons, skeletonCount, kSceneSkeletonRecordSize, "skeleton records", &m_skeletons) ||
+        !CheckTable(materials, materialCount, kSceneMaterialRecordSize, "material records", &m_materials) ||
+        !CheckTable(nodes, nodeCount, kSceneNodeRecordSize, "node records", &m_nodes) ||
+        !CheckTable(lightMasks, lightMaskCount, 4, "light masks", &m_lightMasks))
         return m_result;
     if (m_nodes.count == 0) {
         Bad("no node records");
         return m_result;
     }
-    if (!CheckModelTable()) return m_result;
-    uint32_t animation = U32(kSceneAnimationAt);
+    if (!CheckModelTable(modelTable, modelCount)) return m_result;
     if (animation != 0 && (animation > m_baseSize || m_baseSize - animation < kAnimHeaderSize)) {
         Bad("animation data outside the file");
         return m_result;
@@ -116,37 +138,41 @@ SceneCheckResult SceneChecker::Check() {
     return m_result;
 }
 
-bool SceneChecker::CheckObject(size_t record, const char* what, uint32_t index) {
-    if (!Terminated(record, kSceneRecordNameSize)) return Bad(what, index);
-    int32_t count = ReadLEI32(m_data + record + kSceneAnimRefCountAt);
-    if (count < 0 || !Fits(U32(record + kSceneAnimRefsAt), static_cast<uint32_t>(count), kSceneAnimRefSize))
+bool SceneChecker::CheckObject(ByteReader& record, const char* what, uint32_t index) {
+    char name[kSceneRecordNameSize];
+    record.Bytes(name, sizeof name);
+    uint32_t refs = record.U32();
+    int32_t count = record.I32();
+    if (std::memchr(name, 0, sizeof name) == nullptr) return Bad(what, index);
+    if (count < 0 || !Fits(refs, static_cast<uint32_t>(count), kSceneAnimRefSize))
         return Bad("anim references outside the data", index);
     return true;
 }
 
-bool SceneChecker::CheckModelTable() {
-    int32_t count = ReadLEI32(m_data + kSceneModelCountAt);
-    uint32_t table = U32(kSceneModelTableAt);
+bool SceneChecker::CheckModelTable(uint32_t table, int32_t count) {
     if (count < 0) return Bad("model offset table");
     if (count == 0) return true;
     if (table > m_baseSize || static_cast<uint32_t>(count) > (m_baseSize - table) / 4)
         return Bad("model offset table");
     m_modelCount = static_cast<uint32_t>(count);
+    ByteReader offsets = m_file.Record(table, 4 * static_cast<size_t>(m_modelCount));
     for (uint32_t i = 0; i < m_modelCount; ++i)
-        if (ReadLE32(m_base + table + 4 * static_cast<size_t>(i)) >= m_baseSize)
-            return Bad("embedded model outside the file", i);
+        if (offsets.U32() >= m_baseSize) return Bad("embedded model outside the file", i);
     return true;
 }
 
 bool SceneChecker::CheckSkeleton(uint32_t index) {
-    size_t record = m_skeletons.offset + static_cast<size_t>(index) * kSceneSkeletonRecordSize;
+    ByteReader record = Entry(m_skeletons.offset, index, kSceneSkeletonRecordSize);
     if (!CheckObject(record, "skeleton name without terminator", index)) return false;
-    int32_t count = ReadLEI32(m_data + record + kSceneSkeletonBoneCountAt);
-    uint32_t bones = U32(record + kSceneSkeletonBonesAt);
+    record.Seek(kSceneSkeletonBonesAt);
+    uint32_t bones = record.U32();
+    int32_t count = record.I32();
     if (count < 0 || !Fits(bones, static_cast<uint32_t>(count), kSceneBoneRecordSize))
         return Bad("bone records outside the data", index);
     for (int32_t b = 0; b < count; ++b) {
-        uint32_t parent = U32(bones + static_cast<size_t>(b) * kSceneBoneRecordSize + kSceneBoneParentAt);
+        ByteReader bone = Entry(bones, static_cast<uint32_t>(b), kSceneBoneRecordSize);
+        bone.Seek(kSceneBoneParentAt);
+        uint32_t parent = bone.U32();
         if (parent != kSceneNoParentBone && parent >= static_cast<uint32_t>(b))
             return Bad("bone parent not before the bone", index);
     }
@@ -154,9 +180,10 @@ bool SceneChecker::CheckSkeleton(uint32_t index) {
 }
 
 bool SceneChecker::CheckMaterial(uint32_t index) {
-    size_t record = m_materials.offset + static_cast<size_t>(index) * kSceneMaterialRecordSize;
+    ByteReader record = Entry(m_materials.offset, index, kSceneMaterialRecordSize);
     if (!CheckObject(record, "material name without terminator", index)) return false;
-    uint32_t material = U32(record + kSceneMaterialDataAt);
+    record.Seek(kSceneMaterialDataAt);
+    uint32_t material = record.U32();
     if (!Fits(material, 1, kMaterialRecordSize)) return Bad("material data outside the data", index);
     MaterialRecordData read;
     ReadMaterialRecord(m_data + material, m_data, m_size, m_fileName, &read);
@@ -164,29 +191,29 @@ bool SceneChecker::CheckMaterial(uint32_t index) {
 }
 
 bool SceneChecker::CheckNode(uint32_t index) {
-    size_t record = m_nodes.offset + static_cast<size_t>(index) * kSceneNodeRecordSize;
+    ByteReader record = Entry(m_nodes.offset, index, kSceneNodeRecordSize);
     if (!CheckObject(record, "node name without terminator", index)) return false;
-    uint16_t type = ReadLE16(m_data + record + kSceneNodeTypeAt);
-    if (type < kSceneRecordPlain || type > kSceneRecordReference) {
-        m_result.status = SceneCheckStatus::kBadNodeType;
-        m_result.value = type;
-        return false;
-    }
-    int16_t parent = static_cast<int16_t>(ReadLE16(m_data + record + kSceneNodeParentAt));
+    record.Seek(kSceneNodeTypeAt);
+    uint16_t type = record.U16();
+    record.Seek(kSceneNodeParentAt);
+    int16_t parent = record.I16();
+    record.Seek(kSceneNodeTypeDataAt);
+    uint32_t typeData = record.U32();
+    if (type < kSceneRecordPlain || type > kSceneRecordReference)
+        return Fail(ReadResult::BadValue("SceneNode: invalid object type", type));
     if (parent < -1 || parent >= static_cast<int64_t>(m_nodes.count)) return Bad("node parent index", index);
-    if (type == kSceneRecordPlain) return true;
-    uint32_t typeData = U32(record + kSceneNodeTypeDataAt);
     switch (type) {
+        case kSceneRecordPlain:
+            return true;
         case kSceneRecordModel:
             return CheckModelData(typeData, index);
         case kSceneRecordLight: {
             if (!Fits(typeData, 1, kSceneLightDataSize)) return Bad("light data outside the data", index);
-            uint8_t kind = m_data[typeData + 28];
-            if (kind != kPointLight && kind != kSpotLight && kind != kDirectionalLight) {
-                m_result.status = SceneCheckStatus::kBadLightType;
-                m_result.value = kind;
-                return false;
-            }
+            ByteReader light = m_scene.Record(typeData, kSceneLightDataSize);
+            light.Seek(kLightKindAt);
+            uint8_t kind = light.U8();
+            if (kind != kPointLight && kind != kSpotLight && kind != kDirectionalLight)
+                return Fail(ReadResult::BadValue("SceneLight: invalid light type", kind));
             return true;
         }
         case kSceneRecordCamera:
@@ -204,51 +231,68 @@ bool SceneChecker::CheckNode(uint32_t index) {
 
 bool SceneChecker::CheckModelData(uint32_t typeData, uint32_t index) {
     if (!Fits(typeData, 1, kSceneModelDataSize)) return Bad("model data outside the data", index);
-    const uint8_t* p = m_data + typeData;
-    int16_t model = static_cast<int16_t>(ReadLE16(p));
+    ByteReader data = m_scene.Record(typeData, kSceneModelDataSize);
+    int16_t model = data.I16();
+    uint16_t skeleton = data.U16();
+    uint32_t bindings = data.U32();
+    int32_t bindingCount = data.I32();
+    uint32_t points = data.U32();
+    int32_t pointCount = data.I32();
+    uint32_t weights = data.U32();
     if (model < 0 || static_cast<uint32_t>(model) >= m_modelCount) return Bad("model index", index);
-    uint16_t skeleton = ReadLE16(p + 2);
     int64_t boneCount = -1;
     if (skeleton != kSceneNoSkeleton) {
         if (skeleton >= m_skeletons.count) return Bad("skeleton index", index);
-        size_t skeletonRecord = m_skeletons.offset + static_cast<size_t>(skeleton) * kSceneSkeletonRecordSize;
-        boneCount = ReadLEI32(m_data + skeletonRecord + kSceneSkeletonBoneCountAt);
+        ByteReader skeletonRecord = Entry(m_skeletons.offset, skeleton, kSceneSkeletonRecordSize);
+        skeletonRecord.Seek(kSceneSkeletonBoneCountAt);
+        boneCount = skeletonRecord.I32();
     }
-    int32_t bindingCount = ReadLEI32(p + 8);
-    uint32_t bindings = ReadLE32(p + 4);
     if (bindingCount < 0 || !Fits(bindings, static_cast<uint32_t>(bindingCount), kSceneMaterialBindingSize))
         return Bad("material bindings outside the data", index);
-    for (int32_t b = 0; b < bindingCount; ++b)
-        if (U32(bindings + static_cast<size_t>(b) * kSceneMaterialBindingSize) >= m_materials.count)
-            return Bad("material binding index", index);
-    int32_t pointCount = ReadLEI32(p + 16);
-    uint32_t points = ReadLE32(p + 12);
+    for (int32_t b = 0; b < bindingCount; ++b) {
+        ByteReader binding = Entry(bindings, static_cast<uint32_t>(b), kSceneMaterialBindingSize);
+        if (binding.U32() >= m_materials.count) return Bad("material binding index", index);
+    }
     if (pointCount < 0 || !Fits(points, static_cast<uint32_t>(pointCount), kSceneAttachmentSize))
         return Bad("attachment points outside the data", index);
     for (int32_t a = 0; a < pointCount; ++a) {
-        size_t point = points + static_cast<size_t>(a) * kSceneAttachmentSize;
-        if (!Terminated(point, kSceneFileAttachmentNameSize)) return Bad("attachment name without terminator", index);
-        int32_t bone = ReadLEI32(m_data + point + kSceneFileAttachmentNameSize);
+        ByteReader point = Entry(points, static_cast<uint32_t>(a), kSceneAttachmentSize);
+        char name[kSceneFileAttachmentNameSize];
+        point.Bytes(name, sizeof name);
+        int32_t bone = point.I32();
+        if (std::memchr(name, 0, sizeof name) == nullptr)
+            return Bad("attachment name without terminator", index);
         if (bone >= 0 && bone >= (boneCount < 0 ? 0 : boneCount)) return Bad("attachment bone index", index);
     }
-    uint32_t weights = ReadLE32(p + 20);
     return weights == 0 || CheckVertexWeights(weights, boneCount, index);
 }
 
 // The rules of VertexWeightList::FromImage, so that a bad list stops the load.
 bool SceneChecker::CheckVertexWeights(uint32_t header, int64_t boneCount, uint32_t index) {
     if (!Fits(header, 1, VertexWeightList::kHeaderSize)) return Bad("vertex weights outside the data", index);
-    uint32_t entries = U32(header);
-    uint32_t count = U32(header + 4);
+    ByteReader stored = m_scene.Record(header, VertexWeightList::kHeaderSize);
+    uint32_t entries = stored.U32();
+    uint32_t count = stored.U32();
     if (!Fits(entries, count, VertexWeightList::kStoredEntrySize)) return Bad("vertex weights outside the data", index);
     for (uint32_t v = 0; v < count; ++v) {
-        const uint8_t* entry = m_data + entries + static_cast<size_t>(v) * VertexWeightList::kStoredEntrySize;
-        int32_t pairs = ReadLEI32(entry + 32);
+        ByteReader entry = Entry(entries, v, VertexWeightList::kStoredEntrySize);
+        uint32_t bones[VertexWeightList::kMaxInfluences];
+        for (uint32_t& bone : bones) {
+            bone = entry.U32();
+            entry.Skip(4);
+        }
+        int32_t pairs = entry.I32();
         if (pairs < 1 || pairs > VertexWeightList::kMaxInfluences) return Bad("vertex weight entry", index);
         for (int32_t k = 0; k < pairs; ++k)
-            if (boneCount >= 0 && ReadLE32(entry + 8 * k) >= boneCount) return Bad("vertex weight bone", index);
+            if (boneCount >= 0 && bones[k] >= boneCount) return Bad("vertex weight bone", index);
     }
     return true;
+}
+
+int16_t SceneChecker::ParentOf(uint32_t node) const {
+    ByteReader record = Entry(m_nodes.offset, node, kSceneNodeRecordSize);
+    record.Seek(kSceneNodeParentAt);
+    return record.I16();
 }
 
 // Each node's chain is walked once: 1 marks nodes on the walk in progress,
@@ -256,20 +300,16 @@ bool SceneChecker::CheckVertexWeights(uint32_t header, int64_t boneCount, uint32
 bool SceneChecker::CheckParentLoops() {
     uint8_t* state = static_cast<uint8_t*>(MemAlloc(m_nodes.count));
     std::memset(state, 0, m_nodes.count);
-    auto parentOf = [&](uint32_t i) {
-        size_t record = m_nodes.offset + static_cast<size_t>(i) * kSceneNodeRecordSize;
-        return static_cast<int16_t>(ReadLE16(m_data + record + kSceneNodeParentAt));
-    };
     int64_t looping = -1;
     for (uint32_t i = 0; i < m_nodes.count && looping < 0; ++i) {
         int32_t at = static_cast<int32_t>(i);
         while (at >= 0 && state[at] == 0) {
             state[at] = 1;
-            at = parentOf(static_cast<uint32_t>(at));
+            at = ParentOf(static_cast<uint32_t>(at));
         }
         if (at >= 0 && state[at] == 1) looping = i;
         for (int32_t walk = static_cast<int32_t>(i); walk >= 0 && state[walk] == 1;
-             walk = parentOf(static_cast<uint32_t>(walk)))
+             walk = ParentOf(static_cast<uint32_t>(walk)))
             state[walk] = 2;
     }
     MemFree(state);
@@ -278,27 +318,23 @@ bool SceneChecker::CheckParentLoops() {
 
 }  // namespace
 
-SceneCheckResult CheckSceneHeader(const uint8_t* data, size_t available) {
-    SceneCheckResult result;
-    result.status = SceneCheckStatus::kBadData;
-    result.what = "header outside the data";
-    if (available < kSceneVersionAt + 4) return result;
-    uint32_t version = ReadLE32(data + kSceneVersionAt);
-    if (version != kSceneFileVersion) {
-        result.status = SceneCheckStatus::kVersionMismatch;
-        result.value = static_cast<int32_t>(version);
-        return result;
-    }
-    if (available < kSceneHeaderSize) return result;
-    uint32_t sceneSize = ReadLE32(data + kSceneSizeAt);
-    if (sceneSize < kSceneHeaderSize || sceneSize > available) {
-        result.what = "scene size outside the data";
-        return result;
-    }
-    return SceneCheckResult();
+ReadResult CheckSceneHeader(const uint8_t* data, size_t available) {
+    ByteReader header = ByteReader(data, available, "header outside the data").Record(0, kSceneHeaderSize);
+    header.Seek(kSceneVersionAt);
+    uint32_t version = header.U32();
+    if (header.Failed()) return header.Result();
+    if (version != kSceneFileVersion) return ReadResult::VersionMismatch(version, kSceneFileVersion);
+    header.Seek(kSceneSizeAt);
+    uint32_t sceneSize = header.U32();
+    // The whole header must be there before its size is believed.
+    header.Seek(kSceneHeaderSize);
+    if (header.Failed()) return header.Result();
+    if (sceneSize < kSceneHeaderSize || sceneSize > available)
+        return ReadResult::Bad("scene size outside the data");
+    return ReadResult();
 }
 
-SceneCheckResult CheckSceneData(const uint8_t* data, const uint8_t* base, size_t size, const char* fileName) {
+ReadResult CheckSceneData(const uint8_t* data, const uint8_t* base, size_t size, const char* fileName) {
     SceneChecker checker(data, base, size, fileName);
     return checker.Check();
 }
@@ -311,46 +347,31 @@ const char* SceneAnimRefProblem(int clipIndex, int animType, const AnimResource*
     return nullptr;
 }
 
-SceneCheckResult CheckSceneAnimRefs(const uint8_t* data, const AnimResource* anim) {
-    SceneCheckResult result;
+ReadResult CheckSceneAnimRefs(const uint8_t* data, const AnimResource* anim) {
+    ByteReader header(data, kSceneHeaderSize);
+    header.Seek(kSceneSizeAt);
+    ByteReader scene(data, header.U32());
     const size_t tables[3][3] = {{kSceneNodesAt, kSceneNodeCountAt, kSceneNodeRecordSize},
                                  {kSceneMaterialsAt, kSceneMaterialCountAt, kSceneMaterialRecordSize},
                                  {kSceneSkeletonsAt, kSceneSkeletonCountAt, kSceneSkeletonRecordSize}};
     for (const auto& table : tables) {
-        uint32_t offset = ReadLE32(data + table[0]);
-        int32_t count = ReadLEI32(data + table[1]);
+        header.Seek(table[0]);
+        uint32_t offset = header.U32();
+        header.Seek(table[1]);
+        int32_t count = header.I32();
         for (int32_t i = 0; i < count; ++i) {
-            const uint8_t* record = data + offset + static_cast<size_t>(i) * table[2];
-            const uint8_t* refs = data + ReadLE32(record + kSceneAnimRefsAt);
-            int32_t refCount = ReadLEI32(record + kSceneAnimRefCountAt);
+            ByteReader record = scene.Record(offset + static_cast<size_t>(i) * table[2], table[2]);
+            record.Seek(kSceneAnimRefsAt);
+            uint32_t refs = record.U32();
+            int32_t refCount = record.I32();
+            ByteReader stored = scene.Record(refs, static_cast<size_t>(refCount) * kSceneAnimRefSize);
             for (int32_t r = 0; r < refCount; ++r) {
-                const uint8_t* ref = refs + static_cast<size_t>(r) * kSceneAnimRefSize;
-                const char* problem = SceneAnimRefProblem(static_cast<int16_t>(ReadLE16(ref)),
-                                                          static_cast<int16_t>(ReadLE16(ref + 2)), anim);
-                if (problem != nullptr) {
-                    result.status = SceneCheckStatus::kBadData;
-                    result.what = problem;
-                    result.index = i;
-                    return result;
-                }
+                int16_t clipIndex = stored.I16();
+                int16_t animType = stored.I16();
+                const char* problem = SceneAnimRefProblem(clipIndex, animType, anim);
+                if (problem != nullptr) return ReadResult::Bad(problem, i);
             }
         }
     }
-    return result;
-}
-
-void FailSceneCheck(const SceneCheckResult& result, const char* name) {
-    switch (result.status) {
-        case SceneCheckStatus::kVersionMismatch:
-            FatalError("SceneResource: version mismatch (%d != %d)", result.value, static_cast<int>(kSceneFileVersion));
-        case SceneCheckStatus::kBadNodeType:
-            FatalError("SceneNode: invalid object type %d", result.value);
-        case SceneCheckStatus::kBadLightType:
-            FatalError("SceneLight: invalid light type %d", result.value);
-        case SceneCheckStatus::kBadData:
-        case SceneCheckStatus::kOk:
-            break;
-    }
-    if (result.index >= 0) FatalError("SceneResource: bad file %s (%s %d)", name, result.what, result.index);
-    FatalError("SceneResource: bad file %s (%s)", name, result.what);
+    return ReadResult();
 }

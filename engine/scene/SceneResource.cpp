@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr char kClassName[] = "SceneResource";
+
 // Marks of the walks that look for a scene among held references.
 uint32_t g_visitMark = 0;
 
@@ -48,15 +50,15 @@ const char* SceneResource::GetName() {
 }
 
 void SceneResource::Load(DataBuffer* buffer) {
-    SceneCheckResult result = CheckSceneHeader(buffer->data, buffer->used);
-    if (result.status != SceneCheckStatus::kOk) FailSceneCheck(result, GetName());
+    ReadResult result = CheckSceneHeader(buffer->data, buffer->used);
+    if (!result.Ok()) FailBadFile(kClassName, GetName(), result);
     uint32_t size = ReadLE32(buffer->data + kSceneSizeAt);
     data = static_cast<uint8_t*>(MemAlloc(size));
     std::memcpy(data, buffer->data, size);
     dataSize = size;
     AddSize(kResourceMemoryMain, static_cast<int32_t>(size));
     result = CheckSceneData(data, data, size, GetName());
-    if (result.status != SceneCheckStatus::kOk) FailSceneCheck(result, GetName());
+    if (!result.Ok()) FailBadFile(kClassName, GetName(), result);
     Build(data, size);
 }
 
@@ -108,8 +110,8 @@ void SceneResource::Build(const uint8_t* base, size_t size) {
 
     uint32_t animationAt = ReadLE32(data + kSceneAnimationAt);
     if (animationAt != 0) animation = AnimResource::LoadEmbedded(GetName(), base + animationAt, base, size);
-    SceneCheckResult result = CheckSceneAnimRefs(data, animation);
-    if (result.status != SceneCheckStatus::kOk) FailSceneCheck(result, GetName());
+    ReadResult result = CheckSceneAnimRefs(data, animation);
+    if (!result.Ok()) FailBadFile(kClassName, GetName(), result);
     SetLoaded();
 }
 
@@ -173,8 +175,8 @@ SceneResource* SceneResource::LoadEmbeddedImpl(const uint8_t* sceneData, const u
         return static_cast<SceneResource*>(alive);
     }
     SceneResource* scene = new SceneResource(scope.Get());
-    SceneCheckResult result = CheckSceneData(sceneData, base, size, scene->GetName());
-    if (result.status != SceneCheckStatus::kOk) FailSceneCheck(result, scene->GetName());
+    ReadResult result = CheckSceneData(sceneData, base, size, scene->GetName());
+    if (!result.Ok()) FailBadFile(kClassName, scene->GetName(), result);
     if (copy) {
         uint32_t sceneBytes = ReadLE32(sceneData + kSceneSizeAt);
         scene->data = static_cast<uint8_t*>(MemAlloc(sceneBytes));

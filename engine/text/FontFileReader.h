@@ -10,21 +10,9 @@
 #include <cstdint>
 
 #include "engine/core/DynArray.h"
+#include "engine/core/ReadResult.h"
 
 class FontResource;
-
-enum class FontReadStatus {
-    kOk,
-    kVersionMismatch,  // value: the version read
-    kBadData,          // what, index: which record lies outside the file
-};
-
-struct FontReadResult {
-    FontReadStatus status = FontReadStatus::kOk;
-    int32_t value = 0;
-    const char* what = "";
-    int32_t index = -1;  // record number, -1 for none
-};
 
 // A page's embedded texture block: from its offset to the end of the file.
 struct FontTextureBlock {
@@ -36,8 +24,8 @@ struct FontTextureBlock {
 // their glyph records (no texture, no material yet) and the sizes with their
 // glyph tables and '?' fallbacks; blocks gets one entry per page. Glyph
 // entries whose page or glyph index is out of range are left out. Adds the
-// sizes of what it builds to the font. On a problem nothing is built.
-FontReadResult ReadFontData(FontResource& font, const uint8_t* data, size_t size, DynArray<FontTextureBlock>& blocks);
-
-// The fatal error of a failed read of the font named name.
-[[noreturn]] void FailFontRead(const FontReadResult& result, const char* name);
+// sizes of what it builds to the font. On a problem nothing is built; the
+// result is a version mismatch or bad data naming the record (with its
+// number when there is one), for FailBadFile("FontResource", ...).
+ReadResult ReadFontData(FontResource& font, const uint8_t* data, size_t size,
+                        DynArray<FontTextureBlock>& blocks);

@@ -57,8 +57,8 @@ const char* FontResource::GetName() { return GetDatabaseRecord()->name; }
 
 void FontResource::Load(DataBuffer* data) {
     DynArray<FontTextureBlock> blocks;
-    FontReadResult result = ReadFontData(*this, data->data, data->used, blocks);
-    if (result.status != FontReadStatus::kOk) FailFontRead(result, GetName());
+    ReadResult result = ReadFontData(*this, data->data, data->used, blocks);
+    if (!result.Ok()) FailBadFile("FontResource", GetName(), result);
     for (int i = 0; i < pages.Num(); ++i) {
         TextureResource* texture = TextureResource::LoadFromMemory(blocks[i].data, blocks[i].size);
         TextureHandle* handle = TextureHandle::FromTexture(texture);

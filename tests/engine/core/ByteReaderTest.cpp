@@ -34,6 +34,60 @@ TEST(ByteReader, LittleEndianFieldsAndShortReads) {
     EXPECT_TRUE(seeking.Failed());
 }
 
+TEST(ByteReader, KeepsTheFirstShortReadWithItsNameAndOffset) {
+    const uint8_t bytes[10] = {1, 0, 0, 0, 2, 0, 0, 0, 3, 0};
+    ByteReader reader(bytes, sizeof bytes, "header");
+    EXPECT_TRUE(reader.Result().Ok());
+    reader.U32();
+    reader.Name("record", 4);
+    reader.U32();
+    EXPECT_TRUE(reader.Result().Ok()) << "eight of ten bytes read";
+    EXPECT_EQ(reader.U32(), 0u);
+    reader.Name("later", 9);
+    reader.Seek(100);
+    reader.U8();
+    ReadResult result = reader.Result();
+    EXPECT_EQ(result.status, ReadStatus::kShort);
+    EXPECT_STREQ(result.what, "record") << "the name when the first short read happened";
+    EXPECT_EQ(result.index, 4);
+    EXPECT_EQ(result.offset, 8u) << "where the read that ran out began";
+}
+
+TEST(ByteReader, RecordsCountFromTheirStartAndReportOffsetsInTheWhole) {
+    uint8_t bytes[24] = {};
+    bytes[16] = 0x34;
+    bytes[17] = 0x12;
+    bytes[18] = 0xFF;
+    ByteReader file(bytes, sizeof bytes, "table");
+    ByteReader record = file.Record(16, 4);
+    EXPECT_EQ(record.U16(), 0x1234u);
+    EXPECT_EQ(record.I8(), -1);
+    record.Seek(3);
+    EXPECT_EQ(record.U8(), 0u);
+    EXPECT_FALSE(record.Failed());
+    record.Skip(1);
+    EXPECT_TRUE(record.Failed()) << "the record holds four bytes, though the file has more";
+    EXPECT_EQ(record.Result().offset, 20u);
+    EXPECT_STREQ(record.Result().what, "table");
+    EXPECT_FALSE(file.Failed()) << "a record's failure is its own";
+
+    // A record cut by the end of the file, and one past it.
+    ByteReader cut = file.Record(20, 8);
+    EXPECT_EQ(cut.Size(), 4u);
+    cut.Skip(4);
+    uint8_t out[2] = {7, 7};
+    cut.Bytes(out, sizeof out);
+    EXPECT_EQ(out[0], 0) << "a short copy leaves zeros";
+    EXPECT_EQ(cut.Result().offset, 24u);
+    ByteReader beyond = file.Record(30, 4);
+    EXPECT_TRUE(beyond.Failed());
+    EXPECT_EQ(beyond.Result().offset, 30u);
+    // A seek past the end reports where it went, even from inside a record.
+    ByteReader nested = file.Record(8, 8).Record(2, 4);
+    nested.Seek(6);
+    EXPECT_EQ(nested.Result().offset, 16u);
+}
+
 }  // namespace
 
 TEST(TableFits, RecordsMustLieInsideTheBytes) {

@@ -57,9 +57,10 @@ constexpr uint32_t kRoot = kPackageRootRecordOffset;  // 44
 constexpr uint32_t kAfterRoot = kRoot + kPackageDirectoryRecordSize;  // 92
 constexpr uint32_t kDirSize = kPackageDirectoryRecordSize;
 
-PackageListingStatus Check(const std::string& bytes, uint32_t rootPathLength = 10) {
+ReadStatus Check(const std::string& bytes, uint32_t rootPathLength = 10) {
     return CheckPackageListing(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                               true, rootPathLength, nullptr);
+                               true, rootPathLength)
+        .status;
 }
 
 // A chain of depth directories below the root, each the only child of the one before.
@@ -77,76 +78,75 @@ TEST(PackageListingCheck, UnsoundListingsAreRejected) {
     struct Case {
         const char* what;
         std::string bytes;
-        PackageListingStatus expected;
+        ReadStatus expected;
     } cases[] = {
         {"one directory and one file", Listing().Dir("", 1, kAfterRoot, 1, kAfterRoot + kDirSize)
                                            .Dir("sub", 0, 0, 0, 0).File("a.qztex").Bytes(),
-         PackageListingStatus::kOk},
+         ReadStatus::kOk},
         {"offsets of empty lists are not looked at", Listing().Dir("", 0, 0xffffffffu, 0, 7).Bytes(),
-         PackageListingStatus::kOk},
-        {"no root record", Listing().Bytes(), PackageListingStatus::kInvalid},
+         ReadStatus::kOk},
+        {"no root record", Listing().Bytes(), ReadStatus::kBadData},
         {"subdirectory record past the end", Listing().Dir("", 1, kAfterRoot, 0, 0).Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"second file entry past the end", Listing().Dir("", 0, 0, 2, kAfterRoot).File("a").Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"count that overflows 32 bits", Listing().Dir("", 0, 0, 0x10000000u, kAfterRoot).File("a").Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"offset that overflows 32 bits", Listing().Dir("", 0, 0, 1, 0xfffffff0u).Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"unterminated file name", Listing().Dir("", 0, 0, 1, kAfterRoot).Raw(std::string(40, 'x')).Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"unterminated directory name",
          Listing().Dir("", 1, kAfterRoot, 0, 0).Raw(std::string(32, 'd')).Raw(std::string(16, '\0')).Bytes(),
-         PackageListingStatus::kInvalid},
-        {"root listed as its own child", Listing().Dir("", 1, kRoot, 0, 0).Bytes(), PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
+        {"root listed as its own child", Listing().Dir("", 1, kRoot, 0, 0).Bytes(), ReadStatus::kBadData},
         {"directory that contains itself",
-         Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("a", 1, kAfterRoot, 0, 0).Bytes(), PackageListingStatus::kInvalid},
+         Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("a", 1, kAfterRoot, 0, 0).Bytes(), ReadStatus::kBadData},
         {"two directories in a cycle",
          Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("a", 1, kAfterRoot + kDirSize, 0, 0)
              .Dir("b", 1, kAfterRoot, 0, 0).Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"file entries shared by two directories",
          Listing().Dir("", 2, kAfterRoot, 0, 0).Dir("a", 0, 0, 1, kAfterRoot + 2 * kDirSize)
              .Dir("b", 0, 0, 1, kAfterRoot + 2 * kDirSize).File("f").Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"file entry inside a directory record",
          Listing().Dir("", 1, kAfterRoot, 1, kAfterRoot + 8).Dir("sub", 0, 0, 0, 0).Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"directory named ..", Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("..", 0, 0, 0, 0).Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"directory with a separator", Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("a/b", 0, 0, 0, 0).Bytes(),
-         PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
         {"empty directory name", Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("", 0, 0, 0, 0).Bytes(),
-         PackageListingStatus::kInvalid},
-        {"file named .", Listing().Dir("", 0, 0, 1, kAfterRoot).File(".").Bytes(), PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
+        {"file named .", Listing().Dir("", 0, 0, 1, kAfterRoot).File(".").Bytes(), ReadStatus::kBadData},
         {"file with a backslash", Listing().Dir("", 0, 0, 1, kAfterRoot).File("a\\b").Bytes(),
-         PackageListingStatus::kInvalid},
-        {"empty file name", Listing().Dir("", 0, 0, 1, kAfterRoot).File("").Bytes(), PackageListingStatus::kInvalid},
-        {"nesting at the limit", Chain(kPackageMaxDepth), PackageListingStatus::kOk},
-        {"nesting beyond the limit", Chain(kPackageMaxDepth + 1), PackageListingStatus::kInvalid},
+         ReadStatus::kBadData},
+        {"empty file name", Listing().Dir("", 0, 0, 1, kAfterRoot).File("").Bytes(), ReadStatus::kBadData},
+        {"nesting at the limit", Chain(kPackageMaxDepth), ReadStatus::kOk},
+        {"nesting beyond the limit", Chain(kPackageMaxDepth + 1), ReadStatus::kBadData},
     };
     for (Case& c : cases) EXPECT_EQ(Check(c.bytes), c.expected) << c.what;
 }
 
 TEST(PackageListingCheck, FullPathsMustFitAPath) {
     std::string dir = Listing().Dir("", 1, kAfterRoot, 0, 0).Dir(std::string(31, 'd'), 0, 0, 0, 0).Bytes();
-    EXPECT_EQ(Check(dir, 479), PackageListingStatus::kOk) << "479 + '/' + 31 is 511 characters";
-    EXPECT_EQ(Check(dir, 480), PackageListingStatus::kInvalid);
+    EXPECT_EQ(Check(dir, 479), ReadStatus::kOk) << "479 + '/' + 31 is 511 characters";
+    EXPECT_EQ(Check(dir, 480), ReadStatus::kBadData);
     std::string file = Listing().Dir("", 0, 0, 1, kAfterRoot).File(std::string(39, 'f')).Bytes();
-    EXPECT_EQ(Check(file, 471), PackageListingStatus::kOk);
-    EXPECT_EQ(Check(file, 472), PackageListingStatus::kInvalid);
+    EXPECT_EQ(Check(file, 471), ReadStatus::kOk);
+    EXPECT_EQ(Check(file, 472), ReadStatus::kBadData);
 }
 
 TEST(PackageListingCheck, HeaderVersionAndSize) {
     std::string bytes = Listing().Dir("", 0, 0, 0, 0).Bytes();
     bytes[4] = 2;
-    uint32_t version = 0;
-    EXPECT_EQ(CheckPackageListing(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<uint32_t>(bytes.size()),
-                                  true, 10, &version),
-              PackageListingStatus::kVersionMismatch);
-    EXPECT_EQ(version, 2u);
+    ReadResult result = CheckPackageListing(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                            static_cast<uint32_t>(bytes.size()), true, 10);
+    EXPECT_EQ(result.status, ReadStatus::kVersionMismatch);
+    EXPECT_EQ(result.value, 2);
     bytes += '\0';
-    EXPECT_EQ(Check(bytes), PackageListingStatus::kInvalid) << "a size word one short of the file";
+    EXPECT_EQ(Check(bytes), ReadStatus::kBadData) << "a size word one short of the file";
 }
 
 TEST(PackageListingCheck, BadListingIsFatalAsInvalidToc) {
@@ -177,7 +177,7 @@ TEST(PackageTocWriter, ScanSkipsWhatIsNoResourceAndRejectsLongNames) {
     std::string bytes;
     std::string error;
     EXPECT_TRUE(BuildPackageToc(root, &bytes, &error)) << error;
-    EXPECT_EQ(Check(bytes), PackageListingStatus::kOk);
+    EXPECT_EQ(Check(bytes), ReadStatus::kOk);
 
     PackageTocDirectory tooLong;
     tooLong.files.push_back(std::string(40, 'f'));

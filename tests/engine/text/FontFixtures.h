@@ -87,9 +87,9 @@ inline FontResource* ReadTestFont(const std::string& bytes) {
     ScopedResourceId scope("test.qzfnt", kFontResourceType, kScopedResourceIdTransient);
     FontResource* font = new FontResource(scope.Get());
     DynArray<FontTextureBlock> blocks;
-    FontReadResult result =
-        ReadFontData(*font, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), blocks);
-    EXPECT_EQ(result.status, FontReadStatus::kOk) << result.what;
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    ReadResult result = ReadFontData(*font, data, bytes.size(), blocks);
+    EXPECT_TRUE(result.Ok()) << result.what;
     font->SetLoaded();
     return font;
 }
