@@ -41,10 +41,10 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
         const char* name;
         TgaStorage storage;
     } storages[] = {
-        {"bgr24", TgaStorage::Bgr24},
-        {"bgra32", TgaStorage::Bgra32},
-        {"grey8", TgaStorage::Grey8},
-        {"greyalpha16", TgaStorage::GreyAlpha16},
+        {"bgr24", TgaStorage::kBgr24},
+        {"bgra32", TgaStorage::kBgra32},
+        {"grey8", TgaStorage::kGrey8},
+        {"greyalpha16", TgaStorage::kGreyAlpha16},
     };
     const TgaPicture picture = Picture(7, 3);
     for (const auto& storage : storages) {

@@ -262,7 +262,7 @@ TEST(Image, SaveAndLoadTgaFiles) {
     picture.height = 1;
     picture.rgba = {PackColor(30, 60, 90, 200), PackColor(1, 2, 3, 4)};
     TgaOptions options;
-    options.storage = TgaStorage::Bgra32;
+    options.storage = TgaStorage::kBgra32;
     dir.WriteFile("icon.tga", WriteTga(picture, options));
     Image* icon = Image::Load(dir.Join("icon.tga").c_str());
     ASSERT_NE(icon, nullptr);
