@@ -1,10 +1,10 @@
 // TGA images: the bytes are decoded in the file's own format and in both
 // formats a caller may ask for; whatever decodes is written and read back.
 
+#include "authoring/TgaWriter.h"
 #include "engine/core/Image.h"
 #include "engine/platform/DataBuffer.h"
 #include "fuzz/FuzzTarget.h"
-#include "tests/support/TgaWriter.h"
 
 namespace {
 

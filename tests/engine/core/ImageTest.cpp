@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/TgaWriter.h"
 #include "engine/platform/DataBuffer.h"
 #include "engine/platform/Log.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TgaWriter.h"
 
 namespace {
 

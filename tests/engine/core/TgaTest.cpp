@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/ByteWriter.h"
+#include "authoring/TgaWriter.h"
 #include "engine/core/Image.h"
 #include "engine/core/TgaHeader.h"
 #include "engine/platform/DataBuffer.h"
-#include "authoring/ByteWriter.h"
-#include "tests/support/TgaWriter.h"
 
 namespace {
 

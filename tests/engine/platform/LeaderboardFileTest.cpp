@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "authoring/ScoreFileWriter.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "engine/platform/PlatformDescriptors.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/ScoreFileWriter.h"
 
 namespace {
 

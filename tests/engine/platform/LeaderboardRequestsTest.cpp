@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/ScoreFileWriter.h"
 #include "engine/platform/LeaderboardFile.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/ScoreFileWriter.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "authoring/ScoreFileWriter.h"
 #include "engine/platform/DataBuffer.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/ScoreFileWriter.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/support/TgaWriter.h"
+#include "authoring/TgaWriter.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
-// TGA files for tests, written independently of the engine's own writer: any
-// pixel kind the reader accepts, uncompressed or run-length, top-down or
-// bottom-up, with an ID field, and with any header field overridden for
-// damaged files.
+// TGA files for tests and fuzz seeds, written independently of the engine's
+// own writer: any pixel kind the reader accepts, uncompressed or run-length,
+// top-down or bottom-up, with an ID field, and with any header field
+// overridden for damaged files.
 
 #include <cstdint>
 #include <string>
