@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "authoring/ConfigText.h"
 #include "engine/core/ConfigFile.h"
 #include "fuzz/FuzzTarget.h"
-#include "tests/support/ConfigText.h"
 
 namespace {
 

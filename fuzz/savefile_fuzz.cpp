@@ -3,10 +3,10 @@
 
 #include <cstring>
 
+#include "authoring/SaveFileWriter.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/SaveFile.h"
 #include "fuzz/FuzzTarget.h"
-#include "tests/support/SaveFileWriter.h"
 
 namespace {
 

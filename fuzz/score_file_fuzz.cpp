@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "authoring/ScoreFileWriter.h"
 #include "engine/core/DynArray.h"
 #include "engine/platform/LeaderboardFile.h"
 #include "engine/platform/LeaderboardRequests.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "engine/platform/PlatformServices.h"
 #include "fuzz/FuzzTarget.h"
-#include "tests/support/ScoreFileWriter.h"
 
 namespace {
 

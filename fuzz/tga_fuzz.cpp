@@ -1,10 +1,10 @@
 // TGA images: the bytes are decoded in the file's own format and in both
 // formats a caller may ask for; whatever decodes is written and read back.
 
+#include "authoring/TgaWriter.h"
 #include "engine/core/Image.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "fuzz/FuzzTarget.h"
-#include "tests/support/TgaWriter.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
         const char* name;
         TgaStorage storage;
     } storages[] = {
-        {"bgr24", TgaStorage::Bgr24},
-        {"bgra32", TgaStorage::Bgra32},
-        {"grey8", TgaStorage::Grey8},
-        {"greyalpha16", TgaStorage::GreyAlpha16},
+        {"bgr24", TgaStorage::kBgr24},
+        {"bgra32", TgaStorage::kBgra32},
+        {"grey8", TgaStorage::kGrey8},
+        {"greyalpha16", TgaStorage::kGreyAlpha16},
     };
     const TgaPicture picture = Picture(7, 3);
     for (const auto& storage : storages) {

@@ -13,7 +13,7 @@
 
 class RenderFramePool;
 class RenderScene;
-struct Projection;
+class Projection;
 
 class DrawFrameBench {
 public:

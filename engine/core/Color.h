@@ -64,9 +64,11 @@ private:
     // cannot overflow.
     static Color Clamped(int64_t r, int64_t g, int64_t b, int64_t a);
 
+    // NOLINTBEGIN(readability-identifier-naming): the channels' own names
     int32_t red;
     int32_t green;
     int32_t blue;
     int32_t alpha;
+    // NOLINTEND(readability-identifier-naming)
 };
 static_assert(sizeof(Color) == 16, "four 32-bit channels");

@@ -56,7 +56,7 @@ ConfigFile* ConfigFile::Load(const char* path) {
     ConfigFile* config = Create();
     ForEachLine(*buffer, [config](const char* line, size_t length) {
         ConfigEntry entry;
-        if (ParseConfigLine(line, length, entry.key, entry.value) == ConfigLineKind::Setting)
+        if (ParseConfigLine(line, length, entry.key, entry.value) == ConfigLineKind::kSetting)
             config->entries.Append(entry);
     });
     buffer->Release();
@@ -148,13 +148,13 @@ bool ConfigFile::SaveMerged(const char* path) {
     ForEachLine(*old, [&](const char* line, size_t length) {
         ConfigEntry parsed;
         switch (ParseConfigLine(line, length, parsed.key, parsed.value)) {
-        case ConfigLineKind::Blank:
-        case ConfigLineKind::Comment:
+        case ConfigLineKind::kBlank:
+        case ConfigLineKind::kComment:
             AppendText(text, line, length);
             // A last line without its line feed must not run into what follows.
             if (line[length - 1] != '\n') text.Append('\n');
             break;
-        case ConfigLineKind::Setting:
+        case ConfigLineKind::kSetting:
             for (int i = 0; i < entries.Num(); ++i) {
                 if (pending[i] != 0 && StrEqual(entries[i].key, parsed.key)) {
                     AppendEntry(text, entries[i]);
@@ -163,7 +163,7 @@ bool ConfigFile::SaveMerged(const char* path) {
                 }
             }
             break;
-        case ConfigLineKind::Invalid:
+        case ConfigLineKind::kInvalid:
             break;
         }
     });

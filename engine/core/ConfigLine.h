@@ -12,10 +12,10 @@
 constexpr int kConfigTextSize = 32;  // key and value fields, terminator included
 
 enum class ConfigLineKind {
-    Blank,
-    Comment,
-    Setting,
-    Invalid,
+    kBlank,
+    kComment,
+    kSetting,
+    kInvalid,
 };
 
 // Classifies the length bytes at line (a whole line, of any length, with or

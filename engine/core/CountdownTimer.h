@@ -30,6 +30,8 @@ public:
     float Update(float dt);
 
 private:
+    // NOLINTBEGIN(readability-identifier-naming): the fields' own names
     float duration;
     float remaining;
+    // NOLINTEND(readability-identifier-naming)
 };

@@ -99,8 +99,8 @@ uint32_t ImageBytesPerPixel(int32_t format, bool hasAlpha) {
 
 Image::Image() : pixels(nullptr), bytesPerPixel(0), width(0), height(0), hasAlpha(0), format(-1) {}
 
-Image::Image(int32_t width, int32_t height, int32_t format, bool hasAlpha) : Image() {
-    Allocate(width, height, format, hasAlpha);
+Image::Image(int32_t newWidth, int32_t newHeight, int32_t newFormat, bool newHasAlpha) : Image() {
+    Allocate(newWidth, newHeight, newFormat, newHasAlpha);
 }
 
 Image::~Image() { FreePixels(); }

@@ -14,6 +14,7 @@
 class DataBuffer;
 struct TgaHeader;
 
+// NOLINTBEGIN(readability-identifier-naming): the codes by their own names
 struct ImageFormat {
     enum : int32_t {
         Grey = 0,       // 1 byte, or grey then alpha (2 bytes) when the image has alpha
@@ -30,6 +31,7 @@ struct ImageFileType {
         Png = 2,
     };
 };
+// NOLINTEND(readability-identifier-naming)
 
 // Packs four channel bytes into the single-pixel colour value.
 constexpr uint32_t PackColor(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {

@@ -11,24 +11,24 @@ namespace {
 
 // How one stored pixel is laid out.
 enum class TgaPixelKind {
-    Bgr24,
-    Bgra32,
-    Grey8,
-    GreyAlpha16,
+    kBgr24,
+    kBgra32,
+    kGrey8,
+    kGreyAlpha16,
 };
 
 // The stored layout for the wanted format, or false when the combination
 // cannot be decoded.
 bool ChooseKind(const TgaHeader& header, int32_t format, TgaPixelKind* kind) {
     if (format == ImageFormat::Rgba8) {
-        if (header.pixelDepth == 32) *kind = TgaPixelKind::Bgra32;
-        else if (header.pixelDepth == 24) *kind = TgaPixelKind::Bgr24;
+        if (header.pixelDepth == 32) *kind = TgaPixelKind::kBgra32;
+        else if (header.pixelDepth == 24) *kind = TgaPixelKind::kBgr24;
         else return false;
         return true;
     }
     if (format == ImageFormat::Grey) {
-        if (header.pixelDepth == 16 && header.AlphaBits() == 8) *kind = TgaPixelKind::GreyAlpha16;
-        else if (header.pixelDepth == 8 && header.AlphaBits() == 0) *kind = TgaPixelKind::Grey8;
+        if (header.pixelDepth == 16 && header.AlphaBits() == 8) *kind = TgaPixelKind::kGreyAlpha16;
+        else if (header.pixelDepth == 8 && header.AlphaBits() == 0) *kind = TgaPixelKind::kGrey8;
         else return false;
         return true;
     }
@@ -37,22 +37,22 @@ bool ChooseKind(const TgaHeader& header, int32_t format, TgaPixelKind* kind) {
 
 void StorePixel(uint8_t* out, const uint8_t* stored, TgaPixelKind kind, bool hasAlpha) {
     switch (kind) {
-    case TgaPixelKind::Bgra32:
+    case TgaPixelKind::kBgra32:
         out[0] = stored[2];
         out[1] = stored[1];
         out[2] = stored[0];
         out[3] = hasAlpha ? stored[3] : 255;
         break;
-    case TgaPixelKind::Bgr24:
+    case TgaPixelKind::kBgr24:
         out[0] = stored[2];
         out[1] = stored[1];
         out[2] = stored[0];
         out[3] = 255;
         break;
-    case TgaPixelKind::Grey8:
+    case TgaPixelKind::kGrey8:
         out[0] = stored[0];
         break;
-    case TgaPixelKind::GreyAlpha16:
+    case TgaPixelKind::kGreyAlpha16:
         out[0] = stored[0];
         out[1] = stored[1];
         break;

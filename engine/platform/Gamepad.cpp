@@ -43,12 +43,12 @@ bool IsValidButton(int button) { return button >= 0 && button < kGamepadButtonCo
 int MapGamepadSdlButton(int layout, int sdlButton) {
     if (sdlButton < 0) return -1;
     if (layout == kGamepadLayoutXbox) {
-        constexpr int count = sizeof kXboxButtonMap / sizeof kXboxButtonMap[0];
-        return sdlButton < count ? kXboxButtonMap[sdlButton] : -1;
+        constexpr int kCount = sizeof kXboxButtonMap / sizeof kXboxButtonMap[0];
+        return sdlButton < kCount ? kXboxButtonMap[sdlButton] : -1;
     }
     if (layout == kGamepadLayoutPS3) {
-        constexpr int count = sizeof kPS3ButtonMap / sizeof kPS3ButtonMap[0];
-        return sdlButton < count ? kPS3ButtonMap[sdlButton] : -1;
+        constexpr int kCount = sizeof kPS3ButtonMap / sizeof kPS3ButtonMap[0];
+        return sdlButton < kCount ? kPS3ButtonMap[sdlButton] : -1;
     }
     return -1;
 }

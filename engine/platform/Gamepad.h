@@ -8,7 +8,7 @@
 #include <cstdint>
 
 struct _SDL_Joystick;
-typedef struct _SDL_Joystick SDL_Joystick;
+typedef struct _SDL_Joystick SDL_Joystick;  // NOLINT(readability-identifier-naming): SDL's name
 
 // Virtual buttons: the same numbers for every controller layout.
 enum GamepadButtonId {

@@ -29,7 +29,7 @@ public:
     LocalSaveSlot* GetSaveSlot(int index) const;
     // The slot whose name equals name ignoring case, or null.
     LocalSaveSlot* FindSaveSlot(const char* name) const;
-    bool HasSaveSlot(const char* name) const { return FindSaveSlot(name) != nullptr; }
+    bool HasSaveSlot(const char* slotName) const { return FindSaveSlot(slotName) != nullptr; }
     // The slot of that name, or a new one (no file yet). Null when there is no
     // data directory or IsValidSaveName refuses the name (logged).
     LocalSaveSlot* GetOrCreateSaveSlot(const char* name);

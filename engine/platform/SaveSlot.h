@@ -63,6 +63,7 @@ protected:
     explicit SaveSlot(UserProfile* owner);
     void ReleaseData();
 
+    // NOLINTBEGIN(readability-identifier-naming): the slot's fields by their own names
     UserProfile* owner;     // not owned
     DataBuffer* mainData;   // one reference, or null
     DataBuffer* extraData;  // one reference, or null
@@ -71,6 +72,7 @@ protected:
     char description[64];
     uint8_t saveDone;
     uint8_t loadDone;
+    // NOLINTEND(readability-identifier-naming)
 };
 
 // A save slot stored in the per-user data directory.

@@ -7,17 +7,17 @@
 
 namespace {
 
-DynArray<RenderLight*> s_shadowCasters;
+DynArray<RenderLight*> g_shadowCasters;
 
-void AddShadowCaster(RenderLight* light) { s_shadowCasters.Append(light); }
+void AddShadowCaster(RenderLight* light) { g_shadowCasters.Append(light); }
 
 // Order is not kept: the last entry takes the removed one's place.
 void RemoveShadowCaster(RenderLight* light) {
-    int index = s_shadowCasters.FindIndex(light);
+    int index = g_shadowCasters.FindIndex(light);
     if (index < 0) return;
-    int last = s_shadowCasters.Num() - 1;
-    s_shadowCasters[index] = s_shadowCasters[last];
-    s_shadowCasters.RemoveIndex(last);
+    int last = g_shadowCasters.Num() - 1;
+    g_shadowCasters[index] = g_shadowCasters[last];
+    g_shadowCasters.RemoveIndex(last);
 }
 
 void SetColor(float* out, int count, const float* in) {
@@ -26,12 +26,12 @@ void SetColor(float* out, int count, const float* in) {
 
 }  // namespace
 
-int GetShadowCasterCount() { return s_shadowCasters.Num(); }
+int GetShadowCasterCount() { return g_shadowCasters.Num(); }
 
 RenderLight* GetShadowCaster(int index) {
-    assert(index >= 0 && index < s_shadowCasters.Num());
-    if (index < 0 || index >= s_shadowCasters.Num()) return nullptr;
-    return s_shadowCasters[index];
+    assert(index >= 0 && index < g_shadowCasters.Num());
+    if (index < 0 || index >= g_shadowCasters.Num()) return nullptr;
+    return g_shadowCasters[index];
 }
 
 RenderLight::RenderLight(const Transform& transform, int kind)

@@ -6,16 +6,16 @@ RenderStats* CurrentRenderStats = nullptr;
 
 namespace {
 
-RenderStats s_records[2];
-int s_index = 0;
+RenderStats g_records[2];
+int g_index = 0;
 
 }  // namespace
 
-const RenderStats& GetPreviousRenderStats() { return s_records[s_index ^ 1]; }
+const RenderStats& GetPreviousRenderStats() { return g_records[g_index ^ 1]; }
 
 void BeginRenderStatsFrame() {
-    s_index ^= 1;
-    CurrentRenderStats = &s_records[s_index];
+    g_index ^= 1;
+    CurrentRenderStats = &g_records[g_index];
     std::memset(CurrentRenderStats, 0, sizeof(RenderStats));
 }
 

@@ -8,9 +8,9 @@
 #include "engine/render/RenderScene.h"
 #include "engine/scene/ScenePackedColor.h"
 
-SceneLight::SceneLight(const char* nodeName, RenderLight* ownedLight) : SceneNode(nodeName), light(ownedLight) {}
+SceneLight::SceneLight(const char* nodeName, RenderLight* ownedLight) : SceneNode(nodeName), m_light(ownedLight) {}
 
-SceneLight::~SceneLight() { delete light; }
+SceneLight::~SceneLight() { delete m_light; }
 
 RenderLight* SceneLight::CreateLightFromData(const uint8_t* data) {
     RenderLight* created = nullptr;
@@ -49,15 +49,15 @@ void SceneLight::Update(float dt) {
     SceneNode::Update(dt);
     Transform transform;
     transform.SetFromMatrix(GetUpdatedWorldMatrix());
-    light->SetTransform(transform);
+    m_light->SetTransform(transform);
 }
 
 SceneLight* SceneLight::Clone() const {
-    SceneLight* node = new SceneLight(name, light->Clone());
+    SceneLight* node = new SceneLight(name, m_light->Clone());
     node->CopyFrom(*this);
     return node;
 }
 
 void SceneLight::Render() {
-    if (CurrentRenderScene != nullptr) CurrentRenderScene->AddLight(light);
+    if (CurrentRenderScene != nullptr) CurrentRenderScene->AddLight(m_light);
 }

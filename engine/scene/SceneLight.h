@@ -41,8 +41,8 @@ public:
     // Adds the light to the current render scene.
     void Render() override;
 
-    RenderLight* GetLight() const { return light; }
+    RenderLight* GetLight() const { return m_light; }
 
 private:
-    RenderLight* light;  // owned
+    RenderLight* m_light;  // owned
 };

@@ -27,27 +27,27 @@ uint32_t PackMaterialColor(const Vector4& color) {
 }  // namespace
 
 SceneMaterial::SceneMaterial(const char* materialName, Material* renderMaterial)
-    : SceneObject(materialName), material(renderMaterial) {
-    material->AddRef();
+    : SceneObject(materialName), m_material(renderMaterial) {
+    m_material->AddRef();
 }
 
-SceneMaterial::~SceneMaterial() { material->Release(); }
+SceneMaterial::~SceneMaterial() { m_material->Release(); }
 
 bool SceneMaterial::SupportsAnimType(uint32_t animType) const {
     return animType >= kAnimDiffuseColor && animType <= kAnimTextureLayer0 + 3;
 }
 
 SceneMaterial* SceneMaterial::Clone() const {
-    Material* copy = material->Clone();
+    Material* copy = m_material->Clone();
     SceneMaterial* clone = new SceneMaterial(name, copy);
     copy->Release();
     clone->CopyAnimsFrom(*this);
-    clone->lightMaskIndex = lightMaskIndex;
+    clone->m_lightMaskIndex = m_lightMaskIndex;
     return clone;
 }
 
 void SceneMaterial::Apply() {
-    int layers = material->textureCount < kMaxAnimatedLayers ? material->textureCount : kMaxAnimatedLayers;
+    int layers = m_material->textureCount < kMaxAnimatedLayers ? m_material->textureCount : kMaxAnimatedLayers;
     for (int i = 0; i < layers; ++i) {
         uint32_t animType = kAnimTextureLayer0 + static_cast<uint32_t>(i);
         Matrix4 matrix;
@@ -56,22 +56,22 @@ void SceneMaterial::Apply() {
             FindAnimBinding(animType)->player.EvaluateTransform(transform);
             transform.ToMatrix(matrix);
         }
-        material->textures[i].SetMatrix(matrix.m);
+        m_material->textures[i].SetMatrix(matrix.m);
     }
     if (HasAnim(kAnimDiffuseColor)) {
         Vector4 color;
         FindAnimBinding(kAnimDiffuseColor)->player.EvaluateColor(color);
-        material->SetDiffuseColor(PackMaterialColor(color));
+        m_material->SetDiffuseColor(PackMaterialColor(color));
     }
     if (HasAnim(kAnimAmbientColor)) {
         Vector4 color;
         FindAnimBinding(kAnimAmbientColor)->player.EvaluateColor(color);
-        material->SetAmbientColor(PackMaterialColor(color));
+        m_material->SetAmbientColor(PackMaterialColor(color));
     }
-    if (HasAnim(kAnimAlpha)) material->SetAlpha(FindAnimBinding(kAnimAlpha)->player.EvaluateFloat());
+    if (HasAnim(kAnimAlpha)) m_material->SetAlpha(FindAnimBinding(kAnimAlpha)->player.EvaluateFloat());
 }
 
 void SceneMaterial::ApplyLightMask(const DynArray<uint32_t>& lightMasks) {
-    if (lightMaskIndex < 0 || lightMaskIndex >= lightMasks.Num()) return;
-    material->SetLightMask(static_cast<int>(lightMasks[lightMaskIndex]));
+    if (m_lightMaskIndex < 0 || m_lightMaskIndex >= lightMasks.Num()) return;
+    m_material->SetLightMask(static_cast<int>(lightMasks[m_lightMaskIndex]));
 }

@@ -42,11 +42,11 @@ public:
     void ApplyLightMask(const DynArray<uint32_t>& lightMasks);
 
     // An index into the scene's light-mask list, or kSceneMaterialNoLightMask.
-    void SetLightMaskIndex(int32_t index) { lightMaskIndex = index; }
-    int32_t GetLightMaskIndex() const { return lightMaskIndex; }
-    Material* GetMaterial() const { return material; }
+    void SetLightMaskIndex(int32_t index) { m_lightMaskIndex = index; }
+    int32_t GetLightMaskIndex() const { return m_lightMaskIndex; }
+    Material* GetMaterial() const { return m_material; }
 
 private:
-    Material* material;  // one reference
-    int32_t lightMaskIndex = kSceneMaterialNoLightMask;
+    Material* m_material;  // one reference
+    int32_t m_lightMaskIndex = kSceneMaterialNoLightMask;
 };

@@ -10,20 +10,20 @@
 #include "engine/scene/SceneSkeleton.h"
 
 SceneModelNode::SceneModelNode(const char* nodeName, ModelInstance* modelInstance)
-    : SceneNode(nodeName), instance(modelInstance) {}
+    : SceneNode(nodeName), m_instance(modelInstance) {}
 
 SceneModelNode::~SceneModelNode() {
-    for (SceneModelMaterial& entry : materials) entry.material->Release();
-    materials.Clear();
+    for (SceneModelMaterial& entry : m_materials) entry.material->Release();
+    m_materials.Clear();
     CacheClip(nullptr);
-    if (skeleton != nullptr) skeleton->Release();
-    skeleton = nullptr;
-    delete vertexWeights;
-    vertexWeights = nullptr;
-    delete instance;
-    instance = nullptr;
-    boneMatrices.Clear();
-    attachments.Clear();
+    if (m_skeleton != nullptr) m_skeleton->Release();
+    m_skeleton = nullptr;
+    delete m_vertexWeights;
+    m_vertexWeights = nullptr;
+    delete m_instance;
+    m_instance = nullptr;
+    m_boneMatrices.Clear();
+    m_attachments.Clear();
 }
 
 bool SceneModelNode::SupportsAnimType(uint32_t animType) const {
@@ -33,35 +33,35 @@ bool SceneModelNode::SupportsAnimType(uint32_t animType) const {
 void SceneModelNode::ResetAnims() {
     SceneObject::ResetAnims();
     // The skeleton keeps its place; Update still advances it.
-    for (SceneModelMaterial& entry : materials) entry.material->ResetAnims();
+    for (SceneModelMaterial& entry : m_materials) entry.material->ResetAnims();
 }
 
 void SceneModelNode::Update(float dt) {
     SceneNode::Update(dt);
-    for (SceneModelMaterial& entry : materials) entry.material->UpdateAnims(dt);
-    if (skeleton != nullptr) skeleton->UpdateAnims(dt);
+    for (SceneModelMaterial& entry : m_materials) entry.material->UpdateAnims(dt);
+    if (m_skeleton != nullptr) m_skeleton->UpdateAnims(dt);
 }
 
 SceneModelNode* SceneModelNode::Clone() const {
-    SceneModelNode* node = new SceneModelNode(name, ModelInstance::Clone(*instance));
+    SceneModelNode* node = new SceneModelNode(name, ModelInstance::Clone(*m_instance));
     node->CopyModelFrom(*this);
     return node;
 }
 
 void SceneModelNode::CopyModelFrom(const SceneModelNode& other) {
     CopyFrom(other);
-    for (const SceneModelMaterial& entry : other.materials) {
+    for (const SceneModelMaterial& entry : other.m_materials) {
         SceneMaterial* copy = entry.material->Clone();
         AddMaterial(copy, entry.meshMask);
         copy->Release();
     }
-    if (other.skeleton != nullptr) {
-        SceneSkeleton* copy = other.skeleton->Clone();
+    if (other.m_skeleton != nullptr) {
+        SceneSkeleton* copy = other.m_skeleton->Clone();
         SetSkeleton(copy);
         copy->Release();
     }
-    if (other.vertexWeights != nullptr) SetVertexWeights(other.vertexWeights->Clone());
-    for (const SceneAttachmentPoint& point : other.attachments) attachments.Append(point);
+    if (other.m_vertexWeights != nullptr) SetVertexWeights(other.m_vertexWeights->Clone());
+    for (const SceneAttachmentPoint& point : other.m_attachments) m_attachments.Append(point);
 }
 
 void SceneModelNode::AddMaterial(SceneMaterial* material, const BitArray& meshMask) {
@@ -70,9 +70,9 @@ void SceneModelNode::AddMaterial(SceneMaterial* material, const BitArray& meshMa
     // A mask of another length gives what it has, never more.
     uint32_t words = meshMask.WordCount() < mask.WordCount() ? meshMask.WordCount() : mask.WordCount();
     mask.Load(meshMask.Words(), words * sizeof(uint32_t));
-    materials.Append(SceneModelMaterial{material, mask});
-    for (int i = 0; i < instance->meshInstanceCount && static_cast<uint32_t>(i) < kSceneMeshMaskBits; ++i)
-        if (mask.IsSet(static_cast<uint32_t>(i))) instance->meshInstances[i].SetMaterial(material->GetMaterial());
+    m_materials.Append(SceneModelMaterial{material, mask});
+    for (int i = 0; i < m_instance->meshInstanceCount && static_cast<uint32_t>(i) < kSceneMeshMaskBits; ++i)
+        if (mask.IsSet(static_cast<uint32_t>(i))) m_instance->meshInstances[i].SetMaterial(material->GetMaterial());
 }
 
 void SceneModelNode::AddAttachmentPoint(const char* pointName, const Transform& transform, int32_t bone) {
@@ -80,40 +80,40 @@ void SceneModelNode::AddAttachmentPoint(const char* pointName, const Transform& 
     StrCopyOrDie(point.name, pointName, kSceneAttachmentNameSize);
     point.transform = transform;
     point.bone = bone;
-    attachments.Append(point);
+    m_attachments.Append(point);
 }
 
 void SceneModelNode::SetVertexWeights(VertexWeightList* weights) {
-    if (weights == vertexWeights) return;
-    delete vertexWeights;
-    vertexWeights = weights;
+    if (weights == m_vertexWeights) return;
+    delete m_vertexWeights;
+    m_vertexWeights = weights;
 }
 
 void SceneModelNode::SetSkeleton(SceneSkeleton* newSkeleton) {
     if (newSkeleton != nullptr) newSkeleton->AddRef();
-    if (skeleton != nullptr) skeleton->Release();
-    skeleton = newSkeleton;
+    if (m_skeleton != nullptr) m_skeleton->Release();
+    m_skeleton = newSkeleton;
     CacheClip(nullptr);
-    if (skeleton != nullptr) boneMatrices.Reserve(skeleton->GetBoneCount());
-    cachedTime = -2.0f;
-    reportedBoneMismatch = false;
+    if (m_skeleton != nullptr) m_boneMatrices.Reserve(m_skeleton->GetBoneCount());
+    m_cachedTime = -2.0f;
+    m_reportedBoneMismatch = false;
 }
 
-int SceneModelNode::GetBoneCount() const { return skeleton != nullptr ? skeleton->GetBoneCount() : 0; }
+int SceneModelNode::GetBoneCount() const { return m_skeleton != nullptr ? m_skeleton->GetBoneCount() : 0; }
 
 SceneMaterial* SceneModelNode::FindMaterial(const char* wanted) const {
-    for (const SceneModelMaterial& entry : materials)
+    for (const SceneModelMaterial& entry : m_materials)
         if (StrEqual(entry.material->GetName(), wanted)) return entry.material;
     return nullptr;
 }
 
 void SceneModelNode::ApplyLightMasks(const DynArray<uint32_t>& lightMasks) {
-    for (SceneModelMaterial& entry : materials) entry.material->ApplyLightMask(lightMasks);
+    for (SceneModelMaterial& entry : m_materials) entry.material->ApplyLightMask(lightMasks);
 }
 
 void SceneModelNode::CacheClip(AnimClip* clip) {
-    if (clip == cachedClip) return;
+    if (clip == m_cachedClip) return;
     if (clip != nullptr && clip->owner != nullptr) clip->owner->AddRef();
-    if (cachedClip != nullptr && cachedClip->owner != nullptr) cachedClip->owner->Release();
-    cachedClip = clip;
+    if (m_cachedClip != nullptr && m_cachedClip->owner != nullptr) m_cachedClip->owner->Release();
+    m_cachedClip = clip;
 }

@@ -109,27 +109,27 @@ public:
     // animation's value; nothing without that animation.
     void ApplyMeshVisibility();
 
-    ModelInstance* GetModelInstance() const { return instance; }
-    int GetMaterialCount() const { return materials.Num(); }
-    const SceneModelMaterial& GetMaterialEntry(int index) const { return materials[index]; }
-    SceneSkeleton* GetSkeleton() const { return skeleton; }
-    VertexWeightList* GetVertexWeights() const { return vertexWeights; }
-    int GetAttachmentPointCount() const { return attachments.Num(); }
-    const SceneAttachmentPoint& GetAttachmentPoint(int index) const { return attachments[index]; }
+    ModelInstance* GetModelInstance() const { return m_instance; }
+    int GetMaterialCount() const { return m_materials.Num(); }
+    const SceneModelMaterial& GetMaterialEntry(int index) const { return m_materials[index]; }
+    SceneSkeleton* GetSkeleton() const { return m_skeleton; }
+    VertexWeightList* GetVertexWeights() const { return m_vertexWeights; }
+    int GetAttachmentPointCount() const { return m_attachments.Num(); }
+    const SceneAttachmentPoint& GetAttachmentPoint(int index) const { return m_attachments[index]; }
 
 private:
     void CopyModelFrom(const SceneModelNode& other);
     void CacheClip(AnimClip* clip);
 
-    ModelInstance* instance;  // owned
-    DynArray<SceneModelMaterial> materials;
-    SceneSkeleton* skeleton = nullptr;          // one reference, or null
-    VertexWeightList* vertexWeights = nullptr;  // owned, or null
-    DynArray<Matrix4> boneMatrices;             // the last skinning
-    DynArray<SceneAttachmentPoint> attachments;
+    ModelInstance* m_instance;  // owned
+    DynArray<SceneModelMaterial> m_materials;
+    SceneSkeleton* m_skeleton = nullptr;          // one reference, or null
+    VertexWeightList* m_vertexWeights = nullptr;  // owned, or null
+    DynArray<Matrix4> m_boneMatrices;             // the last skinning
+    DynArray<SceneAttachmentPoint> m_attachments;
     // The inputs of the last skinning; time -2 forces the next one.
-    Matrix4 cachedWorld;
-    AnimClip* cachedClip = nullptr;  // a reference on its resource
-    float cachedTime = -1.0f;
-    bool reportedBoneMismatch = false;
+    Matrix4 m_cachedWorld;
+    AnimClip* m_cachedClip = nullptr;  // a reference on its resource
+    float m_cachedTime = -1.0f;
+    bool m_reportedBoneMismatch = false;
 };

@@ -27,38 +27,38 @@ bool WorldMoved(const Matrix4& a, const Matrix4& b) {
 }  // namespace
 
 void SceneModelNode::UpdateSkeleton(const Matrix4& world) {
-    if (skeleton == nullptr) return;
-    bool moved = WorldMoved(world, cachedWorld);
+    if (m_skeleton == nullptr) return;
+    bool moved = WorldMoved(world, m_cachedWorld);
     // Bones added to a skeleton in use are not yet in the last result.
-    bool forced = cachedTime == kForceSkinning || boneMatrices.Num() != skeleton->GetBoneCount();
+    bool forced = m_cachedTime == kForceSkinning || m_boneMatrices.Num() != m_skeleton->GetBoneCount();
     AnimClip* clip = nullptr;
     float time = -1.0f;
-    AnimBinding* binding = skeleton->FindAnimBinding(kAnimBones);
+    AnimBinding* binding = m_skeleton->FindAnimBinding(kAnimBones);
     if (binding != nullptr) {
         clip = binding->player.clip;
         time = binding->player.time;
-        if (!moved && !forced && clip == cachedClip && IsSameAnimFrame(time, cachedTime)) return;
-    } else if (!moved && !forced && cachedClip == nullptr) {
+        if (!moved && !forced && clip == m_cachedClip && IsSameAnimFrame(time, m_cachedTime)) return;
+    } else if (!moved && !forced && m_cachedClip == nullptr) {
         return;
     }
-    skeleton->ComputeBoneMatrices(boneMatrices, world);
-    cachedWorld = world;
+    m_skeleton->ComputeBoneMatrices(m_boneMatrices, world);
+    m_cachedWorld = world;
     CacheClip(clip);
-    cachedTime = time;
+    m_cachedTime = time;
 }
 
 const Matrix4& SceneModelNode::GetBoneMatrix(int index) {
     UpdateSkeleton(GetUpdatedWorldMatrix());
-    return boneMatrices[index];
+    return m_boneMatrices[index];
 }
 
 void SceneModelNode::GetAttachmentMatrix(Matrix4& out, int index) {
-    const SceneAttachmentPoint& point = attachments[index];
+    const SceneAttachmentPoint& point = m_attachments[index];
     const Matrix4& world = GetUpdatedWorldMatrix();
     const Matrix4* above = &world;
     if (point.bone >= 0) {
         UpdateSkeleton(world);
-        if (point.bone < boneMatrices.Num()) above = &boneMatrices[point.bone];
+        if (point.bone < m_boneMatrices.Num()) above = &m_boneMatrices[point.bone];
     }
     Matrix4 local;
     point.transform.ToMatrix(local);
@@ -70,8 +70,8 @@ void SceneModelNode::GetAttachmentMatrix(Matrix4& out, int index) {
 }
 
 bool SceneModelNode::FindAttachment(const char* wanted, Matrix4& out) {
-    for (int i = 0; i < attachments.Num(); ++i) {
-        if (!StrEqual(attachments[i].name, wanted)) continue;
+    for (int i = 0; i < m_attachments.Num(); ++i) {
+        if (!StrEqual(m_attachments[i].name, wanted)) continue;
         GetAttachmentMatrix(out, i);
         return true;
     }
@@ -91,36 +91,36 @@ void SceneModelNode::ApplyMeshVisibility() {
     const AnimPlayer& player = FindAnimBinding(kAnimMeshVisibility)->player;
     uint8_t value[kMeshMaskBytes];
     player.clip->sampled->GetValue(value, sizeof value, player.GetFrame());
-    for (int i = 0; i < instance->meshInstanceCount; ++i) {
+    for (int i = 0; i < m_instance->meshInstanceCount; ++i) {
         uint32_t bit = static_cast<uint32_t>(i);
         // Bit i is bit i % 32 of little-endian word i / 32.
         bool shown = bit < kSceneMeshMaskBits && ((ReadLE32(value + bit / 32 * 4) >> (bit % 32)) & 1u) != 0;
-        instance->meshInstances[i].SetHidden(!shown);
+        m_instance->meshInstances[i].SetHidden(!shown);
     }
 }
 
 void SceneModelNode::Render() {
-    for (SceneModelMaterial& entry : materials) entry.material->Apply();
+    for (SceneModelMaterial& entry : m_materials) entry.material->Apply();
     ApplyMeshVisibility();
     const Matrix4& world = GetUpdatedWorldMatrix();
-    if (skeleton == nullptr) {
-        instance->Draw(world);
+    if (m_skeleton == nullptr) {
+        m_instance->Draw(world);
         return;
     }
     UpdateSkeleton(world);
-    int modelBones = instance->model->GetBoneCount();
-    if (boneMatrices.Num() != modelBones) {
+    int modelBones = m_instance->model->GetBoneCount();
+    if (m_boneMatrices.Num() != modelBones) {
         // The model's palette would be read past one list or the other.
-        if (!reportedBoneMismatch)
+        if (!m_reportedBoneMismatch)
             LogMessage("SceneModelNode: %s: skeleton %s has %d bones, the model %d; drawn rigid", name,
-                       skeleton->GetName(), boneMatrices.Num(), modelBones);
-        reportedBoneMismatch = true;
-        instance->Draw(world);
+                       m_skeleton->GetName(), m_boneMatrices.Num(), modelBones);
+        m_reportedBoneMismatch = true;
+        m_instance->Draw(world);
         return;
     }
     if (modelBones == 0) {
-        instance->Draw(world);
+        m_instance->Draw(world);
         return;
     }
-    instance->DrawSkinned(boneMatrices.Data(), boneMatrices.Num());
+    m_instance->DrawSkinned(m_boneMatrices.Data(), m_boneMatrices.Num());
 }

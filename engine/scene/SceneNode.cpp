@@ -8,11 +8,11 @@ SceneNode::SceneNode(const char* nodeName) : SceneObject(nodeName) {}
 SceneNode::~SceneNode() {
     // The parent's entry held a reference, so a node still listed there is
     // only met when the parent's own destructor is under way.
-    if (parent != nullptr) parent->children.Remove(this);
-    while (!children.IsEmpty()) SceneNode::RemoveChild(children[children.Num() - 1]);
+    if (m_parent != nullptr) m_parent->m_children.Remove(this);
+    while (!m_children.IsEmpty()) SceneNode::RemoveChild(m_children[m_children.Num() - 1]);
     DestroyEffects();
-    children.Clear();
-    effects.Clear();
+    m_children.Clear();
+    m_effects.Clear();
 }
 
 bool SceneNode::SupportsAnimType(uint32_t animType) const {
@@ -27,28 +27,28 @@ SceneNode* SceneNode::Clone() const {
 
 void SceneNode::AddChild(SceneNode* child) {
     child->AddRef();
-    child->parent = this;
+    child->m_parent = this;
     child->MarkDirty();
-    children.Append(child);
+    m_children.Append(child);
 }
 
 void SceneNode::RemoveChild(SceneNode* child) {
-    int last = children.Num() - 1;
-    int index = last >= 0 && children[last] == child ? last : children.FindIndex(child);
+    int last = m_children.Num() - 1;
+    int index = last >= 0 && m_children[last] == child ? last : m_children.FindIndex(child);
     if (index < 0) return;
-    children.RemoveIndex(index);
-    child->parent = nullptr;
+    m_children.RemoveIndex(index);
+    child->m_parent = nullptr;
     child->MarkDirty();
     child->Release();
 }
 
 void SceneNode::RemoveAllChildren() {
-    while (!children.IsEmpty()) RemoveChild(children[children.Num() - 1]);
+    while (!m_children.IsEmpty()) RemoveChild(m_children[m_children.Num() - 1]);
 }
 
 SceneNode* SceneNode::FindByName(const char* wanted) {
     if (StrEqual(name, wanted)) return this;
-    for (SceneNode* child : children) {
+    for (SceneNode* child : m_children) {
         SceneNode* found = child->FindByName(wanted);
         if (found != nullptr) return found;
     }
@@ -57,47 +57,47 @@ SceneNode* SceneNode::FindByName(const char* wanted) {
 
 void SceneNode::CollectNodes(DynArray<SceneNode*>& out) {
     out.Append(this);
-    for (SceneNode* child : children) child->CollectNodes(out);
+    for (SceneNode* child : m_children) child->CollectNodes(out);
 }
 
 void SceneNode::CollectModelNodes(DynArray<SceneNode*>& out) {
     if (GetObjectType() == kSceneObjectModelNode) out.Append(this);
-    for (SceneNode* child : children) child->CollectModelNodes(out);
+    for (SceneNode* child : m_children) child->CollectModelNodes(out);
 }
 
 bool SceneNode::IsDescendantOf(const SceneNode* node) const {
-    for (const SceneNode* above = parent; above != nullptr; above = above->parent)
+    for (const SceneNode* above = m_parent; above != nullptr; above = above->m_parent)
         if (above == node) return true;
     return false;
 }
 
 bool SceneNode::HasTranslationInChain() const {
-    for (const SceneNode* node = this; node != nullptr; node = node->parent)
-        if ((node->flags & kSceneNodeHasTranslation) != 0) return true;
+    for (const SceneNode* node = this; node != nullptr; node = node->m_parent)
+        if ((node->m_flags & kSceneNodeHasTranslation) != 0) return true;
     return false;
 }
 
 bool SceneNode::HasRotationInChain() const {
-    for (const SceneNode* node = this; node != nullptr; node = node->parent)
-        if ((node->flags & kSceneNodeHasRotation) != 0) return true;
+    for (const SceneNode* node = this; node != nullptr; node = node->m_parent)
+        if ((node->m_flags & kSceneNodeHasRotation) != 0) return true;
     return false;
 }
 
 bool SceneNode::WorldHasScale() const {
-    if ((flags & kSceneNodeHasScale) != 0) return true;
-    return (flags & kSceneNodeInheritScale) != 0 && parent != nullptr && parent->WorldHasScale();
+    if ((m_flags & kSceneNodeHasScale) != 0) return true;
+    return (m_flags & kSceneNodeInheritScale) != 0 && m_parent != nullptr && m_parent->WorldHasScale();
 }
 
 void SceneNode::CopyFrom(const SceneNode& other) {
     CopyAnimsFrom(other);
-    localMatrix = other.localMatrix;
-    fileMatrix = other.fileMatrix;
-    worldMatrix = other.worldMatrix;
-    scale = other.scale;
-    flags = other.flags;
+    m_localMatrix = other.m_localMatrix;
+    m_fileMatrix = other.m_fileMatrix;
+    m_worldMatrix = other.m_worldMatrix;
+    m_scale = other.m_scale;
+    m_flags = other.m_flags;
     MarkDirty();
-    parent = nullptr;
-    for (SceneNode* child : other.children) {
+    m_parent = nullptr;
+    for (SceneNode* child : other.m_children) {
         SceneNode* copy = child->Clone();
         AddChild(copy);
         copy->Release();

@@ -90,7 +90,7 @@ public:
     void SetHidden(bool hidden);
     // The file transform (from a scene file); identity for a node made in code.
     void SetFileMatrix(const Matrix4& matrix);
-    void SetFlags(uint32_t newFlags) { flags = newFlags; }
+    void SetFlags(uint32_t newFlags) { m_flags = newFlags; }
 
     // Sets the dirty flag here and on every node below.
     void MarkDirty();
@@ -132,19 +132,19 @@ public:
     // parent and appends clones of the other's children; effects are not copied.
     void CopyFrom(const SceneNode& other);
 
-    bool IsHidden() const { return (flags & kSceneNodeHidden) != 0; }
-    bool IsDirty() const { return dirty != 0; }
-    uint32_t GetFlags() const { return flags; }
-    SceneNode* GetParent() const { return parent; }
-    int GetChildCount() const { return children.Num(); }
-    SceneNode* GetChild(int index) const { return children[index]; }
-    int GetEffectCount() const { return effects.Num(); }
-    EffectInstance* GetEffect(int index) const { return effects[index].effect; }
-    const Matrix4& GetLocalMatrix() const { return localMatrix; }
-    const Matrix4& GetFileMatrix() const { return fileMatrix; }
+    bool IsHidden() const { return (m_flags & kSceneNodeHidden) != 0; }
+    bool IsDirty() const { return m_dirty != 0; }
+    uint32_t GetFlags() const { return m_flags; }
+    SceneNode* GetParent() const { return m_parent; }
+    int GetChildCount() const { return m_children.Num(); }
+    SceneNode* GetChild(int index) const { return m_children[index]; }
+    int GetEffectCount() const { return m_effects.Num(); }
+    EffectInstance* GetEffect(int index) const { return m_effects[index].effect; }
+    const Matrix4& GetLocalMatrix() const { return m_localMatrix; }
+    const Matrix4& GetFileMatrix() const { return m_fileMatrix; }
     // Valid while the node is not dirty.
-    const Matrix4& GetWorldMatrix() const { return worldMatrix; }
-    const Vector4& GetScale() const { return scale; }
+    const Matrix4& GetWorldMatrix() const { return m_worldMatrix; }
+    const Vector4& GetScale() const { return m_scale; }
 
 protected:
     // Places and advances the attached effects in order; one that finishes
@@ -152,13 +152,13 @@ protected:
     void UpdateEffects(float dt);
     void RenderEffects();
 
-    Matrix4 localMatrix;
-    Matrix4 fileMatrix;
-    Matrix4 worldMatrix;
-    Vector4 scale{1.0f, 1.0f, 1.0f, 0.0f};
-    uint8_t dirty = 0;  // a new node's identity world matrix is right
-    uint32_t flags = 0;
-    SceneNode* parent = nullptr;     // not counted
-    DynArray<SceneNode*> children;   // each entry holds a reference
-    DynArray<SceneNodeEffect> effects;
+    Matrix4 m_localMatrix;
+    Matrix4 m_fileMatrix;
+    Matrix4 m_worldMatrix;
+    Vector4 m_scale{1.0f, 1.0f, 1.0f, 0.0f};
+    uint8_t m_dirty = 0;  // a new node's identity world matrix is right
+    uint32_t m_flags = 0;
+    SceneNode* m_parent = nullptr;     // not counted
+    DynArray<SceneNode*> m_children;   // each entry holds a reference
+    DynArray<SceneNodeEffect> m_effects;
 };

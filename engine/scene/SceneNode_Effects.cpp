@@ -3,18 +3,18 @@
 #include "engine/scene/SceneNode.h"
 
 void SceneNode::AttachEffect(EffectInstance* effect, uint32_t attachment) {
-    effects.Append(SceneNodeEffect{effect, attachment});
+    m_effects.Append(SceneNodeEffect{effect, attachment});
 }
 
 void SceneNode::DestroyEffects() {
-    for (SceneNodeEffect& entry : effects) delete entry.effect;
-    effects.Empty();
+    for (SceneNodeEffect& entry : m_effects) delete entry.effect;
+    m_effects.Empty();
 }
 
 void SceneNode::UpdateEffects(float dt) {
     int index = 0;
-    while (index < effects.Num()) {
-        SceneNodeEffect entry = effects[index];
+    while (index < m_effects.Num()) {
+        SceneNodeEffect entry = m_effects[index];
         Matrix4 placement;
         GetEffectMatrix(placement, entry.attachment);
         Transform transform;
@@ -26,11 +26,11 @@ void SceneNode::UpdateEffects(float dt) {
             continue;
         }
         // The later effects move down; the one now at index is next.
-        effects.RemoveIndex(index);
+        m_effects.RemoveIndex(index);
         delete entry.effect;
     }
 }
 
 void SceneNode::RenderEffects() {
-    for (SceneNodeEffect& entry : effects) entry.effect->Render();
+    for (SceneNodeEffect& entry : m_effects) entry.effect->Render();
 }

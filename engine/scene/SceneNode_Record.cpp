@@ -12,12 +12,12 @@
 #include "engine/scene/SceneResource.h"
 
 void SceneNode::InitFromRecord(SceneResource* scene, const uint8_t* record) {
-    flags = ReadLE32(record + kSceneNodeFlagsAt);
+    m_flags = ReadLE32(record + kSceneNodeFlagsAt);
     const uint8_t* t = record + kSceneNodeTransformAt;
     Transform transform(Vector4(ReadLEFloat(t), ReadLEFloat(t + 4), ReadLEFloat(t + 8), 0.0f),
                         Quaternion(ReadLEFloat(t + 12), ReadLEFloat(t + 16), ReadLEFloat(t + 20), ReadLEFloat(t + 24)),
                         Vector4(ReadLEFloat(t + 28), ReadLEFloat(t + 32), ReadLEFloat(t + 36), 0.0f));
-    transform.ToMatrix(fileMatrix);
+    transform.ToMatrix(m_fileMatrix);
     MarkDirty();
     LoadAnims(scene, record);
 }

@@ -28,44 +28,44 @@ bool TranslationNearZero(const Matrix4& m) { return NearlyZero(m.m[12]) && Nearl
 }  // namespace
 
 void SceneNode::SetPosition(const Vector4& position) {
-    float* m = localMatrix.m;
+    float* m = m_localMatrix.m;
     if (NearlyZero(position.x - m[12]) && NearlyZero(position.y - m[13]) && NearlyZero(position.z - m[14])) return;
     m[12] = position.x;
     m[13] = position.y;
     m[14] = position.z;
     m[15] = 1.0f;
-    if (TranslationNearZero(localMatrix))
-        flags &= ~kSceneNodeHasTranslation;
+    if (TranslationNearZero(m_localMatrix))
+        m_flags &= ~kSceneNodeHasTranslation;
     else
-        flags |= kSceneNodeHasTranslation;
+        m_flags |= kSceneNodeHasTranslation;
     MarkDirty();
 }
 
 void SceneNode::SetLocalMatrix(const Matrix4& matrix) {
-    localMatrix = matrix;
-    NormalizeAxes(localMatrix);
-    if (TranslationNearZero(localMatrix))
-        flags &= ~kSceneNodeHasTranslation;
+    m_localMatrix = matrix;
+    NormalizeAxes(m_localMatrix);
+    if (TranslationNearZero(m_localMatrix))
+        m_flags &= ~kSceneNodeHasTranslation;
     else
-        flags |= kSceneNodeHasTranslation;
-    flags |= kSceneNodeHasRotation;
+        m_flags |= kSceneNodeHasTranslation;
+    m_flags |= kSceneNodeHasRotation;
     MarkDirty();
 }
 
 void SceneNode::SetScale(const Vector4& newScale) {
-    scale = newScale;
-    if (NearlyZero(scale.x - 1.0f) && NearlyZero(scale.y - 1.0f) && NearlyZero(scale.z - 1.0f))
-        flags &= ~kSceneNodeHasScale;
+    m_scale = newScale;
+    if (NearlyZero(m_scale.x - 1.0f) && NearlyZero(m_scale.y - 1.0f) && NearlyZero(m_scale.z - 1.0f))
+        m_flags &= ~kSceneNodeHasScale;
     else
-        flags |= kSceneNodeHasScale;
+        m_flags |= kSceneNodeHasScale;
     MarkDirty();
 }
 
 void SceneNode::SetWorldMatrix(const Matrix4& matrix) {
     Matrix4 local = matrix;
-    if (parent != nullptr) {
+    if (m_parent != nullptr) {
         Matrix4 inverse;
-        Matrix4::InvertAffine(inverse, parent->GetUpdatedWorldMatrix());
+        Matrix4::InvertAffine(inverse, m_parent->GetUpdatedWorldMatrix());
         Matrix4::MultiplyAffine(local, inverse, matrix);
         ClearProjectiveRow(local);
     }
@@ -74,30 +74,30 @@ void SceneNode::SetWorldMatrix(const Matrix4& matrix) {
 
 void SceneNode::SetHidden(bool hidden) {
     if (hidden)
-        flags |= kSceneNodeHidden;
+        m_flags |= kSceneNodeHidden;
     else
-        flags &= ~kSceneNodeHidden;
+        m_flags &= ~kSceneNodeHidden;
 }
 
 void SceneNode::SetFileMatrix(const Matrix4& matrix) {
-    fileMatrix = matrix;
+    m_fileMatrix = matrix;
     MarkDirty();
 }
 
 void SceneNode::MarkDirty() {
-    dirty = 1;
-    for (SceneNode* child : children) child->MarkDirty();
+    m_dirty = 1;
+    for (SceneNode* child : m_children) child->MarkDirty();
 }
 
 void SceneNode::ComputeLocalMatrix(Matrix4& out) const {
-    Matrix4 scaled = localMatrix;
-    const float axisScale[3] = {scale.x, scale.y, scale.z};
+    Matrix4 scaled = m_localMatrix;
+    const float axisScale[3] = {m_scale.x, m_scale.y, m_scale.z};
     for (int column = 0; column < 3; ++column)
         for (int row = 0; row < 4; ++row) scaled.m[4 * column + row] *= axisScale[column];
 
     // An animated transform replaces the file transform.
     Matrix4 animated;
-    const Matrix4* base = &fileMatrix;
+    const Matrix4* base = &m_fileMatrix;
     if (HasAnim(kAnimTransform)) {
         Transform transform;
         FindAnimBinding(kAnimTransform)->player.EvaluateTransform(transform);
@@ -111,13 +111,13 @@ void SceneNode::ComputeLocalMatrix(Matrix4& out) const {
 void SceneNode::UpdateWorldTransform() {
     Matrix4 local;
     ComputeLocalMatrix(local);
-    if (parent == nullptr) {
-        worldMatrix = local;
-        dirty = 0;
+    if (m_parent == nullptr) {
+        m_worldMatrix = local;
+        m_dirty = 0;
         return;
     }
-    Matrix4 above = parent->GetUpdatedWorldMatrix();
-    if ((flags & kSceneNodeInheritScale) == 0 && parent->WorldHasScale()) {
+    Matrix4 above = m_parent->GetUpdatedWorldMatrix();
+    if ((m_flags & kSceneNodeInheritScale) == 0 && m_parent->WorldHasScale()) {
         // Placed by the scaled parent, but with axes of the node's own size.
         Vector4 parentScale;
         Matrix4::GetScale(parentScale, above);
@@ -126,14 +126,14 @@ void SceneNode::UpdateWorldTransform() {
         local.m[14] *= parentScale.z;
         NormalizeAxes(above);
     }
-    Matrix4::MultiplyAffine(worldMatrix, above, local);
-    ClearProjectiveRow(worldMatrix);
-    dirty = 0;
+    Matrix4::MultiplyAffine(m_worldMatrix, above, local);
+    ClearProjectiveRow(m_worldMatrix);
+    m_dirty = 0;
 }
 
 const Matrix4& SceneNode::GetUpdatedWorldMatrix() {
-    if (dirty != 0) UpdateWorldTransform();
-    return worldMatrix;
+    if (m_dirty != 0) UpdateWorldTransform();
+    return m_worldMatrix;
 }
 
 void SceneNode::GetEffectMatrix(Matrix4& out, uint32_t attachment) {

@@ -14,12 +14,12 @@ void SceneNode::Update(float dt) {
     // The animated transform moves every frame.
     if (HasAnim(kAnimTransform)) MarkDirty();
     UpdateEffects(dt);
-    for (SceneNode* child : children) child->Update(dt);
+    for (SceneNode* child : m_children) child->Update(dt);
 }
 
 void SceneNode::RenderSubtree() {
     if (IsHidden()) return;
     Render();
-    for (SceneNode* child : children) child->RenderSubtree();
+    for (SceneNode* child : m_children) child->RenderSubtree();
     RenderEffects();
 }

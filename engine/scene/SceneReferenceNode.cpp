@@ -14,10 +14,10 @@ int g_nesting = 0;
 
 }  // namespace
 
-SceneReferenceNode::SceneReferenceNode(const char* nodeName) : SceneNode(nodeName) { sceneName.text[0] = '\0'; }
+SceneReferenceNode::SceneReferenceNode(const char* nodeName) : SceneNode(nodeName) { m_sceneName.text[0] = '\0'; }
 
 SceneReferenceNode::SceneReferenceNode(const char* nodeName, const char* scene) : SceneNode(nodeName) {
-    StrCopyOrDie(sceneName.text, scene, kPathSize);
+    StrCopyOrDie(m_sceneName.text, scene, kPathSize);
     Instantiate();
 }
 
@@ -31,9 +31,9 @@ SceneReferenceNode* SceneReferenceNode::CreateFromRecord(SceneResource* scene, c
 void SceneReferenceNode::Instantiate() {
     if (g_nesting >= kSceneReferenceDepthLimit) FatalError("SceneReferenceNode: exceeded depth limit");
     ++g_nesting;
-    Resource* resource = ResourceManager::Load(sceneName.text);
+    Resource* resource = ResourceManager::Load(m_sceneName.text);
     if (resource == nullptr || GetResourceIdType(resource->id) != kSceneResourceType)
-        FatalError("SceneReferenceNode: %s is not a scene", sceneName.text);
+        FatalError("SceneReferenceNode: %s is not a scene", m_sceneName.text);
     SceneResource* scene = static_cast<SceneResource*>(resource);
     if (scene->loaded == 0) scene->WaitUntilLoaded();
 
@@ -52,7 +52,7 @@ void SceneReferenceNode::Instantiate() {
 
 SceneReferenceNode* SceneReferenceNode::Clone() const {
     SceneReferenceNode* node = new SceneReferenceNode(name);
-    StrCopyOrDie(node->sceneName.text, sceneName.text, kPathSize);
+    StrCopyOrDie(node->m_sceneName.text, m_sceneName.text, kPathSize);
     node->CopyFrom(*this);
     return node;
 }

@@ -36,11 +36,11 @@ public:
     // which is not instantiated again (the clone holds it once).
     SceneReferenceNode* Clone() const override;
 
-    const char* GetSceneName() const { return sceneName.text; }
+    const char* GetSceneName() const { return m_sceneName.text; }
 
 private:
     // Without instantiating.
     explicit SceneReferenceNode(const char* name);
 
-    Path sceneName;
+    Path m_sceneName;
 };

@@ -64,20 +64,20 @@ void SceneResource::Load(DataBuffer* buffer) {
 
 void SceneResource::Build(const uint8_t* base, size_t size) {
     header = data;
-    sceneSize = ReadLE32(data + kSceneSizeAt);
-    nodeRecords = data + ReadLE32(data + kSceneNodesAt);
-    nodeCount = ReadLEI32(data + kSceneNodeCountAt);
-    materialRecordCount = ReadLEI32(data + kSceneMaterialCountAt);
-    skeletonRecordCount = ReadLEI32(data + kSceneSkeletonCountAt);
+    m_sceneSize = ReadLE32(data + kSceneSizeAt);
+    m_nodeRecords = data + ReadLE32(data + kSceneNodesAt);
+    m_nodeCount = ReadLEI32(data + kSceneNodeCountAt);
+    m_materialRecordCount = ReadLEI32(data + kSceneMaterialCountAt);
+    m_skeletonRecordCount = ReadLEI32(data + kSceneSkeletonCountAt);
 
-    for (int i = 0; i < materialRecordCount; ++i) {
+    for (int i = 0; i < m_materialRecordCount; ++i) {
         const uint8_t* record = GetMaterialRecord(i);
         materials.Append(
-            Material::CreateFromRecord(data + ReadLE32(record + kSceneMaterialDataAt), data, sceneSize, GetName()));
+            Material::CreateFromRecord(data + ReadLE32(record + kSceneMaterialDataAt), data, m_sceneSize, GetName()));
         AddSize(kResourceMemoryMain, static_cast<int32_t>(sizeof(Material)));
     }
 
-    for (int i = 0; i < nodeCount; ++i) {
+    for (int i = 0; i < m_nodeCount; ++i) {
         const uint8_t* record = GetNodeRecord(i);
         if (ReadLE16(record + kSceneNodeTypeAt) != kSceneRecordReference) continue;
         const char* name = reinterpret_cast<const char*>(data + ReadLE32(record + kSceneNodeTypeDataAt));
@@ -91,7 +91,7 @@ void SceneResource::Build(const uint8_t* base, size_t size) {
             referencedScenes.Append(scene);
     }
 
-    for (int i = 0; i < nodeCount; ++i) {
+    for (int i = 0; i < m_nodeCount; ++i) {
         const uint8_t* record = GetNodeRecord(i);
         uint16_t type = ReadLE16(record + kSceneNodeTypeAt);
         if (type == kSceneRecordModel) modelNodeRecords.Append(record);
@@ -117,8 +117,8 @@ void SceneResource::Build(const uint8_t* base, size_t size) {
 
 bool SceneResource::Reaches(const SceneResource* target, uint32_t mark) {
     if (this == target) return true;
-    if (visitMark == mark) return false;
-    visitMark = mark;
+    if (m_visitMark == mark) return false;
+    m_visitMark = mark;
     for (SceneResource* scene : referencedScenes)
         if (scene->Reaches(target, mark)) return true;
     return false;
@@ -137,12 +137,12 @@ bool SceneResource::IsReady() {
 }
 
 const uint8_t* SceneResource::GetMaterialRecord(int index) const {
-    assert(index >= 0 && index < materialRecordCount);
+    assert(index >= 0 && index < m_materialRecordCount);
     return data + ReadLE32(data + kSceneMaterialsAt) + static_cast<size_t>(index) * kSceneMaterialRecordSize;
 }
 
 const uint8_t* SceneResource::GetSkeletonRecord(int index) const {
-    assert(index >= 0 && index < skeletonRecordCount);
+    assert(index >= 0 && index < m_skeletonRecordCount);
     return data + ReadLE32(data + kSceneSkeletonsAt) + static_cast<size_t>(index) * kSceneSkeletonRecordSize;
 }
 

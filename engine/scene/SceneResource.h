@@ -56,20 +56,20 @@ public:
     // copied into an image that the scene owns.
     static SceneResource* LoadEmbeddedCopy(const uint8_t* data, const uint8_t* base, size_t size);
 
-    int GetNodeCount() const { return nodeCount; }
-    const uint8_t* GetNodeRecord(int index) const { return nodeRecords + static_cast<size_t>(index) * kSceneNodeRecordSize; }
+    int GetNodeCount() const { return m_nodeCount; }
+    const uint8_t* GetNodeRecord(int index) const { return m_nodeRecords + static_cast<size_t>(index) * kSceneNodeRecordSize; }
     // Record 0, the top node.
-    const uint8_t* GetNodeRecords() const { return nodeRecords; }
+    const uint8_t* GetNodeRecords() const { return m_nodeRecords; }
     int GetNodeIndex(const uint8_t* record) const {
-        return static_cast<int>(static_cast<size_t>(record - nodeRecords) / kSceneNodeRecordSize);
+        return static_cast<int>(static_cast<size_t>(record - m_nodeRecords) / kSceneNodeRecordSize);
     }
     const uint8_t* GetMaterialRecord(int index) const;
-    int GetMaterialRecordCount() const { return materialRecordCount; }
+    int GetMaterialRecordCount() const { return m_materialRecordCount; }
     const uint8_t* GetSkeletonRecord(int index) const;
-    int GetSkeletonRecordCount() const { return skeletonRecordCount; }
+    int GetSkeletonRecordCount() const { return m_skeletonRecordCount; }
     // The bytes of the scene data; record offsets count from here.
     const uint8_t* GetData() const { return data; }
-    uint32_t GetSceneSize() const { return sceneSize; }
+    uint32_t GetSceneSize() const { return m_sceneSize; }
     // The record's name, for messages.
     const char* GetName();
 
@@ -96,12 +96,12 @@ private:
     bool Reaches(const SceneResource* target, uint32_t mark);
     static SceneResource* LoadEmbeddedImpl(const uint8_t* data, const uint8_t* base, size_t size, bool copy);
 
-    const uint8_t* nodeRecords = nullptr;
-    int nodeCount = 0;
-    int materialRecordCount = 0;
-    int skeletonRecordCount = 0;
-    uint32_t sceneSize = 0;
-    uint32_t visitMark = 0;
+    const uint8_t* m_nodeRecords = nullptr;
+    int m_nodeCount = 0;
+    int m_materialRecordCount = 0;
+    int m_skeletonRecordCount = 0;
+    uint32_t m_sceneSize = 0;
+    uint32_t m_visitMark = 0;
 };
 
 // The create function of the scene resource type.

@@ -2,15 +2,15 @@
 
 #include "engine/scene/SceneNode.h"
 
-SceneRoot::SceneRoot() : root(SceneNode::Create("root")) {}
+SceneRoot::SceneRoot() : m_root(SceneNode::Create("root")) {}
 
 SceneRoot::~SceneRoot() {
-    root->RemoveAllChildren();
-    root->Release();
+    m_root->RemoveAllChildren();
+    m_root->Release();
 }
 
-void SceneRoot::Clear() { root->RemoveAllChildren(); }
+void SceneRoot::Clear() { m_root->RemoveAllChildren(); }
 
-void SceneRoot::Update(float dt) { root->Update(dt); }
+void SceneRoot::Update(float dt) { m_root->Update(dt); }
 
-void SceneRoot::Render() { root->RenderSubtree(); }
+void SceneRoot::Render() { m_root->RenderSubtree(); }

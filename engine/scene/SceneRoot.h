@@ -20,8 +20,8 @@ public:
     // SceneNode::RenderSubtree of the root, inside a render scene.
     void Render();
 
-    SceneNode* GetRoot() const { return root; }
+    SceneNode* GetRoot() const { return m_root; }
 
 private:
-    SceneNode* root;  // owned
+    SceneNode* m_root;  // owned
 };

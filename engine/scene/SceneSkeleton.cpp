@@ -6,14 +6,14 @@
 #include "engine/platform/os/Log.h"
 
 SceneSkeleton::SceneSkeleton(const char* skeletonName, int boneCapacity)
-    : SceneObject(skeletonName), capacity(boneCapacity) {
+    : SceneObject(skeletonName), m_capacity(boneCapacity) {
     if (boneCapacity > 0) bones.Reserve(boneCapacity);
 }
 
 bool SceneSkeleton::SupportsAnimType(uint32_t animType) const { return animType == kAnimBones; }
 
 SceneSkeleton* SceneSkeleton::Clone() const {
-    SceneSkeleton* copy = new SceneSkeleton(name, capacity);
+    SceneSkeleton* copy = new SceneSkeleton(name, m_capacity);
     copy->CopyAnimsFrom(*this);
     for (const SceneBone& bone : bones) copy->bones.Append(bone);
     return copy;
@@ -34,10 +34,10 @@ void SceneSkeleton::ComputeBoneMatrices(DynArray<Matrix4>& out, const Matrix4& r
             return;
         }
         // Users index the result by the skeleton's bones.
-        if (!reportedPoseMismatch)
+        if (!m_reportedPoseMismatch)
             LogMessage("SceneSkeleton: %s has %d bones, its animation %d; using the rest pose", name, bones.Num(),
                        pose->GetBoneCount());
-        reportedPoseMismatch = true;
+        m_reportedPoseMismatch = true;
     }
     ComputeRestMatrices(out, root);
 }

@@ -48,13 +48,13 @@ public:
     bool MatchesPose(const AnimSkeletonPose& pose) const;
 
     int GetBoneCount() const { return bones.Num(); }
-    int GetBoneCapacity() const { return capacity; }
+    int GetBoneCapacity() const { return m_capacity; }
 
     DynArray<SceneBone> bones;
 
 private:
     void ComputeRestMatrices(DynArray<Matrix4>& out, const Matrix4& root) const;
 
-    int capacity;
-    bool reportedPoseMismatch = false;
+    int m_capacity;
+    bool m_reportedPoseMismatch = false;
 };

@@ -153,20 +153,21 @@ void SubmitBatches(GlyphBatch* const* batches, int count, const Matrix4& world) 
         int quads = batch->vertices.Num() / 4;
         // Each primitive batch stays within what 16-bit indices reach.
         for (int firstQuad = 0; firstQuad < quads; firstQuad += kTextMaxQuadsPerBatch) {
-            int count = quads - firstQuad < kTextMaxQuadsPerBatch ? quads - firstQuad : kTextMaxQuadsPerBatch;
-            PrimitiveBatch* primitives = PrimitiveBatch::CreateTextured(count * 4, count * 6, kPrimitiveIndexedTriangles);
+            int batchQuads = quads - firstQuad < kTextMaxQuadsPerBatch ? quads - firstQuad : kTextMaxQuadsPerBatch;
+            PrimitiveBatch* primitives =
+                PrimitiveBatch::CreateTextured(batchQuads * 4, batchQuads * 6, kPrimitiveIndexedTriangles);
             std::memcpy(primitives->vertices, batch->vertices.Data() + firstQuad * 4,
-                        static_cast<size_t>(count) * 4 * sizeof(TextVertex));
-            primitives->vertexCount = count * 4;
+                        static_cast<size_t>(batchQuads) * 4 * sizeof(TextVertex));
+            primitives->vertexCount = batchQuads * 4;
             uint16_t* indices = primitives->indexData;
-            for (int q = 0; q < count; ++q) {
+            for (int q = 0; q < batchQuads; ++q) {
                 auto i = static_cast<uint16_t>(q * 4);
                 const uint16_t quad[6] = {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2),
                                           static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 3),
                                           static_cast<uint16_t>(i + 2)};
                 std::memcpy(indices + q * 6, quad, sizeof quad);
             }
-            primitives->indexCount = count * 6;
+            primitives->indexCount = batchQuads * 6;
             scene->Submit(primitives, batch->material, world, nullptr);
             primitives->Release();
         }

@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+// NOLINTBEGIN(readability-identifier-naming): named after the functions they hold
 struct GLCallTable {
     void (*Enable)(GLenum capability);
     void (*Disable)(GLenum capability);
@@ -26,5 +27,6 @@ struct GLCallTable {
     void (*Flush)();
     void (*SwapBuffers)();  // SDL_GL_SwapBuffers
 };
+// NOLINTEND(readability-identifier-naming)
 
 extern GLCallTable GLCalls;

@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+// NOLINTBEGIN(readability-identifier-naming): named after the functions they hold
 struct GLEntryPoints {
     PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
     PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
@@ -54,6 +55,7 @@ struct GLEntryPoints {
     PFNGLMAPBUFFERPROC MapBuffer;
     PFNGLUNMAPBUFFERPROC UnmapBuffer;
 };
+// NOLINTEND(readability-identifier-naming)
 
 constexpr int kGLEntryPointCount = 41;
 

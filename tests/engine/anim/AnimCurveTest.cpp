@@ -18,7 +18,7 @@ TEST_F(AnimTest, EveryCurveTypeInterpolatesAndClamps) {
         int type;
         uint32_t mode;
         float at15;    // u = 0.5
-        float at12_5;  // u = 0.25
+        float at12Point5;  // u = 0.25
     } cases[] = {
         {1, 0, 0.0f, 0.0f},      {2, 0, 5.0f, 2.5f},      {3, 0, 5.25f, 2.03125f},
         {4, 0, 5.25f, 2.03125f}, {5, 3, 5.25f, 2.03125f},
@@ -33,7 +33,7 @@ TEST_F(AnimTest, EveryCurveTypeInterpolatesAndClamps) {
         EXPECT_EQ(curve->startFrame, 0.0f);
         EXPECT_EQ(curve->endFrame, 30.0f);
         EXPECT_NEAR(curve->Evaluate(15.0f), c.at15, 1e-5f);
-        EXPECT_NEAR(curve->Evaluate(12.5f), c.at12_5, 1e-5f);
+        EXPECT_NEAR(curve->Evaluate(12.5f), c.at12Point5, 1e-5f);
         // On a key u is 0; before the first key and after the last the end values hold.
         EXPECT_EQ(curve->Evaluate(10.0f), 0.0f);
         EXPECT_EQ(curve->Evaluate(20.0f), 10.0f);

@@ -58,15 +58,15 @@ class AnimPlayerTest : public AnimTest {
 protected:
     void SetUp() override {
         AnimTest::SetUp();
-        anim = LoadAnimDef(PlayerClips());
+        m_anim = LoadAnimDef(PlayerClips());
     }
     void TearDown() override {
-        anim->Release();
+        m_anim->Release();
         AnimTest::TearDown();
     }
-    AnimClip* Clip(int index) { return anim->clips[index]; }
+    AnimClip* Clip(int index) { return m_anim->clips[index]; }
 
-    AnimResource* anim = nullptr;
+    AnimResource* m_anim = nullptr;
 };
 
 std::vector<float> Times(AnimPlayer& player, int updates) {
@@ -204,29 +204,29 @@ TEST_F(AnimPlayerTest, PauseStopAndPlayFollowTheStates) {
 }
 
 TEST_F(AnimPlayerTest, PlayersAndBindingsHoldTheClipsResource) {
-    const int32_t base = anim->refCount;
+    const int32_t base = m_anim->refCount;
     {
         AnimPlayer player;
         player.SetClip(Clip(0));
-        EXPECT_EQ(anim->refCount, base + 1);
+        EXPECT_EQ(m_anim->refCount, base + 1);
         player.SetClip(Clip(1));
-        EXPECT_EQ(anim->refCount, base + 1);
+        EXPECT_EQ(m_anim->refCount, base + 1);
         AnimPlayer copy;
         copy.Assign(player);
-        EXPECT_EQ(anim->refCount, base + 2);
+        EXPECT_EQ(m_anim->refCount, base + 2);
         player.SetClip(nullptr);
         EXPECT_EQ(player.flags, 0u);
-        EXPECT_EQ(anim->refCount, base + 1);
+        EXPECT_EQ(m_anim->refCount, base + 1);
     }
-    EXPECT_EQ(anim->refCount, base);
+    EXPECT_EQ(m_anim->refCount, base);
 
     SceneNode* node = SceneNode::Create("n");
     AnimBinding* binding = node->AddAnimBinding(kAnimTransform);
     binding->AddClip(Clip(0));
     binding->AddClip(Clip(2));  // auto-play: the player takes it too
-    EXPECT_EQ(anim->refCount, base + 3);
+    EXPECT_EQ(m_anim->refCount, base + 3);
     node->Release();
-    EXPECT_EQ(anim->refCount, base);
+    EXPECT_EQ(m_anim->refCount, base);
 }
 
 TEST_F(AnimPlayerTest, BindingClipsAutoPlayRestartAndClone) {

@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/ConfigText.h"
 #include "engine/platform/os/Log.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/ConfigText.h"
 #include "tests/support/TempDir.h"
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/TgaWriter.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/TgaWriter.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ TEST(Image, SaveAndLoadTgaFiles) {
     picture.height = 1;
     picture.rgba = {PackColor(30, 60, 90, 200), PackColor(1, 2, 3, 4)};
     TgaOptions options;
-    options.storage = TgaStorage::Bgra32;
+    options.storage = TgaStorage::kBgra32;
     dir.WriteFile("icon.tga", WriteTga(picture, options));
     Image* icon = Image::Load(dir.Join("icon.tga").c_str());
     ASSERT_NE(icon, nullptr);

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/ByteWriter.h"
+#include "authoring/TgaWriter.h"
 #include "engine/core/Image.h"
 #include "engine/core/TgaHeader.h"
 #include "engine/platform/os/DataBuffer.h"
-#include "authoring/ByteWriter.h"
-#include "tests/support/TgaWriter.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ TgaPicture TestPicture() {
 uint32_t Expected(uint32_t rgba, TgaStorage storage, int alphaBits) {
     const uint32_t r = rgba & 0xFF, g = (rgba >> 8) & 0xFF, b = (rgba >> 16) & 0xFF, a = rgba >> 24;
     switch (storage) {
-    case TgaStorage::Bgr24: return PackColor(r, g, b, 255);
-    case TgaStorage::Bgra32: return PackColor(r, g, b, alphaBits > 0 ? a : 255);
-    case TgaStorage::Grey8: return PackColor(r, r, r, 255);
-    case TgaStorage::GreyAlpha16: return PackColor(r, r, r, a);
+    case TgaStorage::kBgr24: return PackColor(r, g, b, 255);
+    case TgaStorage::kBgra32: return PackColor(r, g, b, alphaBits > 0 ? a : 255);
+    case TgaStorage::kGrey8: return PackColor(r, r, r, 255);
+    case TgaStorage::kGreyAlpha16: return PackColor(r, r, r, a);
     }
     return 0;
 }
@@ -66,11 +66,11 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {"24-bit colour", TgaStorage::Bgr24, 0, ImageFormat::Rgba8, 4, false},
-    {"32-bit colour with 8 alpha bits", TgaStorage::Bgra32, 8, ImageFormat::Rgba8, 4, true},
-    {"32-bit colour without alpha bits", TgaStorage::Bgra32, 0, ImageFormat::Rgba8, 4, false},
-    {"8-bit grey", TgaStorage::Grey8, 0, ImageFormat::Grey, 1, false},
-    {"16-bit grey with alpha", TgaStorage::GreyAlpha16, 8, ImageFormat::Grey, 2, true},
+    {"24-bit colour", TgaStorage::kBgr24, 0, ImageFormat::Rgba8, 4, false},
+    {"32-bit colour with 8 alpha bits", TgaStorage::kBgra32, 8, ImageFormat::Rgba8, 4, true},
+    {"32-bit colour without alpha bits", TgaStorage::kBgra32, 0, ImageFormat::Rgba8, 4, false},
+    {"8-bit grey", TgaStorage::kGrey8, 0, ImageFormat::Grey, 1, false},
+    {"16-bit grey with alpha", TgaStorage::kGreyAlpha16, 8, ImageFormat::Grey, 2, true},
 };
 
 TEST(DecodeTga, EveryAcceptedKindStoredEveryWay) {
@@ -110,7 +110,7 @@ TEST(DecodeTga, BottomUpFileIsFlipped) {
     shape.width = 1;
     shape.height = 2;
     TgaOptions options;
-    options.storage = TgaStorage::Bgr24;
+    options.storage = TgaStorage::kBgr24;
     options.bottomUp = true;
     WriteTgaHeaderFor(file, shape, options);
     file.U8(3), file.U8(2), file.U8(1);  // stored first: bottom row
@@ -130,13 +130,13 @@ TEST(DecodeTga, FormatChosenByCallerMustSuitTheDepth) {
         int32_t format;
         bool decodes;
     } cases[] = {
-        {TgaStorage::Bgr24, ImageFormat::Rgba8, true},
-        {TgaStorage::Bgr24, ImageFormat::Grey, false},
-        {TgaStorage::Grey8, ImageFormat::Rgba8, false},
-        {TgaStorage::Grey8, ImageFormat::Grey, true},
-        {TgaStorage::Bgra32, ImageFormat::Rgb565, false},
-        {TgaStorage::Bgra32, ImageFormat::RgbaFloat, false},
-        {TgaStorage::Bgra32, 9, false},
+        {TgaStorage::kBgr24, ImageFormat::Rgba8, true},
+        {TgaStorage::kBgr24, ImageFormat::Grey, false},
+        {TgaStorage::kGrey8, ImageFormat::Rgba8, false},
+        {TgaStorage::kGrey8, ImageFormat::Grey, true},
+        {TgaStorage::kBgra32, ImageFormat::Rgb565, false},
+        {TgaStorage::kBgra32, ImageFormat::RgbaFloat, false},
+        {TgaStorage::kBgra32, 9, false},
     };
     for (const Case& c : cases) {
         TgaOptions options;
@@ -189,8 +189,8 @@ std::string RunLengthGrey(const std::string& packets) {
 // Damaged and hostile files: every one must give null without touching
 // memory outside the given bytes (the sanitizer build checks that).
 TEST(DecodeTga, MalformedFilesGiveNull) {
-    const std::string good = SmallFile(TgaStorage::Bgra32, false);
-    const std::string goodRle = SmallFile(TgaStorage::Grey8, true);
+    const std::string good = SmallFile(TgaStorage::kBgra32, false);
+    const std::string goodRle = SmallFile(TgaStorage::kGrey8, true);
     struct Case {
         const char* name;
         std::string bytes;

@@ -114,7 +114,8 @@ TEST(Spline, ComputeTangentsCloneAndClear) {
     oriented.AddPoint(Vector4(1, 0, 0, 0), Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), 2.0f);
     oriented.points.Reserve(40);
     std::unique_ptr<Spline> copy(oriented.Clone());
-    EXPECT_EQ(typeid(*copy), typeid(Spline));
+    const Spline& copied = *copy;
+    EXPECT_EQ(typeid(copied), typeid(Spline));
     EXPECT_EQ(copy->points.Num(), 1);
     EXPECT_EQ(copy->points.Capacity(), 40);
     EXPECT_EQ(copy->tangents[0], Vector4(1, 0, 0, 0));

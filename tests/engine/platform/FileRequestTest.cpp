@@ -117,8 +117,8 @@ protected:
     void TearDown() override { CancelFileRequests(); }
 
     FileReadRequest* Request(const std::string& name, const std::string& bytes) {
-        dir.WriteFile(name, bytes);
-        FileReadRequest* request = CreateFileRequest(dir.Join(name).c_str());
+        m_dir.WriteFile(name, bytes);
+        FileReadRequest* request = CreateFileRequest(m_dir.Join(name).c_str());
         EXPECT_NE(request, nullptr) << name;
         return request;
     }
@@ -136,7 +136,7 @@ protected:
         ASSERT_EQ(listener.loaded.size(), count);
     }
 
-    TempDir dir;
+    TempDir m_dir;
 };
 }  // namespace
 
@@ -180,7 +180,7 @@ TEST_F(FileRequests, WholeFilesArriveOnTheMainThreadAfterTheFileIsClosed) {
     for (const std::string& problem : listener.problems) ADD_FAILURE() << problem;
     listener.DeleteLoaded();
 
-    EXPECT_EQ(CreateFileRequest(dir.Join("missing").c_str()), nullptr);
+    EXPECT_EQ(CreateFileRequest(m_dir.Join("missing").c_str()), nullptr);
 }
 
 TEST_F(FileRequests, ReadBuffersAreTakenInTurnOnlyWhenFree) {
@@ -303,13 +303,13 @@ TEST_F(FileRequests, AReadKeepsWhatArrivesUpToTheEndOrAnError) {
     StartQueue(0);
     // Arrives in two pieces with a pause between: one read call would stop at the first.
     const std::string piped(40000, 'p');
-    SlowPipe pipe(dir.Join("pipe"), piped, 100);
-    FileReadRequest* pieces = new FileReadRequest(dir.Join("pipe").c_str(), static_cast<uint32_t>(piped.size()));
+    SlowPipe pipe(m_dir.Join("pipe"), piped, 100);
+    FileReadRequest* pieces = new FileReadRequest(m_dir.Join("pipe").c_str(), static_cast<uint32_t>(piped.size()));
 
     FileReadRequest* shrunk = Request("shrunk", std::string(100, 's'));
-    ASSERT_EQ(truncate(dir.Join("shrunk").c_str(), 40), 0);
-    ASSERT_EQ(mkdir(dir.Join("folder").c_str(), 0700), 0);
-    FileReadRequest* folder = CreateFileRequest(dir.Join("folder").c_str());
+    ASSERT_EQ(truncate(m_dir.Join("shrunk").c_str(), 40), 0);
+    ASSERT_EQ(mkdir(m_dir.Join("folder").c_str(), 0700), 0);
+    FileReadRequest* folder = CreateFileRequest(m_dir.Join("folder").c_str());
     ASSERT_NE(folder, nullptr);
 
     for (FileRequest* request : {static_cast<FileRequest*>(pieces), static_cast<FileRequest*>(shrunk),
@@ -328,8 +328,8 @@ TEST_F(FileRequests, AReadKeepsWhatArrivesUpToTheEndOrAnError) {
 TEST_F(FileRequests, CancelWaitsForTheReadInProgressAndDropsTheQueue) {
     StartQueue(4096);
     RecordingListener listener;
-    SlowPipe pipe(dir.Join("slow"), std::string(20000, 'x'), 400);
-    (new FileReadRequest(dir.Join("slow").c_str(), 20000))->Submit(0, &listener, 0);
+    SlowPipe pipe(m_dir.Join("slow"), std::string(20000, 'x'), 400);
+    (new FileReadRequest(m_dir.Join("slow").c_str(), 20000))->Submit(0, &listener, 0);
     for (const char* name : {"q1", "q2", "q3"}) Request(name, name)->Submit(0, &listener, kFileRequestUseReadBuffer);
 
     UpdateFileRequests();  // starts the slow read

@@ -5,12 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "authoring/ScoreFileWriter.h"
 #include "engine/platform/os/Files.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "engine/platform/PlatformDescriptors.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/ScoreFileWriter.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ constexpr uint64_t k2p63 = uint64_t{1} << 63;
 class LeaderboardFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.settings.scoreFileName = nullptr;
-        services = new ServicesSession(game.settings);
+        m_game.settings.scoreFileName = nullptr;
+        m_services = new ServicesSession(m_game.settings);
     }
-    void TearDown() override { delete services; }
+    void TearDown() override { delete m_services; }
 
     LeaderboardDescriptor* Board(int index) { return PlatformServices::GetLeaderboard(index); }
-    std::string ScoresPath() const { return dir.Join("scores.dat"); }
+    std::string ScoresPath() const { return m_dir.Join("scores.dat"); }
 
     // Opens a file of one board holding the scores (names "p0", "p1", ...).
     LeaderboardFile* OpenBoard(const Scores& scores, uint32_t entriesPerBoard = 10) {
@@ -49,10 +49,10 @@ protected:
         return scores;
     }
 
-    ServicesDataDir dir;
-    CapturedLog log;
-    GameServicesSettings game;
-    ServicesSession* services = nullptr;
+    ServicesDataDir m_dir;
+    CapturedLog m_log;
+    GameServicesSettings m_game;
+    ServicesSession* m_services = nullptr;
 };
 
 TEST_F(LeaderboardFileTest, CreateWritesAnEmptyTableOfEveryBoard) {
@@ -146,7 +146,7 @@ TEST_F(LeaderboardFileTest, PostedNamesAreCutAndEveryWriteReplacesTheFile) {
 
     // Nothing but scores.dat is left in the directory.
     std::vector<std::string> names;
-    DIR* listing = opendir(dir.Path().c_str());
+    DIR* listing = opendir(m_dir.Path().c_str());
     ASSERT_NE(listing, nullptr);
     while (struct dirent* entry = readdir(listing))
         if (entry->d_name[0] != '.') names.push_back(entry->d_name);
@@ -281,16 +281,16 @@ TEST_F(LeaderboardFileTest, CreateKeepsADamagedFileAside) {
     delete file;
 
     // Nothing to keep when there was no file; a directory in the way fails the create.
-    LeaderboardFile* blocked = LeaderboardFile::Create(dir.Join("sub").c_str(), 10);
+    LeaderboardFile* blocked = LeaderboardFile::Create(m_dir.Join("sub").c_str(), 10);
     ASSERT_NE(blocked, nullptr);
     delete blocked;
-    EXPECT_FALSE(PathExists(dir.Join("sub.bad")));
-    ASSERT_EQ(mkdir(dir.Join("taken").c_str(), 0700), 0);
+    EXPECT_FALSE(PathExists(m_dir.Join("sub.bad")));
+    ASSERT_EQ(mkdir(m_dir.Join("taken").c_str(), 0700), 0);
     CapturedLog::Lines().clear();
-    EXPECT_EQ(LeaderboardFile::Create(dir.Join("taken").c_str(), 10), nullptr);
-    EXPECT_EQ(CapturedLog::Count("leaderboard: failed to create file " + dir.Join("taken")), 1)
+    EXPECT_EQ(LeaderboardFile::Create(m_dir.Join("taken").c_str(), 10), nullptr);
+    EXPECT_EQ(CapturedLog::Count("leaderboard: failed to create file " + m_dir.Join("taken")), 1)
         << CapturedLog::Text();
-    EXPECT_TRUE(IsDirectory(dir.Join("taken").c_str()));
+    EXPECT_TRUE(IsDirectory(m_dir.Join("taken").c_str()));
 }
 
 }  // namespace

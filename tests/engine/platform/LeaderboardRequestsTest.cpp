@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/ScoreFileWriter.h"
 #include "engine/platform/LeaderboardFile.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/ScoreFileWriter.h"
 
 namespace {
 
@@ -27,19 +27,19 @@ public:
 class LeaderboardRequests : public ::testing::Test {
 protected:
     void Start() {
-        game.settings.listener = new RowKeeper(calls, "app");
-        services = new ServicesSession(game.settings);
-        keeper = static_cast<RowKeeper*>(PlatformServices::GetListeners()[0]);
+        m_game.settings.listener = new RowKeeper(m_calls, "app");
+        m_services = new ServicesSession(m_game.settings);
+        m_keeper = static_cast<RowKeeper*>(PlatformServices::GetListeners()[0]);
     }
-    void TearDown() override { delete services; }
+    void TearDown() override { delete m_services; }
     LeaderboardDescriptor* Board(int index) { return PlatformServices::GetLeaderboard(index); }
 
-    ServicesDataDir dir;
-    CapturedLog log;
-    GameServicesSettings game;
-    ServicesSession* services = nullptr;
-    Calls calls;
-    RowKeeper* keeper = nullptr;
+    ServicesDataDir m_dir;
+    CapturedLog m_log;
+    GameServicesSettings m_game;
+    ServicesSession* m_services = nullptr;
+    Calls m_calls;
+    RowKeeper* m_keeper = nullptr;
 };
 
 TEST_F(LeaderboardRequests, WritesThenReadsThroughTheServices) {
@@ -52,16 +52,16 @@ TEST_F(LeaderboardRequests, WritesThenReadsThroughTheServices) {
     LeaderboardReadRequest* early = PlatformServices::RequestLeaderboardRead(board, 0, user, 0, 10);
     ASSERT_NE(early, nullptr);
     PlatformServices::Update();
-    EXPECT_EQ(calls, (Calls{"app read done 0", "app write done 500", "app write done 4294967296"}));
+    EXPECT_EQ(m_calls, (Calls{"app read done 0", "app write done 500", "app write done 4294967296"}));
     EXPECT_FALSE(early->IsPending());
 
-    calls.clear();
+    m_calls.clear();
     LeaderboardReadRequest* read = PlatformServices::RequestLeaderboardRead(board, 0, user, 0, 10);
     ASSERT_EQ(read, early) << "a served request is free again";
     EXPECT_EQ(read->count, 10u);
     PlatformServices::Update();
-    EXPECT_EQ(calls, Calls{"app read done 2"});
-    EXPECT_EQ(keeper->rows, (std::vector<std::string>{"1:4294967296", "2:500"}));
+    EXPECT_EQ(m_calls, Calls{"app read done 2"});
+    EXPECT_EQ(m_keeper->rows, (std::vector<std::string>{"1:4294967296", "2:500"}));
 }
 
 TEST_F(LeaderboardRequests, SlotsRunOut) {
@@ -78,7 +78,7 @@ TEST_F(LeaderboardRequests, SlotsRunOut) {
     PlatformServices::CancelLeaderboardRequest(reads[1]);
     EXPECT_TRUE(reads[1]->IsPending()) << "cancelling does nothing";
     PlatformServices::Update();
-    EXPECT_EQ(calls.size(), 12u);
+    EXPECT_EQ(m_calls.size(), 12u);
     EXPECT_EQ(PlatformServices::RequestLeaderboardRead(board, 0, nullptr, 0, 10), reads[0]);
 }
 
@@ -90,7 +90,7 @@ TEST_F(LeaderboardRequests, PendingRequestsFailWhenTheFileGoes) {
     ASSERT_NE(read, nullptr);
     PlatformServices::CloseLeaderboardFile();
     PlatformServices::Update();
-    EXPECT_EQ(calls, (Calls{"app read failed 0", "app write failed 11"}));
+    EXPECT_EQ(m_calls, (Calls{"app read failed 0", "app write failed 11"}));
     EXPECT_EQ(read->rows.Num(), 0);
     EXPECT_EQ(PlatformServices::RequestLeaderboardRead(board, 0, nullptr, 0, 10), nullptr);
 }
@@ -100,16 +100,16 @@ TEST_F(LeaderboardRequests, TamperedFileAnswersWritesWithTheRejection) {
     writer.Add(7, "someone", 1234);
     std::string bytes = writer.Build();
     bytes[4] ^= 0x40;
-    WriteBytesTo(dir.Join("scores.dat"), bytes);
+    WriteBytesTo(m_dir.Join("scores.dat"), bytes);
     Start();
     EXPECT_EQ(CapturedLog::Count("leaderboard: tampering detected; new scores will not be accepted"), 1)
         << CapturedLog::Text();
     ASSERT_NE(PlatformServices::RequestLeaderboardWrite(Board(7), nullptr, 99999, 0), nullptr);
     ASSERT_NE(PlatformServices::RequestLeaderboardRead(Board(7), 0, nullptr, 0, 10), nullptr);
     PlatformServices::Update();
-    EXPECT_EQ(calls, (Calls{"app read done 1", "app write rejected 99999"}));
-    EXPECT_EQ(keeper->rows, std::vector<std::string>{"1:1234"});
-    EXPECT_EQ(ReadFileBytes(dir.Join("scores.dat")), bytes);
+    EXPECT_EQ(m_calls, (Calls{"app read done 1", "app write rejected 99999"}));
+    EXPECT_EQ(m_keeper->rows, std::vector<std::string>{"1:1234"});
+    EXPECT_EQ(ReadFileBytes(m_dir.Join("scores.dat")), bytes);
 }
 
 TEST_F(LeaderboardRequests, DamagedFileIsKeptAsideAndReplaced) {
@@ -117,11 +117,11 @@ TEST_F(LeaderboardRequests, DamagedFileIsKeptAsideAndReplaced) {
     writer.Add(0, "old", 5);
     writer.version = 2;
     const std::string old = writer.Build();
-    WriteBytesTo(dir.Join("scores.dat"), old);
+    WriteBytesTo(m_dir.Join("scores.dat"), old);
     Start();
     EXPECT_EQ(CapturedLog::Count("leaderboard: file version mismatch"), 1) << CapturedLog::Text();
-    EXPECT_EQ(ReadFileBytes(dir.Join("scores.dat.bad")), old);
-    EXPECT_EQ(ReadFileBytes(dir.Join("scores.dat")), ScoreFileWriter(108, 10).Build());
+    EXPECT_EQ(ReadFileBytes(m_dir.Join("scores.dat.bad")), old);
+    EXPECT_EQ(ReadFileBytes(m_dir.Join("scores.dat")), ScoreFileWriter(108, 10).Build());
     ASSERT_NE(PlatformServices::GetLeaderboardFile(), nullptr);
     EXPECT_TRUE(PlatformServices::GetLeaderboardFile()->IsWritable());
 }
@@ -129,13 +129,13 @@ TEST_F(LeaderboardRequests, DamagedFileIsKeptAsideAndReplaced) {
 TEST_F(LeaderboardRequests, AGoodFileIsKeptAcrossStarts) {
     ScoreFileWriter writer(108, 10);
     writer.Add(107, "kept", 77);
-    WriteBytesTo(dir.Join("scores.dat"), writer.Build());
+    WriteBytesTo(m_dir.Join("scores.dat"), writer.Build());
     Start();
     EXPECT_EQ(CapturedLog::Text(), "");
     ASSERT_NE(PlatformServices::RequestLeaderboardRead(Board(107), 0, nullptr, 0, 10), nullptr);
     PlatformServices::Update();
-    EXPECT_EQ(keeper->rows, std::vector<std::string>{"1:77"});
-    EXPECT_FALSE(PathExists(dir.Join("scores.dat.bad")));
+    EXPECT_EQ(m_keeper->rows, std::vector<std::string>{"1:77"});
+    EXPECT_FALSE(PathExists(m_dir.Join("scores.dat.bad")));
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include "authoring/SaveFileWriter.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/Log.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/SaveFileWriter.h"
 #include "tests/support/TempDir.h"
 
 namespace {

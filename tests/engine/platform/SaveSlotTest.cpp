@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "authoring/ScoreFileWriter.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/ScoreFileWriter.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ ino_t InodeOf(const std::string& path) {
 class SaveSlots : public ::testing::Test {
 protected:
     void SetUp() override {
-        game.settings.listener = new RecordingListener(calls, "app");
-        services = new ServicesSession(game.settings);
+        m_game.settings.listener = new RecordingListener(m_calls, "app");
+        m_services = new ServicesSession(m_game.settings);
     }
-    void TearDown() override { delete services; }
+    void TearDown() override { delete m_services; }
     LocalUserProfile* User() { return PlatformServices::GetLocalUser(); }
 
     // Fills a slot the way the game does: title, the save image, the icon file.
@@ -45,11 +45,11 @@ protected:
         extra->Release();
     }
 
-    ServicesDataDir dir;
-    CapturedLog log;
-    GameServicesSettings game;
-    ServicesSession* services = nullptr;
-    Calls calls;
+    ServicesDataDir m_dir;
+    CapturedLog m_log;
+    GameServicesSettings m_game;
+    ServicesSession* m_services = nullptr;
+    Calls m_calls;
 };
 
 TEST_F(SaveSlots, SaveIsAnnouncedOnceInTheNextUpdate) {
@@ -58,15 +58,15 @@ TEST_F(SaveSlots, SaveIsAnnouncedOnceInTheNextUpdate) {
     Fill(slot, "save image", "icon");
     ASSERT_TRUE(slot->Save());
     EXPECT_TRUE(slot->HasSaveCompleted());
-    EXPECT_TRUE(calls.empty()) << "nothing is announced from inside Save";
+    EXPECT_TRUE(m_calls.empty()) << "nothing is announced from inside Save";
     PlatformServices::Update();
-    EXPECT_EQ(calls, Calls{"app saved zintaro"});
+    EXPECT_EQ(m_calls, Calls{"app saved zintaro"});
     EXPECT_FALSE(slot->HasSaveCompleted());
     PlatformServices::Update();
-    EXPECT_EQ(calls, Calls{"app saved zintaro"}) << "announced exactly once";
+    EXPECT_EQ(m_calls, Calls{"app saved zintaro"}) << "announced exactly once";
 
     // The container on disk: version 2, the texts, both blobs behind the header.
-    const std::string bytes = ReadFileBytes(dir.Join("zintaro.sav"));
+    const std::string bytes = ReadFileBytes(m_dir.Join("zintaro.sav"));
     ASSERT_EQ(bytes.size(), 120u + 4 + 10);
     EXPECT_EQ(ReadU32At(bytes, 0), 2u);
     EXPECT_EQ(bytes.substr(4, 10), std::string("Auto save\0", 10));
@@ -85,9 +85,9 @@ TEST_F(SaveSlots, SaveAndLoadBeforeOneUpdateComeSaveFirst) {
     ASSERT_TRUE(slot->Save());
     ASSERT_TRUE(slot->Load());
     EXPECT_TRUE(slot->HasLoadCompleted());
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(m_calls.empty());
     PlatformServices::Update();
-    EXPECT_EQ(calls, (Calls{"app saved zintaro", "app loaded zintaro"}));
+    EXPECT_EQ(m_calls, (Calls{"app saved zintaro", "app loaded zintaro"}));
     EXPECT_FALSE(slot->HasLoadCompleted());
 }
 
@@ -96,9 +96,9 @@ TEST_F(SaveSlots, ASavedSlotIsFoundAndReadAtTheNextStart) {
     ASSERT_NE(slot, nullptr);
     Fill(slot, std::string("\0binary\xff", 8), "png!");
     ASSERT_TRUE(slot->Save());
-    delete services;
-    game.settings.listener = new RecordingListener(calls, "app");
-    services = new ServicesSession(game.settings);
+    delete m_services;
+    m_game.settings.listener = new RecordingListener(m_calls, "app");
+    m_services = new ServicesSession(m_game.settings);
 
     ASSERT_EQ(User()->GetSaveSlotCount(), 1);
     LocalSaveSlot* found = User()->GetSaveSlot(0);
@@ -120,20 +120,20 @@ TEST_F(SaveSlots, FailedReadsAndWritesAreAnnouncedToNobody) {
     EXPECT_STREQ(slot->GetTitle(), "Auto save") << "the texts stay";
 
     Fill(slot, "image", "icon");
-    WriteBytesTo(dir.Join("zintaro.sav"), std::string(150, 'z'));
+    WriteBytesTo(m_dir.Join("zintaro.sav"), std::string(150, 'z'));
     EXPECT_FALSE(slot->Load()) << "a damaged container";
     EXPECT_EQ(BlobText(slot->GetExtraData()), "(none)");
 
     // A directory in the file's place: the write cannot replace it.
     LocalSaveSlot* blocked = User()->GetOrCreateSaveSlot("blocked");
     ASSERT_NE(blocked, nullptr);
-    ASSERT_EQ(mkdir(dir.Join("blocked.sav").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(m_dir.Join("blocked.sav").c_str(), 0700), 0);
     Fill(blocked, "image", "icon");
     EXPECT_FALSE(blocked->Save());
     EXPECT_FALSE(blocked->HasSaveCompleted());
     EXPECT_EQ(BlobText(blocked->GetMainData()), "image") << "nothing changes in memory";
     PlatformServices::Update();
-    EXPECT_TRUE(calls.empty()) << (calls.empty() ? "" : calls[0]);
+    EXPECT_TRUE(m_calls.empty()) << (m_calls.empty() ? "" : m_calls[0]);
 }
 
 TEST_F(SaveSlots, EverySaveReplacesTheFileAsAWhole) {
@@ -141,13 +141,13 @@ TEST_F(SaveSlots, EverySaveReplacesTheFileAsAWhole) {
     ASSERT_NE(slot, nullptr);
     Fill(slot, "one", "i");
     ASSERT_TRUE(slot->Save());
-    const ino_t first = InodeOf(dir.Join("zintaro.sav"));
+    const ino_t first = InodeOf(m_dir.Join("zintaro.sav"));
     Fill(slot, "two", "i");
     ASSERT_TRUE(slot->Save());
-    EXPECT_NE(InodeOf(dir.Join("zintaro.sav")), first) << "never written in place";
+    EXPECT_NE(InodeOf(m_dir.Join("zintaro.sav")), first) << "never written in place";
 
     std::vector<std::string> names;
-    DIR* listing = opendir(dir.Path().c_str());
+    DIR* listing = opendir(m_dir.Path().c_str());
     ASSERT_NE(listing, nullptr);
     while (struct dirent* entry = readdir(listing))
         if (entry->d_name[0] != '.') names.push_back(entry->d_name);

@@ -39,7 +39,7 @@ void APIENTRY FakeDeleteProgram(GLuint) {}
 // Loads by marking itself loaded, with the samplers "color" and "detail".
 class LoadingShader : public ShaderResource {
 public:
-    explicit LoadingShader(ResourceId id) : ShaderResource(id) {}
+    explicit LoadingShader(ResourceId id_) : ShaderResource(id_) {}
     void Load(DataBuffer*) override {
         samplerCount = 2;
         samplers = new ShaderSampler[2];
@@ -56,7 +56,7 @@ public:
 
 class LoadingTexture : public TextureResource {
 public:
-    explicit LoadingTexture(ResourceId id) : TextureResource(id) {}
+    explicit LoadingTexture(ResourceId id_) : TextureResource(id_) {}
     void Load(DataBuffer*) override { SetLoaded(); }
 };
 

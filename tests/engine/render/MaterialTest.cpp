@@ -401,8 +401,8 @@ TEST_F(MaterialTest, BindingsAreSharedAndHoldTheirLocations) {
 
     // Another layout is another binding; the shadow pass takes the
     // shadow-map shader's binding.
-    ShaderBinding* second_layout = first->GetBinding(other);
-    EXPECT_NE(second_layout, binding);
+    ShaderBinding* secondLayout = first->GetBinding(other);
+    EXPECT_NE(secondLayout, binding);
     RenderSceneView pass;
     pass.shadowPass = 1;
     CurrentRenderSceneView = &pass;

@@ -18,23 +18,23 @@ protected:
         // has no emitter and so is finished at once.
         EffectsFileDef def = OneEmitter(kEmitterStartBurst | kEmitterLoop, 0.0f, 1.0f);
         def.effects.push_back({"Empty", {}});
-        bytes = EffectsBytes(def);
-        effects = LoadEffectsBytes(bytes);
+        m_bytes = EffectsBytes(def);
+        m_effects = LoadEffectsBytes(m_bytes);
     }
     void TearDown() override {
-        effects->Release();
+        m_effects->Release();
         EffectsTest::TearDown();
     }
     EffectInstance* Burst() {
-        EffectInstance* instance = effects->CreateInstance(effects->FindEffect("Burst"));
+        EffectInstance* instance = m_effects->CreateInstance(m_effects->FindEffect("Burst"));
         instance->Reset();
         return instance;
     }
-    EffectInstance* Empty() { return effects->CreateInstance(effects->FindEffect("Empty")); }
+    EffectInstance* Empty() { return m_effects->CreateInstance(m_effects->FindEffect("Empty")); }
     static int Particles(EffectInstance* instance) { return instance->emitters[0]->particleSystem->count; }
 
-    std::string bytes;
-    EffectsResource* effects = nullptr;
+    std::string m_bytes;
+    EffectsResource* m_effects = nullptr;
 };
 
 TEST_F(SceneEffectsTest, FinishedEffectsGoInTheSameUpdateAndTheNextStillRuns) {

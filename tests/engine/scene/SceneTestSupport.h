@@ -10,8 +10,8 @@
 // Records the order in which nodes are drawn; may pose as a model node.
 class RecordingNode : public SceneNode {
 public:
-    RecordingNode(const char* name, std::vector<std::string>* drawn, uint32_t objectType = kSceneObjectNode)
-        : SceneNode(name), m_drawn(drawn), m_objectType(objectType) {}
+    RecordingNode(const char* name_, std::vector<std::string>* drawn, uint32_t objectType = kSceneObjectNode)
+        : SceneNode(name_), m_drawn(drawn), m_objectType(objectType) {}
     uint32_t GetObjectType() const override { return m_objectType; }
     void Render() override {
         if (m_drawn != nullptr) m_drawn->push_back(name);

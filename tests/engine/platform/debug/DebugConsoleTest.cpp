@@ -57,39 +57,39 @@ std::string LastLine(const DebugConsole& console) { return console.lines[console
 class DebugConsoleTest : public testing::Test {
 protected:
     void SetUp() override { g_calls.clear(); }
-    DebugConsole console;
+    DebugConsole m_console;
 };
 
 }  // namespace
 
 TEST_F(DebugConsoleTest, KeepsTheLast16LinesCutTo127Characters) {
-    EXPECT_EQ(console.id, 1);
-    for (int i = 0; i < 20; ++i) console.Print("line %d", i);
-    ASSERT_EQ(console.lines.Num(), 16);
-    EXPECT_STREQ(console.lines[0].text, "line 4");
-    EXPECT_STREQ(console.lines[15].text, "line 19");
-    EXPECT_EQ(console.lines[15].length, 7);
-    EXPECT_FALSE(console.lines[15].isInput);
+    EXPECT_EQ(m_console.id, 1);
+    for (int i = 0; i < 20; ++i) m_console.Print("line %d", i);
+    ASSERT_EQ(m_console.lines.Num(), 16);
+    EXPECT_STREQ(m_console.lines[0].text, "line 4");
+    EXPECT_STREQ(m_console.lines[15].text, "line 19");
+    EXPECT_EQ(m_console.lines[15].length, 7);
+    EXPECT_FALSE(m_console.lines[15].isInput);
 
     const std::string longText(200, 'w');
-    ConsoleLine* line = console.Print("%s", longText.c_str());
+    ConsoleLine* line = m_console.Print("%s", longText.c_str());
     EXPECT_EQ(std::string(line->text), longText.substr(0, 127));
     EXPECT_EQ(line->length, 127) << "the length of what the line holds";
 
-    line = console.PrintText("%s%s", longText.c_str(), "100%d");
+    line = m_console.PrintText("%s%s", longText.c_str(), "100%d");
     EXPECT_EQ(std::string(line->text), longText.substr(0, 127));
-    line = console.PrintText("%s", "100%d %s");
+    line = m_console.PrintText("%s", "100%d %s");
     EXPECT_STREQ(line->text, "100%d %s") << "the formatted result is not formatted again";
 }
 
 TEST_F(DebugConsoleTest, CommandsAreRegisteredOnceByNameIgnoringCase) {
-    console.AddCommand("help", HelpCommand);
-    console.AddCommand("HELP", HelloCommand);
-    ASSERT_EQ(console.commands.Num(), 1);
-    EXPECT_EQ(console.FindCommand("Help")->callback, HelpCommand);
-    EXPECT_EQ(console.FindCommand("hel"), nullptr);
-    ASSERT_EQ(console.lines.Num(), 1);
-    EXPECT_EQ(LastLine(console), "error: command 'HELP' already exists");
+    m_console.AddCommand("help", HelpCommand);
+    m_console.AddCommand("HELP", HelloCommand);
+    ASSERT_EQ(m_console.commands.Num(), 1);
+    EXPECT_EQ(m_console.FindCommand("Help")->callback, HelpCommand);
+    EXPECT_EQ(m_console.FindCommand("hel"), nullptr);
+    ASSERT_EQ(m_console.lines.Num(), 1);
+    EXPECT_EQ(LastLine(m_console), "error: command 'HELP' already exists");
 
     ChildResult r = RunInChild([] {
         CreateLog(StdoutAndFileSink);
@@ -114,23 +114,23 @@ TEST_F(DebugConsoleTest, KeysEditTheInput) {
         {kBackspace, true, "A"},  {kBackspace, true, ""}, {kBackspace, true, ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Press(console, c.key), c.handled) << "key " << c.key;
-        EXPECT_STREQ(console.input, c.input) << "after key " << c.key;
-        EXPECT_EQ(console.inputLength, static_cast<int>(std::strlen(c.input)));
+        EXPECT_EQ(Press(m_console, c.key), c.handled) << "key " << c.key;
+        EXPECT_STREQ(m_console.input, c.input) << "after key " << c.key;
+        EXPECT_EQ(m_console.inputLength, static_cast<int>(std::strlen(c.input)));
     }
 
-    Type(console, std::string(130, 'X'));
-    EXPECT_EQ(std::string(console.input), std::string(127, 'X'));
-    EXPECT_EQ(console.inputLength, 127);
+    Type(m_console, std::string(130, 'X'));
+    EXPECT_EQ(std::string(m_console.input), std::string(127, 'X'));
+    EXPECT_EQ(m_console.inputLength, 127);
 }
 
 TEST_F(DebugConsoleTest, ReturnRunsTheCommandWithItsWords) {
-    console.AddCommand("help", HelpCommand);
-    console.AddCommand("hello", HelloCommand);
+    m_console.AddCommand("help", HelpCommand);
+    m_console.AddCommand("hello", HelloCommand);
 
-    Enter(console, "HELP 1,2 3");
-    Enter(console, "HELLO");
-    Enter(console, " ,HELP,,  X\t ");
+    Enter(m_console, "HELP 1,2 3");
+    Enter(m_console, "HELLO");
+    Enter(m_console, " ,HELP,,  X\t ");
     ASSERT_EQ(g_calls.size(), 3u);
     EXPECT_EQ(g_calls[0].command, "help");
     EXPECT_EQ(g_calls[0].words, (std::vector<std::string>{"1", "2", "3"}));
@@ -138,29 +138,29 @@ TEST_F(DebugConsoleTest, ReturnRunsTheCommandWithItsWords) {
     EXPECT_TRUE(g_calls[1].nullArguments) << "a command alone gets no word list";
     EXPECT_EQ(g_calls[2].words, std::vector<std::string>{"X"});
 
-    ASSERT_EQ(console.lines.Num(), 3);
-    EXPECT_STREQ(console.lines[0].text, "HELP 1,2 3") << "the echo keeps the whole line";
-    EXPECT_TRUE(console.lines[0].isInput);
-    EXPECT_STREQ(console.input, "");
-    EXPECT_EQ(console.historyIndex, -1);
+    ASSERT_EQ(m_console.lines.Num(), 3);
+    EXPECT_STREQ(m_console.lines[0].text, "HELP 1,2 3") << "the echo keeps the whole line";
+    EXPECT_TRUE(m_console.lines[0].isInput);
+    EXPECT_STREQ(m_console.input, "");
+    EXPECT_EQ(m_console.historyIndex, -1);
 
-    Enter(console, "SAY 100%S %D");
-    ASSERT_EQ(console.lines.Num(), 5);
-    EXPECT_STREQ(console.lines[3].text, "SAY 100%S %D") << "input is echoed literally";
-    EXPECT_EQ(LastLine(console), "invalid command SAY");
-    EXPECT_FALSE(console.lines[4].isInput);
+    Enter(m_console, "SAY 100%S %D");
+    ASSERT_EQ(m_console.lines.Num(), 5);
+    EXPECT_STREQ(m_console.lines[3].text, "SAY 100%S %D") << "input is echoed literally";
+    EXPECT_EQ(LastLine(m_console), "invalid command SAY");
+    EXPECT_FALSE(m_console.lines[4].isInput);
 
-    Enter(console, "");
-    EXPECT_EQ(console.lines.Num(), 6) << "an empty line is echoed and runs nothing";
+    Enter(m_console, "");
+    EXPECT_EQ(m_console.lines.Num(), 6) << "an empty line is echoed and runs nothing";
     EXPECT_EQ(g_calls.size(), 3u);
 }
 
 TEST_F(DebugConsoleTest, LongestLineHandsOverEveryWord) {
-    console.AddCommand("x", HelpCommand);
+    m_console.AddCommand("x", HelpCommand);
     std::string line = "X";
     for (int i = 0; i < 63; ++i) line += ",Y";
     ASSERT_EQ(line.size(), 127u);
-    Enter(console, line);
+    Enter(m_console, line);
     ASSERT_EQ(g_calls.size(), 1u);
     EXPECT_EQ(g_calls[0].words.size(), 63u);
 
@@ -172,8 +172,8 @@ TEST_F(DebugConsoleTest, LongestLineHandsOverEveryWord) {
 }
 
 TEST_F(DebugConsoleTest, TabCompletesASingleWordToTheFirstMatch) {
-    console.AddCommand("help", HelpCommand);
-    console.AddCommand("hello", HelloCommand);
+    m_console.AddCommand("help", HelpCommand);
+    m_console.AddCommand("hello", HelloCommand);
     struct Case {
         const char* typed;
         const char* after;
@@ -184,22 +184,22 @@ TEST_F(DebugConsoleTest, TabCompletesASingleWordToTheFirstMatch) {
         {"HEL,", "HEL,"},
     };
     for (const Case& c : cases) {
-        console.input[0] = '\0';
-        console.inputLength = 0;
-        Type(console, c.typed);
-        EXPECT_TRUE(Press(console, kTab));
-        EXPECT_STREQ(console.input, c.after) << "typed '" << c.typed << "'";
-        EXPECT_EQ(console.inputLength, static_cast<int>(std::strlen(c.after)));
+        m_console.input[0] = '\0';
+        m_console.inputLength = 0;
+        Type(m_console, c.typed);
+        EXPECT_TRUE(Press(m_console, kTab));
+        EXPECT_STREQ(m_console.input, c.after) << "typed '" << c.typed << "'";
+        EXPECT_EQ(m_console.inputLength, static_cast<int>(std::strlen(c.after)));
     }
 }
 
 TEST_F(DebugConsoleTest, CursorKeysWalkTheInputLines) {
-    Press(console, kUp);
-    EXPECT_STREQ(console.input, "") << "no lines: nothing to recall";
+    Press(m_console, kUp);
+    EXPECT_STREQ(m_console.input, "") << "no lines: nothing to recall";
 
-    Enter(console, "FIRST");  // echo, then "invalid command FIRST"
-    Enter(console, "SECOND");
-    console.Print("output");
+    Enter(m_console, "FIRST");  // echo, then "invalid command FIRST"
+    Enter(m_console, "SECOND");
+    m_console.Print("output");
     struct Step {
         uint32_t key;
         const char* input;
@@ -210,17 +210,17 @@ TEST_F(DebugConsoleTest, CursorKeysWalkTheInputLines) {
         {kDown, "SECOND", 2}, {kDown, "", -1}, {kDown, "", -1},
     };
     for (const Step& step : steps) {
-        Press(console, step.key);
-        EXPECT_STREQ(console.input, step.input);
-        EXPECT_EQ(console.historyIndex, step.historyIndex);
+        Press(m_console, step.key);
+        EXPECT_STREQ(m_console.input, step.input);
+        EXPECT_EQ(m_console.historyIndex, step.historyIndex);
     }
 
     const std::string longest(127, 'L');
-    Enter(console, longest);
-    Press(console, kUp);
-    EXPECT_EQ(console.inputLength, 127);
-    Type(console, "M");
-    EXPECT_EQ(std::string(console.input), longest) << "a recalled line is full at 127 characters";
-    Press(console, kBackspace);
-    EXPECT_EQ(std::string(console.input), longest.substr(0, 126));
+    Enter(m_console, longest);
+    Press(m_console, kUp);
+    EXPECT_EQ(m_console.inputLength, 127);
+    Type(m_console, "M");
+    EXPECT_EQ(std::string(m_console.input), longest) << "a recalled line is full at 127 characters";
+    Press(m_console, kBackspace);
+    EXPECT_EQ(std::string(m_console.input), longest.substr(0, 126));
 }

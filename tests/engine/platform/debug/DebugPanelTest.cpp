@@ -21,7 +21,7 @@ namespace {
 class RecordingPanel : public DebugPanel {
 public:
     RecordingPanel(int32_t panelId, const char* panelName, std::string* out)
-        : DebugPanel(panelId), name(panelName), log(out) {}
+        : DebugPanel(panelId), m_name(panelName), m_log(out) {}
     ~RecordingPanel() override { Note("deleted"); }
     void BeginFrame() override { Note("begin"); }
     void EndFrame() override { Note("end"); }
@@ -37,28 +37,28 @@ public:
     Projection drawnProjection;
 
 private:
-    void Note(const char* call) { *log += std::string(name) + "." + call + " "; }
-    const char* name;
-    std::string* log;
+    void Note(const char* call) { *m_log += std::string(m_name) + "." + call + " "; }
+    const char* m_name;
+    std::string* m_log;
 };
 
 class DebugPanelTest : public testing::Test {
 protected:
     void SetUp() override { InitDebugPanels(); }
     void TearDown() override { ShutdownDebugPanels(); }
-    std::string log;
+    std::string m_log;
 };
 
 }  // namespace
 
 TEST_F(DebugPanelTest, RegisteredPanelsAreFoundByIndexAndId) {
-    auto* a = new RecordingPanel(3, "a", &log);
-    auto* b = new RecordingPanel(4, "b", &log);
-    auto* c = new RecordingPanel(3, "c", &log);
+    auto* a = new RecordingPanel(3, "a", &m_log);
+    auto* b = new RecordingPanel(4, "b", &m_log);
+    auto* c = new RecordingPanel(3, "c", &m_log);
     AddDebugPanel(a);
     AddDebugPanel(b);
     AddDebugPanel(c);
-    RecordingPanel stranger(9, "x", &log);
+    RecordingPanel stranger(9, "x", &m_log);
 
     EXPECT_EQ(GetDebugPanelCount(), 3);
     EXPECT_EQ(GetDebugPanel(1), b);
@@ -71,8 +71,8 @@ TEST_F(DebugPanelTest, RegisteredPanelsAreFoundByIndexAndId) {
 }
 
 TEST_F(DebugPanelTest, ActivationDeactivatesTheOldPanelFirst) {
-    auto* a = new RecordingPanel(1, "a", &log);
-    auto* b = new RecordingPanel(2, "b", &log);
+    auto* a = new RecordingPanel(1, "a", &m_log);
+    auto* b = new RecordingPanel(2, "b", &m_log);
     AddDebugPanel(a);
     AddDebugPanel(b);
     struct Step {
@@ -87,42 +87,42 @@ TEST_F(DebugPanelTest, ActivationDeactivatesTheOldPanelFirst) {
         {nullptr, ""},
     };
     for (const Step& step : steps) {
-        log.clear();
+        m_log.clear();
         SetActiveDebugPanel(step.panel);
-        EXPECT_EQ(log, step.calls);
+        EXPECT_EQ(m_log, step.calls);
         EXPECT_EQ(GetActiveDebugPanel(), step.panel);
     }
 }
 
 TEST_F(DebugPanelTest, FrameCallsReachEveryPanelAndPollOnlyTheActiveOne) {
-    AddDebugPanel(new RecordingPanel(1, "a", &log));
-    auto* b = new RecordingPanel(2, "b", &log);
+    AddDebugPanel(new RecordingPanel(1, "a", &m_log));
+    auto* b = new RecordingPanel(2, "b", &m_log);
     AddDebugPanel(b);
 
     PollActiveDebugPanel();
     DrawActiveDebugPanel();  // no active panel: no scene is needed, none made
-    EXPECT_EQ(log, "");
+    EXPECT_EQ(m_log, "");
     EXPECT_EQ(CurrentRenderScene, nullptr);
 
     BeginDebugPanelsFrame();
     UpdateDebugPanels(1.0f / 60);
     EndDebugPanelsFrame();
-    EXPECT_EQ(log, "a.begin b.begin a.update b.update a.end b.end ");
+    EXPECT_EQ(m_log, "a.begin b.begin a.update b.update a.end b.end ");
 
     SetActiveDebugPanel(b);
-    log.clear();
+    m_log.clear();
     PollActiveDebugPanel();
-    EXPECT_EQ(log, "b.poll ");
+    EXPECT_EQ(m_log, "b.poll ");
 }
 
 TEST_F(DebugPanelTest, ShutdownDeletesThePanelsWithoutDeactivating) {
-    auto* a = new RecordingPanel(1, "a", &log);
+    auto* a = new RecordingPanel(1, "a", &m_log);
     AddDebugPanel(a);
-    AddDebugPanel(new RecordingPanel(2, "b", &log));
+    AddDebugPanel(new RecordingPanel(2, "b", &m_log));
     SetActiveDebugPanel(a);
-    log.clear();
+    m_log.clear();
     ShutdownDebugPanels();
-    EXPECT_EQ(log, "a.deleted b.deleted ");
+    EXPECT_EQ(m_log, "a.deleted b.deleted ");
     EXPECT_EQ(GetDebugPanelCount(), 0);
     EXPECT_EQ(GetActiveDebugPanel(), nullptr);
     InitDebugPanels();

@@ -111,8 +111,9 @@ std::vector<DrawRecord> g_draws;
 // device's world matrix, so that a draw that does not set it again shows.
 class NotingGeometry : public PrimitiveBatch {
 public:
-    NotingGeometry(int tag_, VertexDeclaration* declaration) : PrimitiveBatch(kBatchBuffer, 0, declaration), tag(tag_) {
-        declaration->AddRef();
+    NotingGeometry(int tag_, VertexDeclaration* declaration_)
+        : PrimitiveBatch(kBatchBuffer, 0, declaration_), tag(tag_) {
+        declaration_->AddRef();
         vertexCount = 3;
     }
     void Draw() override {

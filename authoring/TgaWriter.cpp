@@ -1,21 +1,21 @@
-#include "tests/support/TgaWriter.h"
+#include "authoring/TgaWriter.h"
 
 namespace {
 
-bool IsGrey(TgaStorage storage) { return storage == TgaStorage::Grey8 || storage == TgaStorage::GreyAlpha16; }
+bool IsGrey(TgaStorage storage) { return storage == TgaStorage::kGrey8 || storage == TgaStorage::kGreyAlpha16; }
 
 int DepthOf(TgaStorage storage) {
     switch (storage) {
-    case TgaStorage::Bgr24: return 24;
-    case TgaStorage::Bgra32: return 32;
-    case TgaStorage::Grey8: return 8;
-    case TgaStorage::GreyAlpha16: return 16;
+    case TgaStorage::kBgr24: return 24;
+    case TgaStorage::kBgra32: return 32;
+    case TgaStorage::kGrey8: return 8;
+    case TgaStorage::kGreyAlpha16: return 16;
     }
     return 0;
 }
 
 int DefaultAlphaBits(TgaStorage storage) {
-    return storage == TgaStorage::Bgra32 || storage == TgaStorage::GreyAlpha16 ? 8 : 0;
+    return storage == TgaStorage::kBgra32 || storage == TgaStorage::kGreyAlpha16 ? 8 : 0;
 }
 
 // Pixels in file order: bottom row first when asked.
@@ -76,16 +76,16 @@ void WriteTgaPixel(ByteWriter& out, uint32_t rgba, TgaStorage storage) {
     const uint8_t b = static_cast<uint8_t>(rgba >> 16);
     const uint8_t a = static_cast<uint8_t>(rgba >> 24);
     switch (storage) {
-    case TgaStorage::Bgr24:
+    case TgaStorage::kBgr24:
         out.U8(b), out.U8(g), out.U8(r);
         break;
-    case TgaStorage::Bgra32:
+    case TgaStorage::kBgra32:
         out.U8(b), out.U8(g), out.U8(r), out.U8(a);
         break;
-    case TgaStorage::Grey8:
+    case TgaStorage::kGrey8:
         out.U8(r);
         break;
-    case TgaStorage::GreyAlpha16:
+    case TgaStorage::kGreyAlpha16:
         out.U8(r), out.U8(a);
         break;
     }

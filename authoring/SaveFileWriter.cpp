@@ -1,4 +1,4 @@
-#include "tests/support/SaveFileWriter.h"
+#include "authoring/SaveFileWriter.h"
 
 #include "authoring/ByteWriter.h"
 

@@ -1,8 +1,8 @@
 #pragma once
-// TGA files for tests, written independently of the engine's own writer: any
-// pixel kind the reader accepts, uncompressed or run-length, top-down or
-// bottom-up, with an ID field, and with any header field overridden for
-// damaged files.
+// TGA files for tests and fuzz seeds, written independently of the engine's
+// own writer: any pixel kind the reader accepts, uncompressed or run-length,
+// top-down or bottom-up, with an ID field, and with any header field
+// overridden for damaged files.
 
 #include <cstdint>
 #include <string>
@@ -22,14 +22,14 @@ struct TgaPicture {
 
 // How the pixels are stored in the file.
 enum class TgaStorage {
-    Bgr24,        // colour, blue green red
-    Bgra32,       // colour, blue green red alpha
-    Grey8,        // grey byte (the picture's red channel)
-    GreyAlpha16,  // grey byte then alpha byte
+    kBgr24,        // colour, blue green red
+    kBgra32,       // colour, blue green red alpha
+    kGrey8,        // grey byte (the picture's red channel)
+    kGreyAlpha16,  // grey byte then alpha byte
 };
 
 struct TgaOptions {
-    TgaStorage storage = TgaStorage::Bgra32;
+    TgaStorage storage = TgaStorage::kBgra32;
     bool runLength = false;
     bool bottomUp = false;   // rows stored bottom row first (descriptor bit 5 clear)
     int alphaBits = -1;      // descriptor low bits; -1: 8 for Bgra32 and GreyAlpha16, else 0

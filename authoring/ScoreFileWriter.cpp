@@ -1,4 +1,4 @@
-#include "tests/support/ScoreFileWriter.h"
+#include "authoring/ScoreFileWriter.h"
 
 #include <zlib.h>
 

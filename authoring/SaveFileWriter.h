@@ -1,6 +1,6 @@
 #pragma once
-// Save-slot container images for tests, built field by field at their
-// offsets. By default a valid version-2 file with the extra blob right
+// Save-slot container images for tests and fuzz seeds, built field by field
+// at their offsets. By default a valid version-2 file with the extra blob right
 // behind the 120-byte header and the main blob behind it; every header field
 // can be overridden to build damaged files.
 

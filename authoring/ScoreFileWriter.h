@@ -1,6 +1,6 @@
 #pragma once
-// Builds local score files ("scores.dat") for tests, field by field, without
-// the engine's own writer.
+// Builds local score files ("scores.dat") for tests and fuzz seeds, field by
+// field, without the engine's own writer.
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// Settings-file text for tests, line by line.
+// Settings-file text for tests and fuzz seeds, line by line.
 
 #include <string>
 
