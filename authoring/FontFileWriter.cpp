@@ -188,8 +188,8 @@ struct SheetPacker {
 
 }  // namespace
 
-bool BuildFontSheet(const std::string& name, const std::vector<FontSizeBitmaps>& sizes,
-                    const FontSheetOptions& options, FontFileDef* out, std::string* error) {
+bool BuildFontSheet(const std::string& name, const std::vector<FontSizeBitmaps>& sizes, const FontSheetOptions& options,
+                    FontFileDef* out, std::string* error) {
     SheetPacker packer{options.pageSize, options.gap, {}};
     FontFileDef font;
     font.name = name;

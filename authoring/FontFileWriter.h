@@ -84,5 +84,5 @@ struct FontSheetOptions {
 // size per entry of sizes, every glyph of it in its table. False with a
 // reason in *error when a glyph does not fit on a page or its coverage does
 // not match its size.
-bool BuildFontSheet(const std::string& name, const std::vector<FontSizeBitmaps>& sizes,
-                    const FontSheetOptions& options, FontFileDef* out, std::string* error);
+bool BuildFontSheet(const std::string& name, const std::vector<FontSizeBitmaps>& sizes, const FontSheetOptions& options,
+                    FontFileDef* out, std::string* error);

@@ -23,7 +23,7 @@ struct MaterialParameterDef {
 };
 
 struct MaterialRecordDef {
-    std::string shaderName;  // at most 63 characters
+    std::string shaderName;               // at most 63 characters
     uint32_t ambientColor = 0xFFFFFFFFu;  // packed RGBA, red in the lowest byte
     uint32_t diffuseColor = 0xFFFFFFFFu;  // its alpha byte is the material alpha
     uint32_t specularColor = 0xFFFFFFFFu;

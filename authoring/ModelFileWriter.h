@@ -20,15 +20,15 @@ struct ModelVertexElementDef {
 
 struct ModelPartDef {
     std::vector<ModelVertexElementDef> elements;  // at most 8
-    int stride = 0;           // bytes per vertex; must match the layout of the elements
+    int stride = 0;                               // bytes per vertex; must match the layout of the elements
     int vertexCount = 0;
     std::string vertexData;   // vertexCount × stride bytes
     uint8_t streamFlags = 0;  // bit 0: keep a CPU copy
     float positionScale = 1.0f;
     float texCoordScale = 1.0f;
-    int indexDataType = 4;    // 2 bytes, 4 16-bit, 6 32-bit
+    int indexDataType = 4;  // 2 bytes, 4 16-bit, 6 32-bit
     int indexCount = 0;
-    std::string indexData;    // indexCount indices
+    std::string indexData;           // indexCount indices
     float bounds[4] = {0, 0, 0, 0};  // centre x, y, z, radius
     float pointA[3] = {0, 0, 0};
     float pointB[3] = {0, 0, 0};

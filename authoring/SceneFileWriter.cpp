@@ -59,14 +59,16 @@ bool CheckScene(const SceneFileDef& scene, std::string* error) {
     if (scene.nodes.empty()) return Fail(error, "a scene needs a top node");
     if (scene.nodes.size() > 32767) return Fail(error, "too many nodes");
     for (const SceneSkeletonDef& skeleton : scene.skeletons) {
-        if (!NameFits(skeleton.name, kSceneRecordNameSize)) return Fail(error, "skeleton name too long: " + skeleton.name);
+        if (!NameFits(skeleton.name, kSceneRecordNameSize))
+            return Fail(error, "skeleton name too long: " + skeleton.name);
         if (!CheckAnims(skeleton.anims, scene, skeleton.name, error)) return false;
         for (size_t b = 0; b < skeleton.bones.size(); ++b)
             if (skeleton.bones[b].parent < -1 || skeleton.bones[b].parent >= static_cast<int>(b))
                 return Fail(error, "bone parent must be an earlier bone in " + skeleton.name);
     }
     for (const SceneMaterialDef& material : scene.materials) {
-        if (!NameFits(material.name, kSceneRecordNameSize)) return Fail(error, "material name too long: " + material.name);
+        if (!NameFits(material.name, kSceneRecordNameSize))
+            return Fail(error, "material name too long: " + material.name);
         if (!CheckAnims(material.anims, scene, material.name, error)) return false;
         if (material.lightMaskIndex != kSceneNoLightMask && material.lightMaskIndex >= scene.lightMasks.size())
             return Fail(error, "light mask index out of range in " + material.name);
@@ -160,8 +162,8 @@ void WriteTypeData(ByteWriter& w, const SceneNodeDef& node) {
         }
         case kSceneRecordCamera: {
             const SceneCameraDef& camera = node.camera;
-            const float values[8] = {camera.fovY, camera.aspect, camera.left,  camera.right,
-                                     camera.bottom, camera.top, camera.zNear, camera.zFar};
+            const float values[8] = {camera.fovY,   camera.aspect, camera.left,  camera.right,
+                                     camera.bottom, camera.top,    camera.zNear, camera.zFar};
             WriteFloats(w, values, 8);
             w.U32(camera.perspective ? 1 : 0);
             break;

@@ -39,9 +39,10 @@ std::string ScoreFileWriter::Build() const {
 }
 
 uint32_t ScoreFileWriter::Checksum(const std::string& image) {
-    const unsigned char key[4] = {
-        static_cast<unsigned char>(kScoreFileIntegrityKey), static_cast<unsigned char>(kScoreFileIntegrityKey >> 8),
-        static_cast<unsigned char>(kScoreFileIntegrityKey >> 16), static_cast<unsigned char>(kScoreFileIntegrityKey >> 24)};
+    const unsigned char key[4] = {static_cast<unsigned char>(kScoreFileIntegrityKey),
+                                  static_cast<unsigned char>(kScoreFileIntegrityKey >> 8),
+                                  static_cast<unsigned char>(kScoreFileIntegrityKey >> 16),
+                                  static_cast<unsigned char>(kScoreFileIntegrityKey >> 24)};
     uLong crc = crc32(0L, key, 4);
     crc = crc32(crc, reinterpret_cast<const Bytef*>(image.data()) + 8, static_cast<uInt>(image.size() - 8));
     return static_cast<uint32_t>(crc);
@@ -49,6 +50,7 @@ uint32_t ScoreFileWriter::Checksum(const std::string& image) {
 
 uint32_t ReadU32At(const std::string& bytes, size_t offset) {
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + static_cast<size_t>(i)));
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(offset + static_cast<size_t>(i)));
     return value;
 }

@@ -6,10 +6,14 @@ bool IsGrey(TgaStorage storage) { return storage == TgaStorage::kGrey8 || storag
 
 int DepthOf(TgaStorage storage) {
     switch (storage) {
-    case TgaStorage::kBgr24: return 24;
-    case TgaStorage::kBgra32: return 32;
-    case TgaStorage::kGrey8: return 8;
-    case TgaStorage::kGreyAlpha16: return 16;
+        case TgaStorage::kBgr24:
+            return 24;
+        case TgaStorage::kBgra32:
+            return 32;
+        case TgaStorage::kGrey8:
+            return 8;
+        case TgaStorage::kGreyAlpha16:
+            return 16;
     }
     return 0;
 }
@@ -57,13 +61,13 @@ void WriteTgaHeaderFor(ByteWriter& out, const TgaPicture& picture, const TgaOpti
     uint8_t type = IsGrey(options.storage) ? 3 : 2;
     if (options.runLength) type = static_cast<uint8_t>(type + 8);
     out.U8(static_cast<uint8_t>(options.id.size()));
-    out.U8(0);                 // no colour map
+    out.U8(0);  // no colour map
     out.U8(type);
-    out.U16(0);                // colour-map first entry
-    out.U16(0);                // colour-map length
-    out.U8(0);                 // colour-map entry size
-    out.U16(0);                // x origin
-    out.U16(0);                // y origin
+    out.U16(0);  // colour-map first entry
+    out.U16(0);  // colour-map length
+    out.U8(0);   // colour-map entry size
+    out.U16(0);  // x origin
+    out.U16(0);  // y origin
     out.U16(static_cast<uint16_t>(picture.width));
     out.U16(static_cast<uint16_t>(picture.height));
     out.U8(static_cast<uint8_t>(DepthOf(options.storage)));
@@ -76,18 +80,18 @@ void WriteTgaPixel(ByteWriter& out, uint32_t rgba, TgaStorage storage) {
     const uint8_t b = static_cast<uint8_t>(rgba >> 16);
     const uint8_t a = static_cast<uint8_t>(rgba >> 24);
     switch (storage) {
-    case TgaStorage::kBgr24:
-        out.U8(b), out.U8(g), out.U8(r);
-        break;
-    case TgaStorage::kBgra32:
-        out.U8(b), out.U8(g), out.U8(r), out.U8(a);
-        break;
-    case TgaStorage::kGrey8:
-        out.U8(r);
-        break;
-    case TgaStorage::kGreyAlpha16:
-        out.U8(r), out.U8(a);
-        break;
+        case TgaStorage::kBgr24:
+            out.U8(b), out.U8(g), out.U8(r);
+            break;
+        case TgaStorage::kBgra32:
+            out.U8(b), out.U8(g), out.U8(r), out.U8(a);
+            break;
+        case TgaStorage::kGrey8:
+            out.U8(r);
+            break;
+        case TgaStorage::kGreyAlpha16:
+            out.U8(r), out.U8(a);
+            break;
     }
 }
 

@@ -17,7 +17,9 @@ struct TgaPicture {
     int height = 0;
     std::vector<uint32_t> rgba;
 
-    uint32_t At(int x, int y) const { return rgba[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    uint32_t At(int x, int y) const {
+        return rgba[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
 };
 
 // How the pixels are stored in the file.
@@ -31,9 +33,9 @@ enum class TgaStorage {
 struct TgaOptions {
     TgaStorage storage = TgaStorage::kBgra32;
     bool runLength = false;
-    bool bottomUp = false;   // rows stored bottom row first (descriptor bit 5 clear)
-    int alphaBits = -1;      // descriptor low bits; -1: 8 for Bgra32 and GreyAlpha16, else 0
-    std::string id;          // ID field after the header
+    bool bottomUp = false;  // rows stored bottom row first (descriptor bit 5 clear)
+    int alphaBits = -1;     // descriptor low bits; -1: 8 for Bgra32 and GreyAlpha16, else 0
+    std::string id;         // ID field after the header
 };
 
 // The 18 header bytes for picture and options: image type 2/3 or 10/11,

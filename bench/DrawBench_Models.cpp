@@ -15,8 +15,8 @@
 #include "bench/support/DrawFrame.h"
 #include "bench/support/PairedTiming.h"
 #include "bench/support/RawGLBaseline.h"
-#include "engine/math/Projection.h"
 #include "engine/math/Matrix4.h"
+#include "engine/math/Projection.h"
 #include "engine/render/Material.h"
 #include "engine/render/ModelInstance.h"
 #include "engine/render/ModelResource.h"
@@ -75,9 +75,10 @@ void BuildBaseline(const std::vector<Matrix4>& worlds, uint32_t color, std::vect
             float p[3];
             for (int k = 0; k < 3; ++k) p[k] = ReadFloat(box.vertexData, static_cast<size_t>(v * box.stride + 4 * k));
             float out[3];
-            for (int row = 0; row < 3; ++row) out[row] = m(row, 0) * p[0] + m(row, 1) * p[1] + m(row, 2) * p[2] + m(row, 3);
-            const float vertex[6] = {out[0] + kBenchWidth / 2, out[1] + kBenchHeight / 2, RawGLDepthOf(out[2]), 0, 0,
-                                     0};
+            for (int row = 0; row < 3; ++row)
+                out[row] = m(row, 0) * p[0] + m(row, 1) * p[1] + m(row, 2) * p[2] + m(row, 3);
+            const float vertex[6] = {
+                out[0] + kBenchWidth / 2, out[1] + kBenchHeight / 2, RawGLDepthOf(out[2]), 0, 0, 0};
             uint8_t bytes[24];
             std::memcpy(bytes, vertex, 12);
             std::memcpy(bytes + 12, &color, 4);
@@ -104,7 +105,8 @@ void RunModels(benchmark::State& state, int limitPieces) {
     const std::vector<Matrix4> worlds = MakeWorlds();
 
     DrawFrameBench frames(kPoolSize);
-    frames.GetProjection().SetOrthographic(-kBenchWidth / 2, kBenchWidth / 2, -kBenchHeight / 2, kBenchHeight / 2, 0, 1);
+    frames.GetProjection().SetOrthographic(-kBenchWidth / 2, kBenchWidth / 2, -kBenchHeight / 2, kBenchHeight / 2, 0,
+                                           1);
     RawGLBaseline baseline;
     const Material& material = *model->materials[0];
     std::vector<uint8_t> vertices;

@@ -71,13 +71,15 @@ public:
     }
 
     void DrawEach() const {
-        for (int i = 0; i < kQuads; ++i) DrawQuad(Matrix4::Identity, &m_quads.rects[i * 4], m_material, m_quads.colors[i]);
+        for (int i = 0; i < kQuads; ++i)
+            DrawQuad(Matrix4::Identity, &m_quads.rects[i * 4], m_material, m_quads.colors[i]);
     }
 
     // One batch of all quads; its vertices and indices are copied out when asked.
     void DrawOneBatch(std::vector<uint8_t>* vertices, std::vector<uint16_t>* indices) const {
         RenderScene* scene = CurrentRenderScene;
-        PrimitiveBatch* batch = scene->BeginTexturedBatch(m_material, kQuads * 4, kQuads * 6, kPrimitiveIndexedTriangles);
+        PrimitiveBatch* batch =
+            scene->BeginTexturedBatch(m_material, kQuads * 4, kQuads * 6, kPrimitiveIndexedTriangles);
         for (int i = 0; i < kQuads; ++i) {
             const uint32_t color = m_quads.colors[i];
             const uint32_t colors[4] = {color, color, color, color};

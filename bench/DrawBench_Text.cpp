@@ -81,9 +81,9 @@ void BuildBaseline(FontResource* font, const std::vector<std::string>& lines, Dr
         const int quads = batch.vertices.Num() / 4;
         for (int q = 0; q < quads; ++q) {
             const auto i = static_cast<uint16_t>(q * 4);
-            indices->insert(indices->end(), {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2),
-                                             static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 3),
-                                             static_cast<uint16_t>(i + 2)});
+            indices->insert(indices->end(),
+                            {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2),
+                             static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 3), static_cast<uint16_t>(i + 2)});
         }
         TextRenderer::FreeDrawList(list);
         delete list;

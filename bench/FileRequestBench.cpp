@@ -13,11 +13,11 @@
 
 #include "bench/support/BenchDir.h"
 #include "bench/support/PairedTiming.h"
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/os/Memory.h"
-#include "engine/platform/Platform.h"
 #include "engine/platform/FileRequestListener.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Memory.h"
 
 namespace {
 

@@ -55,7 +55,8 @@ void BM_LoadScene(benchmark::State& state) {
             [&] {
                 ScopedResourceId scope("bench.qzscn", kSceneResourceType, kScopedResourceIdTransient);
                 SceneResource* scene = new SceneResource(scope.Get());
-                DataBuffer* buffer = DataBuffer::Wrap(const_cast<char*>(file.data()), static_cast<uint32_t>(file.size()));
+                DataBuffer* buffer =
+                    DataBuffer::Wrap(const_cast<char*>(file.data()), static_cast<uint32_t>(file.size()));
                 scene->Load(buffer);
                 buffer->Release();
                 SceneNode* tree = SceneNode::CreateFromRecord(scene, scene->GetNodeRecords());

@@ -82,7 +82,14 @@ void BM_LoadTexture(benchmark::State& state) {
 
 // Raw levels: the copy takes a hundred times the checks, and the run's length
 // goes by the engine's time alone, so the rounds are fixed.
-BENCHMARK(BM_LoadTexture)->ArgName("storage")->Arg(kTextureStorageRaw)->Iterations(2000)->UseManualTime()
+BENCHMARK(BM_LoadTexture)
+    ->ArgName("storage")
+    ->Arg(kTextureStorageRaw)
+    ->Iterations(2000)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadTexture)->ArgName("storage")->Arg(kTextureStorageImage)->UseManualTime()
+BENCHMARK(BM_LoadTexture)
+    ->ArgName("storage")
+    ->Arg(kTextureStorageImage)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);

@@ -58,20 +58,18 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
                                     .Blank()
                                     .Setting("Language", "2")
                                     .Text()});
-    seeds.push_back({"duplicates", ConfigText()
-                                       .Setting("Key", "first")
-                                       .Setting("Key", "second")
-                                       .Setting("FuzzChanged", "old")
-                                       .Text()});
+    seeds.push_back(
+        {"duplicates",
+         ConfigText().Setting("Key", "first").Setting("Key", "second").Setting("FuzzChanged", "old").Text()});
     seeds.push_back({"odd-lines", ConfigText()
-                                      .Line("  \tIndented = value with trailing blanks   ")
-                                      .Line("Key=NoSeparator")
-                                      .Line("Crlf = windows\r")
-                                      .Line("ThisKeyIsFarTooLongToBeASettingKey = x")
-                                      .Line("Value = this value is longer than thirty-one characters")
-                                      .Line("# = not a setting")
-                                      .Text() +
-                                  "Last = no line feed"});
+                                          .Line("  \tIndented = value with trailing blanks   ")
+                                          .Line("Key=NoSeparator")
+                                          .Line("Crlf = windows\r")
+                                          .Line("ThisKeyIsFarTooLongToBeASettingKey = x")
+                                          .Line("Value = this value is longer than thirty-one characters")
+                                          .Line("# = not a setting")
+                                          .Text() +
+                                      "Last = no line feed"});
 }
 
 }  // namespace

@@ -85,7 +85,8 @@ bool Checked(const uint8_t* data, size_t size, bool* evaluable) {
 void BuildTrees(const uint8_t* data, size_t size) {
     ScopedResourceId scope("fuzz.qzscn", kSceneResourceType, kScopedResourceIdTransient);
     SceneResource* scene = new SceneResource(scope.Get());
-    DataBuffer* buffer = DataBuffer::Wrap(reinterpret_cast<char*>(const_cast<uint8_t*>(data)), static_cast<uint32_t>(size));
+    DataBuffer* buffer =
+        DataBuffer::Wrap(reinterpret_cast<char*>(const_cast<uint8_t*>(data)), static_cast<uint32_t>(size));
     scene->Load(buffer);
     buffer->Release();
     // Record 0 and a few others: each build scans every record.

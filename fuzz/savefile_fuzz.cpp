@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "authoring/SaveFileWriter.h"
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/SaveFile.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace {

@@ -54,7 +54,8 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
             options.runLength = runLength != 0;
             options.bottomUp = runLength == 0;
             options.id = runLength != 0 ? "zintaro" : "";
-            seeds.push_back({std::string(storage.name) + (runLength != 0 ? "-rle" : "-raw"), WriteTga(picture, options)});
+            seeds.push_back(
+                {std::string(storage.name) + (runLength != 0 ? "-rle" : "-raw"), WriteTga(picture, options)});
         }
     }
     // The engine's own writer, run-length encoded for a flat picture.

@@ -2,8 +2,8 @@
 // bones of a 64-bone skeleton checked, copied, and blended over a palette of
 // that size (which must then never fail).
 
-#include "engine/math/VertexWeightList.h"
 #include "authoring/ByteWriter.h"
+#include "engine/math/VertexWeightList.h"
 #include "fuzz/FuzzTarget.h"
 
 namespace {
@@ -12,8 +12,7 @@ constexpr int kBoneCount = 64;
 
 void Feed(const uint8_t* data, size_t size) {
     VertexWeightList* list = nullptr;
-    if (!RunCatchingFatal([&] { list = VertexWeightList::FromImage(data, size, 0, kBoneCount, "fuzz.qzmod"); }))
-        return;
+    if (!RunCatchingFatal([&] { list = VertexWeightList::FromImage(data, size, 0, kBoneCount, "fuzz.qzmod"); })) return;
     VertexWeightList* copy = list->Clone();
     if (copy->entries.Num() != list->entries.Num()) FuzzFinding();
 

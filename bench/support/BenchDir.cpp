@@ -40,7 +40,8 @@ std::string MakeBenchDir() {
     if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a directory like", pattern);
     // Only the process that made them removes them, not a forked child.
     static const pid_t owner = getpid();
-    if (MadeDirs().empty()) std::atexit([] {
+    if (MadeDirs().empty())
+        std::atexit([] {
             if (getpid() == owner) RemoveMadeDirs();
         });
     MadeDirs().push_back(pattern);

@@ -41,8 +41,8 @@ ModelPartDef GridPart(int index) {
         for (int x = 0; x + 1 < kGrid; ++x) {
             const auto corner = static_cast<uint16_t>(y * kGrid + x);
             const auto below = static_cast<uint16_t>(corner + kGrid);
-            indices.insert(indices.end(), {corner, static_cast<uint16_t>(corner + 1), below, static_cast<uint16_t>(corner + 1),
-                                           static_cast<uint16_t>(below + 1), below});
+            indices.insert(indices.end(), {corner, static_cast<uint16_t>(corner + 1), below,
+                                           static_cast<uint16_t>(corner + 1), static_cast<uint16_t>(below + 1), below});
         }
     }
     part.indexCount = static_cast<int>(indices.size());

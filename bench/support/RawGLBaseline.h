@@ -14,9 +14,9 @@
 
 // The fixed states of the draw, as GL enums; 0 turns a test off.
 struct RawGLStates {
-    bool blend = true;            // source alpha, one minus source alpha
-    unsigned depthFunction = 0;   // e.g. GL_LEQUAL, with depth writes
-    unsigned cullFace = 0;        // GL_BACK or GL_FRONT
+    bool blend = true;           // source alpha, one minus source alpha
+    unsigned depthFunction = 0;  // e.g. GL_LEQUAL, with depth writes
+    unsigned cullFace = 0;       // GL_BACK or GL_FRONT
 };
 
 class Material;

@@ -13,15 +13,15 @@ struct AnimClip;
 
 // What a binding drives, and the clip type it reads.
 enum AnimType : uint32_t {
-    kAnimTransform = 1,          // clip type 3: a node's transform, in place of its file transform
-    kAnimVisibility = 2,         // clip type 6, 1-byte values: non-zero shows the node
-    kAnimDiffuseColor = 3,       // clip type 2 or 9: a material's diffuse colour
-    kAnimAmbientColor = 4,       // clip type 2 or 9: a material's ambient colour
-    kAnimAlpha = 5,              // clip type 1: a material's alpha
-    kAnimTextureLayer0 = 6,      // clip type 3: texture layers 0 to 3 are 6 to 9
-    kAnimMeshVisibility = 10,    // clip type 6, 64-byte values: bit i shows mesh i
-    kAnimBones = 11,             // clip type 5: a skeleton's bones
-    kAnimTypeCount = 12,         // anim types 0 to 11 are examined by HasAnyAnim
+    kAnimTransform = 1,        // clip type 3: a node's transform, in place of its file transform
+    kAnimVisibility = 2,       // clip type 6, 1-byte values: non-zero shows the node
+    kAnimDiffuseColor = 3,     // clip type 2 or 9: a material's diffuse colour
+    kAnimAmbientColor = 4,     // clip type 2 or 9: a material's ambient colour
+    kAnimAlpha = 5,            // clip type 1: a material's alpha
+    kAnimTextureLayer0 = 6,    // clip type 3: texture layers 0 to 3 are 6 to 9
+    kAnimMeshVisibility = 10,  // clip type 6, 64-byte values: bit i shows mesh i
+    kAnimBones = 11,           // clip type 5: a skeleton's bones
+    kAnimTypeCount = 12,       // anim types 0 to 11 are examined by HasAnyAnim
 };
 
 // Whether a clip of clipType carries what anim type animType evaluates (a

@@ -85,8 +85,7 @@ private:
 };
 
 bool AnimReader::Read(const uint8_t* data) {
-    if (data < m_base || static_cast<size_t>(data - m_base) > m_size)
-        return Bad("header outside the data", -1);
+    if (data < m_base || static_cast<size_t>(data - m_base) > m_size) return Bad("header outside the data", -1);
     ByteReader header = m_bytes.Record(static_cast<size_t>(data - m_base), kAnimHeaderSize);
     header.Name("header outside the data");
     header.Skip(4);

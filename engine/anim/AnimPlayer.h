@@ -56,8 +56,8 @@ public:
     // dt in seconds; only a player that is starting or playing moves.
     void Advance(float dt);
 
-    float EvaluateFloat() const;                 // clip type 1
-    void EvaluateVector(Vector4& out) const;     // clip types 2 and 9
+    float EvaluateFloat() const;              // clip type 1
+    void EvaluateVector(Vector4& out) const;  // clip types 2 and 9
     Vector4 EvaluateVector4() const;
     void EvaluateTransform(Transform& out) const;  // clip type 3
     // As EvaluateVector, with w = 1 when the vector has fewer than four curves.

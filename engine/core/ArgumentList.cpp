@@ -15,8 +15,7 @@ bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n
 
 // StrCopyOrDie for the room left in the buffer, which may be none at all.
 void CopyIntoRoom(char* dst, const char* src, int room) {
-    if (room < 1)
-        FatalError("string: failed to copy string '%s' (%d < %d)", src, room, static_cast<int>(strlen(src)));
+    if (room < 1) FatalError("string: failed to copy string '%s' (%d < %d)", src, room, static_cast<int>(strlen(src)));
     StrCopyOrDie(dst, src, room);
 }
 }  // namespace

@@ -148,23 +148,23 @@ bool ConfigFile::SaveMerged(const char* path) {
     ForEachLine(*old, [&](const char* line, size_t length) {
         ConfigEntry parsed;
         switch (ParseConfigLine(line, length, parsed.key, parsed.value)) {
-        case ConfigLineKind::kBlank:
-        case ConfigLineKind::kComment:
-            AppendText(text, line, length);
-            // A last line without its line feed must not run into what follows.
-            if (line[length - 1] != '\n') text.Append('\n');
-            break;
-        case ConfigLineKind::kSetting:
-            for (int i = 0; i < entries.Num(); ++i) {
-                if (pending[i] != 0 && StrEqual(entries[i].key, parsed.key)) {
-                    AppendEntry(text, entries[i]);
-                    pending[i] = 0;
-                    break;
+            case ConfigLineKind::kBlank:
+            case ConfigLineKind::kComment:
+                AppendText(text, line, length);
+                // A last line without its line feed must not run into what follows.
+                if (line[length - 1] != '\n') text.Append('\n');
+                break;
+            case ConfigLineKind::kSetting:
+                for (int i = 0; i < entries.Num(); ++i) {
+                    if (pending[i] != 0 && StrEqual(entries[i].key, parsed.key)) {
+                        AppendEntry(text, entries[i]);
+                        pending[i] = 0;
+                        break;
+                    }
                 }
-            }
-            break;
-        case ConfigLineKind::kInvalid:
-            break;
+                break;
+            case ConfigLineKind::kInvalid:
+                break;
         }
     });
     old->Release();

@@ -43,9 +43,9 @@ public:
 
     // Each setter adds the entry when missing and returns false when the text
     // had to be cut to 31 characters.
-    bool SetBool(const char* key, bool value);       // "yes" or "no"
-    bool SetInt(const char* key, int value);         // "%d"
-    bool SetFloat(const char* key, float value);     // "%0.3f"
+    bool SetBool(const char* key, bool value);    // "yes" or "no"
+    bool SetInt(const char* key, int value);      // "%d"
+    bool SetFloat(const char* key, float value);  // "%0.3f"
     bool SetString(const char* key, const char* value);
 
     // Nothing to write (no entries): true, the file is left alone. An

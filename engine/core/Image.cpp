@@ -22,30 +22,30 @@ uint8_t UnitToByte(float value) {
 
 void ReadPixel(const uint8_t* pixel, int32_t format, bool hasAlpha, uint8_t out[4]) {
     switch (format) {
-    case ImageFormat::Rgba8:
-        memcpy(out, pixel, 4);
-        return;
-    case ImageFormat::Grey:
-        out[0] = out[1] = out[2] = pixel[0];
-        out[3] = hasAlpha ? pixel[1] : 255;
-        return;
-    case ImageFormat::Rgb565: {
-        uint32_t word = pixel[0] | pixel[1] << 8;
-        // The raw field values, not scaled to 0..255.
-        out[0] = static_cast<uint8_t>(word >> 11);
-        out[1] = static_cast<uint8_t>((word >> 5) & 63);
-        out[2] = static_cast<uint8_t>(word & 31);
-        out[3] = 255;
-        return;
-    }
-    case ImageFormat::RgbaFloat: {
-        float channels[4];
-        memcpy(channels, pixel, sizeof channels);
-        for (int i = 0; i < 4; ++i) out[i] = UnitToByte(channels[i]);
-        return;
-    }
-    default:
-        InvalidFormat(format);
+        case ImageFormat::Rgba8:
+            memcpy(out, pixel, 4);
+            return;
+        case ImageFormat::Grey:
+            out[0] = out[1] = out[2] = pixel[0];
+            out[3] = hasAlpha ? pixel[1] : 255;
+            return;
+        case ImageFormat::Rgb565: {
+            uint32_t word = pixel[0] | pixel[1] << 8;
+            // The raw field values, not scaled to 0..255.
+            out[0] = static_cast<uint8_t>(word >> 11);
+            out[1] = static_cast<uint8_t>((word >> 5) & 63);
+            out[2] = static_cast<uint8_t>(word & 31);
+            out[3] = 255;
+            return;
+        }
+        case ImageFormat::RgbaFloat: {
+            float channels[4];
+            memcpy(channels, pixel, sizeof channels);
+            for (int i = 0; i < 4; ++i) out[i] = UnitToByte(channels[i]);
+            return;
+        }
+        default:
+            InvalidFormat(format);
     }
 }
 
@@ -55,31 +55,31 @@ void WritePixel(uint8_t* pixel, int32_t format, bool hasAlpha, uint32_t color) {
     const uint32_t b = (color >> 16) & 0xFF;
     const uint32_t a = color >> 24;
     switch (format) {
-    case ImageFormat::Rgba8:
-        pixel[0] = static_cast<uint8_t>(r);
-        pixel[1] = static_cast<uint8_t>(g);
-        pixel[2] = static_cast<uint8_t>(b);
-        pixel[3] = static_cast<uint8_t>(a);
-        return;
-    case ImageFormat::Grey:
-        pixel[0] = static_cast<uint8_t>((r + g + b) / 3);
-        if (hasAlpha) pixel[1] = static_cast<uint8_t>(a);
-        return;
-    case ImageFormat::Rgb565: {
-        // Only the low bits of each channel survive, so reading a pixel and
-        // writing it back gives the same word.
-        uint32_t word = ((r << 11) + ((g & 63) << 5) + (b & 31)) & 0xFFFF;
-        pixel[0] = static_cast<uint8_t>(word);
-        pixel[1] = static_cast<uint8_t>(word >> 8);
-        return;
-    }
-    case ImageFormat::RgbaFloat: {
-        const float channels[4] = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
-        memcpy(pixel, channels, sizeof channels);
-        return;
-    }
-    default:
-        InvalidFormat(format);
+        case ImageFormat::Rgba8:
+            pixel[0] = static_cast<uint8_t>(r);
+            pixel[1] = static_cast<uint8_t>(g);
+            pixel[2] = static_cast<uint8_t>(b);
+            pixel[3] = static_cast<uint8_t>(a);
+            return;
+        case ImageFormat::Grey:
+            pixel[0] = static_cast<uint8_t>((r + g + b) / 3);
+            if (hasAlpha) pixel[1] = static_cast<uint8_t>(a);
+            return;
+        case ImageFormat::Rgb565: {
+            // Only the low bits of each channel survive, so reading a pixel and
+            // writing it back gives the same word.
+            uint32_t word = ((r << 11) + ((g & 63) << 5) + (b & 31)) & 0xFFFF;
+            pixel[0] = static_cast<uint8_t>(word);
+            pixel[1] = static_cast<uint8_t>(word >> 8);
+            return;
+        }
+        case ImageFormat::RgbaFloat: {
+            const float channels[4] = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+            memcpy(pixel, channels, sizeof channels);
+            return;
+        }
+        default:
+            InvalidFormat(format);
     }
 }
 
@@ -89,11 +89,16 @@ uint32_t PackBytes(const uint8_t rgba[4]) { return PackColor(rgba[0], rgba[1], r
 
 uint32_t ImageBytesPerPixel(int32_t format, bool hasAlpha) {
     switch (format) {
-    case ImageFormat::Grey: return hasAlpha ? 2 : 1;
-    case ImageFormat::Rgb565: return 2;
-    case ImageFormat::Rgba8: return 4;
-    case ImageFormat::RgbaFloat: return 16;
-    default: InvalidFormat(format);
+        case ImageFormat::Grey:
+            return hasAlpha ? 2 : 1;
+        case ImageFormat::Rgb565:
+            return 2;
+        case ImageFormat::Rgba8:
+            return 4;
+        case ImageFormat::RgbaFloat:
+            return 16;
+        default:
+            InvalidFormat(format);
     }
 }
 
@@ -125,9 +130,7 @@ void Image::FreePixels() {
     pixels = nullptr;
 }
 
-size_t Image::PixelDataSize() const {
-    return static_cast<size_t>(width) * static_cast<size_t>(height) * bytesPerPixel;
-}
+size_t Image::PixelDataSize() const { return static_cast<size_t>(width) * static_cast<size_t>(height) * bytesPerPixel; }
 
 uint8_t* Image::PixelAt(int32_t x, int32_t y) {
     assert(x >= 0 && x < width && y >= 0 && y < height);
@@ -136,7 +139,9 @@ uint8_t* Image::PixelAt(int32_t x, int32_t y) {
 
 const uint8_t* Image::PixelAt(int32_t x, int32_t y) const { return const_cast<Image*>(this)->PixelAt(x, y); }
 
-void Image::GetPixel(uint8_t out[4], int32_t x, int32_t y) const { ReadPixel(PixelAt(x, y), format, hasAlpha != 0, out); }
+void Image::GetPixel(uint8_t out[4], int32_t x, int32_t y) const {
+    ReadPixel(PixelAt(x, y), format, hasAlpha != 0, out);
+}
 
 void Image::SetPixel(int32_t x, int32_t y, uint32_t color) { WritePixel(PixelAt(x, y), format, hasAlpha != 0, color); }
 
@@ -159,8 +164,7 @@ void Image::Blit(const Image& source, int32_t x, int32_t y) {
     const bool sameLayout = format == source.format && (format != ImageFormat::Grey || hasAlpha == source.hasAlpha);
     if (sameLayout) {
         const size_t rowBytes = static_cast<size_t>(columns) * bytesPerPixel;
-        for (int32_t row = 0; row < rows; ++row)
-            memmove(PixelAt(x, y + row), source.PixelAt(0, row), rowBytes);
+        for (int32_t row = 0; row < rows; ++row) memmove(PixelAt(x, y + row), source.PixelAt(0, row), rowBytes);
         return;
     }
     uint8_t rgba[4];
@@ -187,20 +191,20 @@ void Image::FlipVertical() {
 void Image::SetAlpha(float alpha) {
     const size_t size = PixelDataSize();
     switch (format) {
-    case ImageFormat::Rgba8: {
-        const uint8_t byte = UnitToByte(alpha);
-        for (size_t offset = 3; offset < size; offset += 4) pixels[offset] = byte;
-        return;
-    }
-    case ImageFormat::RgbaFloat:
-        for (size_t offset = 12; offset < size; offset += 16) memcpy(pixels + offset, &alpha, sizeof alpha);
-        return;
-    case ImageFormat::Rgb565:
-        return;
-    case ImageFormat::Grey:
-        FatalError("image: not implemented");
-    default:
-        InvalidFormat(format);
+        case ImageFormat::Rgba8: {
+            const uint8_t byte = UnitToByte(alpha);
+            for (size_t offset = 3; offset < size; offset += 4) pixels[offset] = byte;
+            return;
+        }
+        case ImageFormat::RgbaFloat:
+            for (size_t offset = 12; offset < size; offset += 16) memcpy(pixels + offset, &alpha, sizeof alpha);
+            return;
+        case ImageFormat::Rgb565:
+            return;
+        case ImageFormat::Grey:
+            FatalError("image: not implemented");
+        default:
+            InvalidFormat(format);
     }
 }
 

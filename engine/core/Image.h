@@ -119,12 +119,12 @@ public:
     // PNG message; "jpg" and everything else give null.
     static Image* Load(const char* path, int32_t format = -1);
 
-    uint8_t* pixels;         // owned; array new
+    uint8_t* pixels;  // owned; array new
     uint32_t bytesPerPixel;
     int32_t width;
     int32_t height;
-    uint8_t hasAlpha;        // grey: decides the pixel size; others: alpha carries meaning
-    int32_t format;          // ImageFormat code, -1 until pixels are allocated
+    uint8_t hasAlpha;  // grey: decides the pixel size; others: alpha carries meaning
+    int32_t format;    // ImageFormat code, -1 until pixels are allocated
 };
 
 // Decodes TGA file bytes (uncompressed or run-length, 8-bit grey, 16-bit grey

@@ -21,15 +21,21 @@ enum class TgaPixelKind {
 // cannot be decoded.
 bool ChooseKind(const TgaHeader& header, int32_t format, TgaPixelKind* kind) {
     if (format == ImageFormat::Rgba8) {
-        if (header.pixelDepth == 32) *kind = TgaPixelKind::kBgra32;
-        else if (header.pixelDepth == 24) *kind = TgaPixelKind::kBgr24;
-        else return false;
+        if (header.pixelDepth == 32)
+            *kind = TgaPixelKind::kBgra32;
+        else if (header.pixelDepth == 24)
+            *kind = TgaPixelKind::kBgr24;
+        else
+            return false;
         return true;
     }
     if (format == ImageFormat::Grey) {
-        if (header.pixelDepth == 16 && header.AlphaBits() == 8) *kind = TgaPixelKind::kGreyAlpha16;
-        else if (header.pixelDepth == 8 && header.AlphaBits() == 0) *kind = TgaPixelKind::kGrey8;
-        else return false;
+        if (header.pixelDepth == 16 && header.AlphaBits() == 8)
+            *kind = TgaPixelKind::kGreyAlpha16;
+        else if (header.pixelDepth == 8 && header.AlphaBits() == 0)
+            *kind = TgaPixelKind::kGrey8;
+        else
+            return false;
         return true;
     }
     return false;
@@ -37,29 +43,30 @@ bool ChooseKind(const TgaHeader& header, int32_t format, TgaPixelKind* kind) {
 
 void StorePixel(uint8_t* out, const uint8_t* stored, TgaPixelKind kind, bool hasAlpha) {
     switch (kind) {
-    case TgaPixelKind::kBgra32:
-        out[0] = stored[2];
-        out[1] = stored[1];
-        out[2] = stored[0];
-        out[3] = hasAlpha ? stored[3] : 255;
-        break;
-    case TgaPixelKind::kBgr24:
-        out[0] = stored[2];
-        out[1] = stored[1];
-        out[2] = stored[0];
-        out[3] = 255;
-        break;
-    case TgaPixelKind::kGrey8:
-        out[0] = stored[0];
-        break;
-    case TgaPixelKind::kGreyAlpha16:
-        out[0] = stored[0];
-        out[1] = stored[1];
-        break;
+        case TgaPixelKind::kBgra32:
+            out[0] = stored[2];
+            out[1] = stored[1];
+            out[2] = stored[0];
+            out[3] = hasAlpha ? stored[3] : 255;
+            break;
+        case TgaPixelKind::kBgr24:
+            out[0] = stored[2];
+            out[1] = stored[1];
+            out[2] = stored[0];
+            out[3] = 255;
+            break;
+        case TgaPixelKind::kGrey8:
+            out[0] = stored[0];
+            break;
+        case TgaPixelKind::kGreyAlpha16:
+            out[0] = stored[0];
+            out[1] = stored[1];
+            break;
     }
 }
 
-bool DecodeUncompressed(Image* image, const uint8_t* data, uint64_t available, TgaPixelKind kind, uint32_t storedBytes) {
+bool DecodeUncompressed(Image* image, const uint8_t* data, uint64_t available, TgaPixelKind kind,
+                        uint32_t storedBytes) {
     const uint64_t pixelCount = static_cast<uint64_t>(image->width) * static_cast<uint64_t>(image->height);
     if (pixelCount * storedBytes > available) return false;
     uint8_t* out = image->pixels;
@@ -114,7 +121,8 @@ Image* DecodeTga(const uint8_t* bytes, size_t size, int32_t format) {
     const bool hasAlpha = header.AlphaBits() >= 1;
     TgaPixelKind kind;
     if (!ChooseKind(header, format, &kind)) return nullptr;
-    const uint64_t imageBytes = static_cast<uint64_t>(header.width) * header.height * ImageBytesPerPixel(format, hasAlpha);
+    const uint64_t imageBytes =
+        static_cast<uint64_t>(header.width) * header.height * ImageBytesPerPixel(format, hasAlpha);
     if (imageBytes > kTgaMaxImageBytes) return nullptr;
 
     Image* image = new Image(header.width, header.height, format, hasAlpha);

@@ -126,8 +126,7 @@ DataBuffer* EncodeRunLength(const Image& image) {
     const uint64_t pixelCount = static_cast<uint64_t>(image.width) * static_cast<uint64_t>(image.height);
     const uint64_t budget = image.bytesPerPixel * pixelCount / 2;
     if (budget < kTgaHeaderSize) return nullptr;
-    const uint32_t storedBytes =
-        image.format == ImageFormat::Rgba8 && !image.hasAlpha ? 3 : image.bytesPerPixel;
+    const uint32_t storedBytes = image.format == ImageFormat::Rgba8 && !image.hasAlpha ? 3 : image.bytesPerPixel;
     DataBuffer* buffer = DataBuffer::Create(static_cast<uint32_t>(budget));
     TgaOutput out(image, buffer, storedBytes);
     out.Header(image.format == ImageFormat::Grey ? kTgaTypeRunLengthGrey : kTgaTypeRunLengthColour);

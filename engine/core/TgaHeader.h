@@ -9,8 +9,8 @@ constexpr size_t kTgaHeaderSize = 18;
 
 // Limits on decoded pictures, so that a damaged header cannot ask for more
 // memory than any texture or icon of the game needs.
-constexpr uint32_t kTgaMaxSide = 16384;                   // pixels per side
-constexpr uint64_t kTgaMaxImageBytes = 256ull << 20;      // decoded pixel bytes
+constexpr uint32_t kTgaMaxSide = 16384;               // pixels per side
+constexpr uint64_t kTgaMaxImageBytes = 256ull << 20;  // decoded pixel bytes
 
 // Image type codes; bit 3 marks run-length data.
 constexpr uint8_t kTgaTypeColour = 2;
@@ -24,7 +24,7 @@ constexpr uint8_t kTgaDescriptorTopDown = 0x20;
 constexpr uint8_t kTgaDescriptorAlpha8 = 0x08;
 
 struct TgaHeader {
-    uint8_t idLength = 0;        // bytes of the ID field between header and pixels
+    uint8_t idLength = 0;  // bytes of the ID field between header and pixels
     uint8_t colorMapType = 0;
     uint8_t imageType = 0;
     uint16_t colorMapFirst = 0;
@@ -34,7 +34,7 @@ struct TgaHeader {
     uint16_t yOrigin = 0;
     uint16_t width = 0;
     uint16_t height = 0;
-    uint8_t pixelDepth = 0;      // bits per stored pixel
+    uint8_t pixelDepth = 0;  // bits per stored pixel
     uint8_t descriptor = 0;
 
     bool IsRunLength() const { return (imageType & 0x08) != 0; }

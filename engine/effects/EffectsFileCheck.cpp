@@ -43,8 +43,7 @@ bool EffectsChecker::Check() {
     header.Skip(4);
     uint32_t version = header.U32();
     if (header.Failed()) return Fail(header.Result());
-    if (version != kEffectsFileVersion)
-        return Fail(ReadResult::VersionMismatch(version, kEffectsFileVersion));
+    if (version != kEffectsFileVersion) return Fail(ReadResult::VersionMismatch(version, kEffectsFileVersion));
     header.Seek(kEffectsMaterialTable);
     uint32_t materialTable = header.U32();
     uint32_t materials = header.U32();
@@ -65,8 +64,8 @@ bool EffectsChecker::Check() {
     if (!Fits(effectTable, effects, kEffectRecordSize)) return Bad("effect records outside the file", -1);
     if (animation != 0 && animation >= m_size) return Bad("animation block outside the file", -1);
 
-    return CheckParticleSystems(systemTable, systems, materials) &&
-           CheckEmitters(emitterTable, emitters, systems) && CheckEffects(effectTable, effects, emitters);
+    return CheckParticleSystems(systemTable, systems, materials) && CheckEmitters(emitterTable, emitters, systems) &&
+           CheckEffects(effectTable, effects, emitters);
 }
 
 bool EffectsChecker::CheckEffects(uint32_t table, uint32_t count, uint32_t emitterCount) {
@@ -75,8 +74,7 @@ bool EffectsChecker::CheckEffects(uint32_t table, uint32_t count, uint32_t emitt
         record.Seek(kEffectEmitterList);
         uint32_t list = record.U32();
         uint32_t entries = record.U32();
-        if (!Fits(list, entries, 4))
-            return Bad("emitter list outside the file in effect", static_cast<int32_t>(i));
+        if (!Fits(list, entries, 4)) return Bad("emitter list outside the file in effect", static_cast<int32_t>(i));
         ByteReader emitters = m_bytes.Record(list, static_cast<size_t>(entries) * 4);
         for (uint32_t e = 0; e < entries; ++e)
             if (emitters.U32() >= emitterCount)

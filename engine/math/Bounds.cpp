@@ -83,8 +83,8 @@ bool BoundingSphere::IntersectRay(float& t, const Vector4& origin, const Vector4
 bool BoundingBox::IntersectRay(float& t, const Vector4& origin, const Vector4& direction, const BoundingBox& box) {
     // Faces +x, -x, +y, -y, +z, -z: outward normal and a point on the face.
     const Vector4 normals[6] = {
-        Vector4(1, 0, 0, 0), Vector4(-1, 0, 0, 0), Vector4(0, 1, 0, 0),
-        Vector4(0, -1, 0, 0), Vector4(0, 0, 1, 0), Vector4(0, 0, -1, 0),
+        Vector4(1, 0, 0, 0),  Vector4(-1, 0, 0, 0), Vector4(0, 1, 0, 0),
+        Vector4(0, -1, 0, 0), Vector4(0, 0, 1, 0),  Vector4(0, 0, -1, 0),
     };
     const Vector4* points[6] = {&box.max, &box.min, &box.max, &box.min, &box.max, &box.min};
 
@@ -110,8 +110,8 @@ bool BoundingBox::IntersectRay(float& t, const Vector4& origin, const Vector4& d
     return hit;
 }
 
-bool BoundingBox::IntersectRayOriented(float& t, const Vector4& origin, const Vector4& direction,
-                                       const Matrix4& rigid, const BoundingBox& box) {
+bool BoundingBox::IntersectRayOriented(float& t, const Vector4& origin, const Vector4& direction, const Matrix4& rigid,
+                                       const BoundingBox& box) {
     Vector4 offset = Sub3(origin, rigid.GetColumn(3));
     Vector4 x = rigid.GetColumn(0);
     Vector4 y = rigid.GetColumn(1);

@@ -12,8 +12,7 @@ const int32_t FrustumFaceCorners[6][4] = {
 namespace {
 // Near corners at (±halfWidth, ±halfHeight, nearZ); the far ones scaled by
 // farScale with z = farZ.
-void PerspectiveCorners(Vector4 out[8], float halfWidth, float halfHeight, float nearZ, float farZ,
-                        float farScale) {
+void PerspectiveCorners(Vector4 out[8], float halfWidth, float halfHeight, float nearZ, float farZ, float farScale) {
     for (int i = 0; i < 4; ++i) {
         float x = (i & 1) ? halfWidth : -halfWidth;
         float y = (i & 2) ? -halfHeight : halfHeight;

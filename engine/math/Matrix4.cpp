@@ -36,8 +36,7 @@ void Matrix4::InvertRigid(Matrix4& out, const Matrix4& m) {
     Matrix4 r;
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) r(row, column) = m(column, row);
-    for (int row = 0; row < 3; ++row)
-        r(row, 3) = -(r(row, 0) * m(0, 3) + r(row, 1) * m(1, 3) + r(row, 2) * m(2, 3));
+    for (int row = 0; row < 3; ++row) r(row, 3) = -(r(row, 0) * m(0, 3) + r(row, 1) * m(1, 3) + r(row, 2) * m(2, 3));
     r(3, 0) = 0.0f;
     r(3, 1) = 0.0f;
     r(3, 2) = 0.0f;

@@ -9,8 +9,7 @@ void OrientedSpline::Clear() {
     frames.Empty();
 }
 
-void OrientedSpline::AddPoint(const Vector4& point, const Vector4& tangent, const Vector4& orientation,
-                              float scalar) {
+void OrientedSpline::AddPoint(const Vector4& point, const Vector4& tangent, const Vector4& orientation, float scalar) {
     points.Append(point);
     tangents.Append(tangent);
     frames.Append(Vector4(orientation.x, orientation.y, orientation.z, scalar));

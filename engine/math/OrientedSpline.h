@@ -13,8 +13,7 @@ public:
     void AddPoint(const Vector4& point, const Vector4& tangent, const Vector4& orientation, float scalar);
     // Inserts at index in all three arrays, moving later entries up; false
     // (nothing changes) when index exceeds any array's count.
-    bool InsertPoint(int index, const Vector4& point, const Vector4& tangent, const Vector4& orientation,
-                     float scalar);
+    bool InsertPoint(int index, const Vector4& point, const Vector4& tangent, const Vector4& orientation, float scalar);
     // Removes index from all three arrays; false when it is not in all of them.
     bool RemovePoint(int index);
     // frames[index].w = value; false for an index outside the frames.

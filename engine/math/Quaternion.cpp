@@ -92,10 +92,8 @@ void Quaternion::FromMatrix(Quaternion& out, const Matrix4& matrix) {
 }
 
 void Quaternion::Multiply(Quaternion& out, const Quaternion& a, const Quaternion& b) {
-    Quaternion r(a.w * b.x + b.w * a.x + (a.y * b.z - a.z * b.y),
-                 a.w * b.y + b.w * a.y + (a.z * b.x - a.x * b.z),
-                 a.w * b.z + b.w * a.z + (a.x * b.y - a.y * b.x),
-                 a.w * b.w - (a.x * b.x + a.y * b.y + a.z * b.z));
+    Quaternion r(a.w * b.x + b.w * a.x + (a.y * b.z - a.z * b.y), a.w * b.y + b.w * a.y + (a.z * b.x - a.x * b.z),
+                 a.w * b.z + b.w * a.z + (a.x * b.y - a.y * b.x), a.w * b.w - (a.x * b.x + a.y * b.y + a.z * b.z));
     out = r;
 }
 
@@ -134,6 +132,6 @@ void Quaternion::Slerp(Quaternion& out, const Quaternion& a, const Quaternion& b
     c.Normalize();
     float cosTheta = std::cos(theta);
     float sinTheta = std::sin(theta);
-    out = Quaternion(a.x * cosTheta + c.x * sinTheta, a.y * cosTheta + c.y * sinTheta,
-                     a.z * cosTheta + c.z * sinTheta, a.w * cosTheta + c.w * sinTheta);
+    out = Quaternion(a.x * cosTheta + c.x * sinTheta, a.y * cosTheta + c.y * sinTheta, a.z * cosTheta + c.z * sinTheta,
+                     a.w * cosTheta + c.w * sinTheta);
 }

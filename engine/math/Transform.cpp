@@ -112,8 +112,7 @@ void Transform::Combine(Transform& out, const Transform& parent, const Transform
 }
 
 void Transform::Invert(Transform& out, const Transform& t) {
-    Vector4 reciprocal(ReciprocalOrZero(t.scale.x), ReciprocalOrZero(t.scale.y), ReciprocalOrZero(t.scale.z),
-                       0.0f);
+    Vector4 reciprocal(ReciprocalOrZero(t.scale.x), ReciprocalOrZero(t.scale.y), ReciprocalOrZero(t.scale.z), 0.0f);
     Quaternion inverse = t.rotation.Conjugate();
     Vector4 r;
     inverse.Rotate(r, t.position);
@@ -158,6 +157,5 @@ bool Transform::NearlyEquals(const Transform& a, const Transform& b) {
                 a.rotation.w * b.rotation.w;
     return NearlyZero(a.position.x - b.position.x) && NearlyZero(a.position.y - b.position.y) &&
            NearlyZero(a.position.z - b.position.z) && NearlyEqual(std::fabs(dot), 1.0f) &&
-           NearlyZero(a.scale.x - b.scale.x) && NearlyZero(a.scale.y - b.scale.y) &&
-           NearlyZero(a.scale.z - b.scale.z);
+           NearlyZero(a.scale.x - b.scale.x) && NearlyZero(a.scale.y - b.scale.y) && NearlyZero(a.scale.z - b.scale.z);
 }

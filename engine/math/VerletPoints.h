@@ -12,8 +12,8 @@
 #include "engine/math/Vector4.h"
 
 struct VerletConstraint {
-    int32_t a;          // point index
-    int32_t b;          // point index
+    int32_t a;  // point index
+    int32_t b;  // point index
     float restLength;
 };
 static_assert(sizeof(VerletConstraint) == 12, "three 32-bit fields");

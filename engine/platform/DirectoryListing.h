@@ -28,7 +28,7 @@ struct DirectoryListing {
 bool ListDirectory(DirectoryListing& listing, const char* path);
 
 struct FileSearchRoot {
-    const char* root;           // not owned
+    const char* root;  // not owned
     bool searchSubdirectories;
 };
 

@@ -29,9 +29,9 @@ void PumpWindowEvents() {
     SDL_PumpEvents();
     SDL_Event events[kMaxWindowEventsPerPump];
     // Only these kinds: keys, mouse and joysticks stay queued for the input pump.
-    int count = SDL_PeepEvents(events, kMaxWindowEventsPerPump, SDL_GETEVENT,
-                               SDL_EVENTMASK(SDL_ACTIVEEVENT) | SDL_EVENTMASK(SDL_QUIT) |
-                                   SDL_EVENTMASK(SDL_VIDEORESIZE));
+    int count =
+        SDL_PeepEvents(events, kMaxWindowEventsPerPump, SDL_GETEVENT,
+                       SDL_EVENTMASK(SDL_ACTIVEEVENT) | SDL_EVENTMASK(SDL_QUIT) | SDL_EVENTMASK(SDL_VIDEORESIZE));
     for (int i = 0; i < count; ++i) {
         const SDL_Event& event = events[i];
         if (event.type == SDL_ACTIVEEVENT) {
@@ -52,19 +52,44 @@ void DispatchAppEvent(const AppEvent& event) {
     AppEventListener* listener = g_appListener;
     if (listener == nullptr) return;
     switch (event.type) {
-        case 1: listener->OnQuitRequest(); break;
-        case 2: listener->OnFocusGained(); break;
-        case 3: listener->OnFocusLost(); break;
-        case 4: listener->OnGoingToSleep(); break;
-        case 5: listener->OnWakingUp(); break;
-        case 6: listener->OnAppEvent6(); break;
-        case 7: listener->OnAppEvent7(); break;
-        case 8: listener->OnAppEvent8(); break;
-        case 9: listener->OnAppEvent9(); break;
-        case 10: listener->OnAppEvent10(event); break;
-        case 11: listener->OnAppEvent11(event); break;
-        case 12: listener->OnAppEvent12(event); break;
-        default: break;
+        case 1:
+            listener->OnQuitRequest();
+            break;
+        case 2:
+            listener->OnFocusGained();
+            break;
+        case 3:
+            listener->OnFocusLost();
+            break;
+        case 4:
+            listener->OnGoingToSleep();
+            break;
+        case 5:
+            listener->OnWakingUp();
+            break;
+        case 6:
+            listener->OnAppEvent6();
+            break;
+        case 7:
+            listener->OnAppEvent7();
+            break;
+        case 8:
+            listener->OnAppEvent8();
+            break;
+        case 9:
+            listener->OnAppEvent9();
+            break;
+        case 10:
+            listener->OnAppEvent10(event);
+            break;
+        case 11:
+            listener->OnAppEvent11(event);
+            break;
+        case 12:
+            listener->OnAppEvent12(event);
+            break;
+        default:
+            break;
     }
 }
 
@@ -72,22 +97,55 @@ void DispatchInputEvent(const InputEvent& event) {
     InputListener* listener = g_inputListener;
     if (listener == nullptr) return;
     switch (event.type) {
-        case 1: listener->OnMouseButtonDown(event); break;
-        case 2: listener->OnMouseButtonUp(event); break;
-        case 3: listener->OnInputEvent3(event); break;
-        case 4: listener->OnMouseDrag(event); break;
-        case 5: listener->OnMouseMove(event); break;
-        case 6: listener->OnInputEvent6(event); break;
-        case 7: listener->OnKeyDown(event); break;
-        case 8: listener->OnKeyUp(event); break;
-        case 9: listener->OnGamepadConnected(event); break;
-        case 10: listener->OnGamepadDisconnected(event); break;
-        case 11: listener->OnGamepadButtonDown(event); break;
-        case 12: listener->OnGamepadButtonUp(event); break;
-        case 13: listener->OnInputEvent13(event); break;
-        case 14: listener->OnInputEvent14(event); break;
-        case 15: listener->OnInputEvent15(event); break;
-        case 16: listener->OnInputEvent16(event); break;
-        default: break;
+        case 1:
+            listener->OnMouseButtonDown(event);
+            break;
+        case 2:
+            listener->OnMouseButtonUp(event);
+            break;
+        case 3:
+            listener->OnInputEvent3(event);
+            break;
+        case 4:
+            listener->OnMouseDrag(event);
+            break;
+        case 5:
+            listener->OnMouseMove(event);
+            break;
+        case 6:
+            listener->OnInputEvent6(event);
+            break;
+        case 7:
+            listener->OnKeyDown(event);
+            break;
+        case 8:
+            listener->OnKeyUp(event);
+            break;
+        case 9:
+            listener->OnGamepadConnected(event);
+            break;
+        case 10:
+            listener->OnGamepadDisconnected(event);
+            break;
+        case 11:
+            listener->OnGamepadButtonDown(event);
+            break;
+        case 12:
+            listener->OnGamepadButtonUp(event);
+            break;
+        case 13:
+            listener->OnInputEvent13(event);
+            break;
+        case 14:
+            listener->OnInputEvent14(event);
+            break;
+        case 15:
+            listener->OnInputEvent15(event);
+            break;
+        case 16:
+            listener->OnInputEvent16(event);
+            break;
+        default:
+            break;
     }
 }

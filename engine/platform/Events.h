@@ -62,8 +62,8 @@ struct InputEvent {
     // 5 wheel down, 0 in motion. Gamepad events (11, 12): the virtual button;
     // -1 in connect and disconnect (9, 10).
     int32_t button;
-    Vector4 position;    // after the event (x, y)
-    Vector4 delta;       // motion of this event (x, y); zero in button events
+    Vector4 position;  // after the event (x, y)
+    Vector4 delta;     // motion of this event (x, y); zero in button events
     uint32_t modifiers;
     // Key events (7, 8): character code or key symbol | modifier flags.
     uint32_t key;

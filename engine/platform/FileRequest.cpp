@@ -6,11 +6,11 @@
 
 #include "engine/core/DynArray.h"
 #include "engine/core/Str.h"
-#include "engine/platform/os/DataBuffer.h"
-#include "engine/platform/os/FatalError.h"
+#include "engine/platform/FileRequestListener.h"
 #include "engine/platform/LoadThread.h"
 #include "engine/platform/Platform.h"
-#include "engine/platform/FileRequestListener.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 constexpr uint32_t kReadBufferAlignment = 4096;

@@ -46,8 +46,8 @@ public:
     DataBuffer* buffer;             // one reference; null until the read starts
     FileRequestListener* listener;  // not owned; may be null
     int32_t priority;
-    uint32_t flags;                 // kFileRequestUseReadBuffer
-    uint8_t done;                   // the load thread has read the data and been released
+    uint32_t flags;  // kFileRequestUseReadBuffer
+    uint8_t done;    // the load thread has read the data and been released
 
 private:
     // Every request is a FileReadRequest: the queue opens and reads files.

@@ -54,12 +54,12 @@ constexpr float kStickAngleRight = 0.0f;
 int MapGamepadSdlButton(int layout, int sdlButton);
 
 struct GamepadStick {
-    float x;                  // processed position, -1..1, right positive
-    float y;                  // processed position, -1..1, up positive
-    float deadZone;           // 0..1 of the raw range that reads as rest
+    float x;                      // processed position, -1..1, right positive
+    float y;                      // processed position, -1..1, up positive
+    float deadZone;               // 0..1 of the raw range that reads as rest
     int32_t directionButtons[4];  // virtual buttons of up, down, left, right; -1 none
-    int32_t heldDirection;    // virtual button the stick holds down, -1 none
-    float directionTolerance; // radians between stick and direction that still match
+    int32_t heldDirection;        // virtual button the stick holds down, -1 none
+    float directionTolerance;     // radians between stick and direction that still match
     uint8_t digitalDirections;
 };
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "engine/platform/Events.h"
-#include "engine/platform/os/FatalError.h"
 #include "engine/platform/Gamepad.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/os/Timer.h"
 
 namespace {
@@ -77,10 +77,14 @@ void ReadSticks() {
 
 int MouseButtonNumber(int sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return sdlButton;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return sdlButton;
     }
 }
 
@@ -125,8 +129,10 @@ void HandleJoystickAxis(const SDL_JoyAxisEvent& axis) {
     if (pad == nullptr || pad->layout != kGamepadLayoutXbox) return;
     // The triggers as buttons; the sticks are read once per update instead.
     uint8_t value = axis.value >= kTriggerPressValue ? 255 : 0;
-    if (axis.axis == 2) pad->SetButtonValue(kPadButtonLeftTrigger, value);
-    else if (axis.axis == 5) pad->SetButtonValue(kPadButtonRightTrigger, value);
+    if (axis.axis == 2)
+        pad->SetButtonValue(kPadButtonLeftTrigger, value);
+    else if (axis.axis == 5)
+        pad->SetButtonValue(kPadButtonRightTrigger, value);
 }
 
 void HandleJoystickHat(const SDL_JoyHatEvent& hat) {
@@ -147,16 +153,35 @@ void HandleJoystickButton(const SDL_JoyButtonEvent& button, bool pressed) {
 
 void HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_KEYDOWN: HandleKey(event.key, kInputKeyDown); break;
-        case SDL_KEYUP: HandleKey(event.key, kInputKeyUp); break;
-        case SDL_MOUSEMOTION: HandleMouseMotion(event.motion); break;
-        case SDL_MOUSEBUTTONDOWN: HandleMouseButton(event.button, kInputMouseButtonDown); break;
-        case SDL_MOUSEBUTTONUP: HandleMouseButton(event.button, kInputMouseButtonUp); break;
-        case SDL_JOYAXISMOTION: HandleJoystickAxis(event.jaxis); break;
-        case SDL_JOYHATMOTION: HandleJoystickHat(event.jhat); break;
-        case SDL_JOYBUTTONDOWN: HandleJoystickButton(event.jbutton, true); break;
-        case SDL_JOYBUTTONUP: HandleJoystickButton(event.jbutton, false); break;
-        default: break;  // joystick balls
+        case SDL_KEYDOWN:
+            HandleKey(event.key, kInputKeyDown);
+            break;
+        case SDL_KEYUP:
+            HandleKey(event.key, kInputKeyUp);
+            break;
+        case SDL_MOUSEMOTION:
+            HandleMouseMotion(event.motion);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            HandleMouseButton(event.button, kInputMouseButtonDown);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            HandleMouseButton(event.button, kInputMouseButtonUp);
+            break;
+        case SDL_JOYAXISMOTION:
+            HandleJoystickAxis(event.jaxis);
+            break;
+        case SDL_JOYHATMOTION:
+            HandleJoystickHat(event.jhat);
+            break;
+        case SDL_JOYBUTTONDOWN:
+            HandleJoystickButton(event.jbutton, true);
+            break;
+        case SDL_JOYBUTTONUP:
+            HandleJoystickButton(event.jbutton, false);
+            break;
+        default:
+            break;  // joystick balls
     }
 }
 }  // namespace
@@ -233,14 +258,22 @@ uint32_t TranslateKey(int sdlKey, bool shift) {
     if (sdlKey >= 'a' && sdlKey <= 'z') return static_cast<uint32_t>(sdlKey - 'a' + 'A');
     if (shift) {
         switch (sdlKey) {
-            case '[': return '{';
-            case ']': return '}';
-            case '\\': return '|';
-            case '\'': return '"';
-            case ',': return '<';
-            case '.': return '>';
-            case '/': return '?';
-            default: break;
+            case '[':
+                return '{';
+            case ']':
+                return '}';
+            case '\\':
+                return '|';
+            case '\'':
+                return '"';
+            case ',':
+                return '<';
+            case '.':
+                return '>';
+            case '/':
+                return '?';
+            default:
+                break;
         }
     }
     return static_cast<uint32_t>(sdlKey);

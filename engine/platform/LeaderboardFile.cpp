@@ -8,13 +8,13 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/core/ByteReader.h"
 #include "engine/core/Str.h"
-#include "engine/platform/os/DataBuffer.h"
-#include "engine/platform/os/Files.h"
 #include "engine/platform/LeaderboardRequests.h"
-#include "engine/platform/os/Log.h"
-#include "engine/platform/os/Memory.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/UserProfile.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
+#include "engine/platform/os/Memory.h"
 
 namespace {
 // Mixed into the checksum so that a file edited by hand and given a plain
@@ -155,7 +155,8 @@ LeaderboardFile* LeaderboardFile::Create(const char* path, uint32_t entriesPerBo
     WriteLE32(bytes + kEntriesPerBoardOffset, entriesPerBoard);
     WriteLE32(bytes + kTableOffsetOffset, kLeaderboardHeaderSize);
     WriteLE32(bytes + kBoardCountOffset, boardCount);
-    const uint64_t entriesStart = kLeaderboardHeaderSize + static_cast<uint64_t>(boardCount) * kLeaderboardTableEntrySize;
+    const uint64_t entriesStart =
+        kLeaderboardHeaderSize + static_cast<uint64_t>(boardCount) * kLeaderboardTableEntrySize;
     for (uint32_t i = 0; i < boardCount; ++i) {
         uint8_t* tableEntry = bytes + kLeaderboardHeaderSize + i * kLeaderboardTableEntrySize;
         WriteLE32(tableEntry, static_cast<uint32_t>(entriesStart + i * blockSize));
@@ -211,8 +212,8 @@ void LeaderboardFile::ReadRows(DynArray<LeaderboardRow>& rows, const Leaderboard
         MemZero(&row, sizeof row);
         // The stored name need not be terminated.
         const void* end = memchr(stored, '\0', kLeaderboardNameSize - 1);
-        const size_t length = end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - stored)
-                                             : kLeaderboardNameSize - 1;
+        const size_t length =
+            end != nullptr ? static_cast<size_t>(static_cast<const uint8_t*>(end) - stored) : kLeaderboardNameSize - 1;
         MemCopy(row.name, stored, length);
         row.userId = 0;
         row.rank = first + i + 1;

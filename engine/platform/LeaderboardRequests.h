@@ -11,9 +11,9 @@ class LeaderboardFile;
 class UserProfile;
 
 struct LeaderboardRow {
-    char name[32];   // always terminated
-    uint32_t userId; // 0 for local scores
-    uint32_t rank;   // 1-based position on the board
+    char name[32];    // always terminated
+    uint32_t userId;  // 0 for local scores
+    uint32_t rank;    // 1-based position on the board
     uint64_t score;
 };
 
@@ -28,10 +28,10 @@ struct LeaderboardReadRequest {
     void Serve(LeaderboardFile* file);
 
     LeaderboardDescriptor* board;
-    uint32_t scope;                // filter value; not used by the local table
-    UserProfile* user;             // not used by the local table
-    uint32_t first;                // 0-based first position
-    uint32_t count;                // rows asked for; rows delivered once served
+    uint32_t scope;     // filter value; not used by the local table
+    UserProfile* user;  // not used by the local table
+    uint32_t first;     // 0-based first position
+    uint32_t count;     // rows asked for; rows delivered once served
     DynArray<LeaderboardRow> rows;
     uint8_t pending;
 };

@@ -6,17 +6,17 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include "engine/platform/os/DataBuffer.h"
-#include "engine/platform/os/FatalError.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/UserDirectories.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
 
 namespace {
 enum LoadState : uint32_t {
     kLoadStarting = 0,  // thread just started
     kLoadWaiting = 1,   // waits for a request
     kLoadReading = 2,
-    kLoadDone = 3,      // data in; waits to be released
+    kLoadDone = 3,  // data in; waits to be released
 };
 
 // Plain pthread objects: they have no destructors, so exit never touches a

@@ -6,11 +6,11 @@
 
 #include "engine/core/Str.h"
 #include "engine/platform/DirectoryListing.h"
-#include "engine/platform/os/Files.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/SaveSlot.h"
 #include "engine/platform/UserDirectories.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 
 namespace {
 const char kSaveSuffix[] = ".sav";

@@ -10,14 +10,14 @@
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
 #include "engine/platform/Events.h"
+#include "engine/platform/FileRequest.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/UserDirectories.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Files.h"
-#include "engine/platform/Input.h"
 #include "engine/platform/os/Log.h"
 #include "engine/platform/os/Memory.h"
-#include "engine/platform/FileRequest.h"
 #include "engine/platform/os/Timer.h"
-#include "engine/platform/UserDirectories.h"
 
 namespace {
 bool g_quitRequested = false;

@@ -34,7 +34,6 @@ void RequestQuit(int32_t exitCode);
 bool IsQuitRequested();
 int32_t GetExitCode();
 
-
 // Stored data are little-endian on this platform (id 4).
 uint32_t GetPlatformId();
 bool HasFixedVideoMode();

@@ -10,8 +10,14 @@
 #include "engine/platform/UserDirectories.h"
 
 PlatformServicesSettings::PlatformServicesSettings()
-    : leaderboardIds(nullptr), leaderboardCount(0), achievementIds(nullptr), achievementCount(0), reserved(0),
-      listener(nullptr), scoreFileName(nullptr), entriesPerBoard(0) {}
+    : leaderboardIds(nullptr),
+      leaderboardCount(0),
+      achievementIds(nullptr),
+      achievementCount(0),
+      reserved(0),
+      listener(nullptr),
+      scoreFileName(nullptr),
+      entriesPerBoard(0) {}
 
 namespace {
 struct ServicesState {
@@ -129,8 +135,8 @@ bool IsValidSaveName(const char* name) {
     int length = 0;
     for (const char* c = name; *c != '\0'; ++c, ++length) {
         if (length == kMaxLength) return false;
-        const bool allowed = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
-                             *c == '-' || *c == '_';
+        const bool allowed =
+            (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') || *c == '-' || *c == '_';
         if (!allowed) return false;
     }
     return !StrNEqualNoCase(name, "sce_", 4);

@@ -26,14 +26,14 @@ struct PlatformServicesSettings {
     // Everything zero; the caller sets at least entriesPerBoard when it names a score file.
     PlatformServicesSettings();
 
-    const uint32_t* leaderboardIds;     // leaderboardCount ids; not owned
+    const uint32_t* leaderboardIds;  // leaderboardCount ids; not owned
     uint32_t leaderboardCount;
-    const uint32_t* achievementIds;     // achievementCount ids; not owned
+    const uint32_t* achievementIds;  // achievementCount ids; not owned
     uint32_t achievementCount;
-    uint32_t reserved;                  // not read
-    PlatformServicesListener* listener; // first listener; owned by the services from Init on
-    const char* scoreFileName;          // below the data directory; null: no score file
-    uint32_t entriesPerBoard;           // capacity of each board of a new score file
+    uint32_t reserved;                   // not read
+    PlatformServicesListener* listener;  // first listener; owned by the services from Init on
+    const char* scoreFileName;           // below the data directory; null: no score file
+    uint32_t entriesPerBoard;            // capacity of each board of a new score file
 };
 
 namespace PlatformServices {

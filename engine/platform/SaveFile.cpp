@@ -90,7 +90,8 @@ DataBuffer* SaveFile::Serialize() const {
     const uint32_t extraSize = UsedBytes(extraData);
     const uint32_t mainSize = UsedBytes(mainData);
     const uint64_t total = static_cast<uint64_t>(kSaveFileHeaderSize) + extraSize + mainSize;
-    if (total > UINT32_MAX) FatalError("SaveFile: %llu bytes do not fit in a save file", static_cast<unsigned long long>(total));
+    if (total > UINT32_MAX)
+        FatalError("SaveFile: %llu bytes do not fit in a save file", static_cast<unsigned long long>(total));
 
     DataBuffer* buffer = DataBuffer::Create(static_cast<uint32_t>(total));
     uint8_t* out = buffer->data;
@@ -140,8 +141,8 @@ bool SaveFile::Parse(const uint8_t* bytes, size_t size) {
         LogMessage("SaveFile: invalid identifier");
         return false;
     }
-    if (extraSize >= kSaveFileMaxExtraSize || mainSize >= kSaveFileMaxMainSize || !BlobFits(extraOffset, extraSize, size) ||
-        !BlobFits(mainOffset, mainSize, size)) {
+    if (extraSize >= kSaveFileMaxExtraSize || mainSize >= kSaveFileMaxMainSize ||
+        !BlobFits(extraOffset, extraSize, size) || !BlobFits(mainOffset, mainSize, size)) {
         LogMessage("SaveFile: invalid data size");
         return false;
     }

@@ -14,8 +14,8 @@
 class DataBuffer;
 
 constexpr uint32_t kSaveFileHeaderSize = 120;
-constexpr uint32_t kSaveFileMaxExtraSize = 1048576;   // extra blobs are smaller than this
-constexpr uint32_t kSaveFileMaxMainSize = 33554432;   // main blobs are smaller than this
+constexpr uint32_t kSaveFileMaxExtraSize = 1048576;  // extra blobs are smaller than this
+constexpr uint32_t kSaveFileMaxMainSize = 33554432;  // main blobs are smaller than this
 
 class SaveFile {
 public:

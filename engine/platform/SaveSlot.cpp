@@ -3,16 +3,15 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
-#include "engine/platform/os/DataBuffer.h"
-#include "engine/platform/os/Files.h"
-#include "engine/platform/os/Memory.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/PlatformServicesListener.h"
 #include "engine/platform/UserDirectories.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Memory.h"
 
 SaveSlot::SaveSlot(UserProfile* owner_)
-    : owner(owner_), mainData(nullptr), extraData(nullptr), name(), title(), description(), saveDone(0),
-      loadDone(0) {}
+    : owner(owner_), mainData(nullptr), extraData(nullptr), name(), title(), description(), saveDone(0), loadDone(0) {}
 
 SaveSlot::~SaveSlot() { ReleaseData(); }
 

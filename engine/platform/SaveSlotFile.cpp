@@ -1,10 +1,10 @@
 // Reading and writing a save slot's file through the SaveFile container.
 
 #include "engine/core/Str.h"
-#include "engine/platform/os/DataBuffer.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/SaveFile.h"
 #include "engine/platform/SaveSlot.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Log.h"
 
 bool SaveSlot::WriteFile() {
     Path path;

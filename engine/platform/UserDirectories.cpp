@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include "engine/core/Str.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/os/Files.h"
 #include "engine/platform/os/Log.h"
-#include "engine/platform/Platform.h"
 
 namespace {
 Path g_saveDirectory;

@@ -28,7 +28,7 @@ public:
     void HandleRowUser(uint32_t userId);
 
     char name[32];
-    uint32_t value1;  // not read on this platform
-    uint32_t value2;  // not read on this platform
-    uint8_t isOnline; // 0 for the local user
+    uint32_t value1;   // not read on this platform
+    uint32_t value2;   // not read on this platform
+    uint8_t isOnline;  // 0 for the local user
 };

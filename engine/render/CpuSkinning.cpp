@@ -102,10 +102,9 @@ BufferGeometry* SkinGeometryOnCpu(PrimitiveBatch* geometry, const Matrix4* palet
 
     VertexBuffer* buffer = CurrentRenderBackend().CreateVertexBuffer(output, vertexCount, declaration, 0);
     delete[] output;
-    BufferGeometry* skinned =
-        geometry->indexBuffer != nullptr
-            ? BufferGeometry::Create(buffer, geometry->indexBuffer, geometry->primitiveType)
-            : BufferGeometry::CreateUnindexed(buffer, geometry->primitiveType);
+    BufferGeometry* skinned = geometry->indexBuffer != nullptr
+                                  ? BufferGeometry::Create(buffer, geometry->indexBuffer, geometry->primitiveType)
+                                  : BufferGeometry::CreateUnindexed(buffer, geometry->primitiveType);
     buffer->Release();
     return skinned;
 }

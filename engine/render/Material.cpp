@@ -163,6 +163,7 @@ ShaderVariant* Material::SelectVariant(const ShaderBinding* binding) const {
 }
 
 bool Material::WritesDepth() const {
-    if (depthWrite == kDepthWriteAuto) return blendMode == kBlendOff || blendMode == kBlendMultiplyDepth || alphaTest != 0;
+    if (depthWrite == kDepthWriteAuto)
+        return blendMode == kBlendOff || blendMode == kBlendMultiplyDepth || alphaTest != 0;
     return depthWrite == kDepthWriteOn;
 }

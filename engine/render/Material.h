@@ -12,11 +12,11 @@
 #include <cstdint>
 
 #include "engine/core/DynArray.h"
+#include "engine/core/RefCounted.h"
 #include "engine/render/MaterialRecord.h"
 #include "engine/render/MaterialTexture.h"
 #include "engine/render/ShaderBinding.h"
 #include "engine/render/ShaderParameterList.h"
-#include "engine/core/RefCounted.h"
 
 class ShaderResource;
 class ShaderVariant;

@@ -14,9 +14,7 @@ constexpr int kFlagsOffset = 100;
     FatalError("Material: bad record in %s (%s)", fileName, what);
 }
 
-bool Terminated(const char* field, int size) {
-    return std::memchr(field, 0, static_cast<size_t>(size)) != nullptr;
-}
+bool Terminated(const char* field, int size) { return std::memchr(field, 0, static_cast<size_t>(size)) != nullptr; }
 
 }  // namespace
 

@@ -71,5 +71,6 @@ void Material::Apply(const ShaderBinding* binding) {
     device->SetDepthTest(depthTest);
     device->SetLineWidth(lineWidth);
     // An empty list still clears parameters a previous material left behind.
-    if (!parameters.IsEmpty() || !device->materialParameters.IsEmpty()) device->SetMaterialParameters(parameters.entries);
+    if (!parameters.IsEmpty() || !device->materialParameters.IsEmpty())
+        device->SetMaterialParameters(parameters.entries);
 }

@@ -163,8 +163,7 @@ uint32_t ModelChecker::CheckVertexStream(size_t stream, bool castsShadows) {
     int64_t stride = 0;
     for (int i = 0; i < fields.elementCount; ++i) {
         const VertexElement& element = fields.elements[i];
-        if (!ValidVertexDataType(element.dataType))
-            FatalError("VertexBuffer: invalid data type %d", element.dataType);
+        if (!ValidVertexDataType(element.dataType)) FatalError("VertexBuffer: invalid data type %d", element.dataType);
         int bytes = DataTypeBytes(element.dataType) * element.componentCount;
         int64_t end = int64_t{element.offset} + (bytes < 4 ? 4 : bytes);
         if (end > stride) stride = end;

@@ -84,8 +84,8 @@ public:
     int GetVertexCount() const;
     int GetTriangleCount() const;
 
-    ModelResource* model;             // one reference
-    MeshInstance* meshInstances;      // meshInstanceCount of them; null when none
+    ModelResource* model;         // one reference
+    MeshInstance* meshInstances;  // meshInstanceCount of them; null when none
     int meshInstanceCount;
 };
 

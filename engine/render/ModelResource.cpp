@@ -91,8 +91,8 @@ void ModelResource::LoadFromMemory(const uint8_t* record, const uint8_t* base, s
     const uint8_t* materialRecords = base + ReadLE32(record + kModelMaterialsAt);
     if (materialCount > materials.Capacity()) materials.Reserve(materialCount);
     for (int i = 0; i < materialCount; ++i)
-        materials.Append(Material::CreateFromRecord(materialRecords + size_t(i) * kMaterialRecordSize, base, size,
-                                                    name));
+        materials.Append(
+            Material::CreateFromRecord(materialRecords + size_t(i) * kMaterialRecordSize, base, size, name));
     AddSize(kResourceMemoryMain, materialCount * 432);
 
     int meshCount = CountAt(record + kModelMeshesAt + 4);
@@ -129,7 +129,8 @@ void ModelResource::LoadMesh(ModelMesh& mesh, const uint8_t* record, const Strea
         if (material == nullptr) continue;
         if ((material->flags & kMaterialCastsShadows) != 0) {
             VertexBuffer* source = VertexBuffer::CreateSkinSource(partRecord, data);
-            part.shadowGeometry = BufferGeometry::Create(source, part.geometry->indexBuffer, kPrimitiveIndexedTriangles);
+            part.shadowGeometry =
+                BufferGeometry::Create(source, part.geometry->indexBuffer, kPrimitiveIndexedTriangles);
             AddSize(kResourceMemoryMain, source->GetSize(0));
             AddSize(kResourceMemoryDevice, source->GetSize(1));
             source->Release();

@@ -76,8 +76,8 @@ struct SilhouetteMesh {
 
     SilhouetteVertex* vertices = nullptr;
     int vertexCount = 0;
-    Vector4* faceNormals = nullptr;     // one per triangle, w not set
-    uint16_t* triangles = nullptr;      // three per triangle
+    Vector4* faceNormals = nullptr;  // one per triangle, w not set
+    uint16_t* triangles = nullptr;   // three per triangle
     int triangleCount = 0;
     SilhouetteEdge* edges = nullptr;
     int edgeCount = 0;

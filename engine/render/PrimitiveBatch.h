@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <new>
 
-#include "engine/math/Vector4.h"
 #include "engine/core/RefCounted.h"
+#include "engine/math/Vector4.h"
 
 class IndexBuffer;
 struct Matrix4;

@@ -4,8 +4,8 @@
 
 #include "engine/math/OrientedSpline.h"
 #include "engine/math/Spline.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/PrimitiveWriter.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 

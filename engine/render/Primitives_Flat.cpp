@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/math/FloatCompare.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/PrimitiveWriter.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 
@@ -100,7 +100,8 @@ void DrawDisc(const Vector4& center, float r, uint32_t color) {
     Vector4 right = CameraRight();
     Vector4 up = CameraUp();
     AddColorVertex(batch, center, color);
-    for (int j = 1; j <= 10; ++j) AddColorVertex(batch, CirclePoint(center, right, up, r, kTwoPi * (j - 1) / 10), color);
+    for (int j = 1; j <= 10; ++j)
+        AddColorVertex(batch, CirclePoint(center, right, up, r, kTwoPi * (j - 1) / 10), color);
     for (int j = 1; j <= 9; ++j) AddTriangle(batch, 0, j + 1, j);
     AddTriangle(batch, 0, 1, 10);
     CurrentRenderScene->EndBatch(batch);

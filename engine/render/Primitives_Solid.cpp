@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/math/FloatCompare.h"
-#include "engine/render/Primitives.h"
 #include "engine/render/PrimitiveWriter.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 
@@ -119,11 +119,13 @@ void DrawSphere(const Vector4& center, float r, uint32_t color) {
 void DrawCylinderSegment(const Matrix4& m, float start, float end, const Vector4& e, uint32_t color) {
     MatrixFrame f(m);
     float step = NormalizeSweep(start, end) / 9;
-    PrimitiveBatch* batch = CurrentRenderScene->BeginColorBatch(DefaultFlatMaterial, 20, 60, kPrimitiveIndexedTriangles);
+    PrimitiveBatch* batch =
+        CurrentRenderScene->BeginColorBatch(DefaultFlatMaterial, 20, 60, kPrimitiveIndexedTriangles);
     Vector4 down = Scale3(f.z, -e.z / 2);
     for (int i = 0; i <= 9; ++i) {
         float theta = start + i * step;
-        Vector4 bottom = Add3(Add3(f.t, down), Add3(Scale3(f.x, e.x * std::cos(theta)), Scale3(f.y, e.y * std::sin(theta))));
+        Vector4 bottom =
+            Add3(Add3(f.t, down), Add3(Scale3(f.x, e.x * std::cos(theta)), Scale3(f.y, e.y * std::sin(theta))));
         AddColorVertex(batch, bottom, color);
         AddColorVertex(batch, Add3(bottom, Scale3(f.z, e.z)), color);
     }
@@ -136,4 +138,6 @@ void DrawCylinderSegment(const Matrix4& m, float start, float end, const Vector4
     CurrentRenderScene->EndBatch(batch);
 }
 
-void DrawCylinder(const Matrix4& m, const Vector4& e, uint32_t color) { DrawCylinderSegment(m, 0.0f, kTwoPi, e, color); }
+void DrawCylinder(const Matrix4& m, const Vector4& e, uint32_t color) {
+    DrawCylinderSegment(m, 0.0f, kTwoPi, e, color);
+}

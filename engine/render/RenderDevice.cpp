@@ -85,9 +85,7 @@ RenderDevice::~RenderDevice() {
     if (CurrentRenderDevice == this) CurrentRenderDevice = nullptr;
 }
 
-bool RenderDevice::IsShaderMode() const {
-    return !shadersDisabled && vertexShaderMajor >= 1 && pixelShaderMajor >= 1;
-}
+bool RenderDevice::IsShaderMode() const { return !shadersDisabled && vertexShaderMajor >= 1 && pixelShaderMajor >= 1; }
 
 void RenderDevice::SetViewMatrix(const Matrix4& m) {
     if (std::memcmp(&viewMatrix, &m, sizeof(Matrix4)) == 0) return;

@@ -57,8 +57,10 @@ void RenderDevice::SetVertexDeclaration(VertexDeclaration* declaration) {
 void RenderDevice::SetVertexBuffer(VertexBuffer* buffer) {
     assert(buffer != nullptr);
     VertexBuffer* current = pendingVertexBuffer != nullptr ? pendingVertexBuffer : committedVertexBuffer;
-    if (buffer != current) ReplacePending(pendingVertexBuffer, buffer);
-    else if (vertexBufferMode) return;
+    if (buffer != current)
+        ReplacePending(pendingVertexBuffer, buffer);
+    else if (vertexBufferMode)
+        return;
     clientVertices = nullptr;
     clientVertexBytes = 0;
     vertexBufferMode = true;
@@ -77,8 +79,10 @@ void RenderDevice::SetClientVertices(const void* vertices, int byteSize) {
 void RenderDevice::SetIndexBuffer(IndexBuffer* buffer) {
     assert(buffer != nullptr);
     IndexBuffer* current = pendingIndexBuffer != nullptr ? pendingIndexBuffer : committedIndexBuffer;
-    if (buffer != current) ReplacePending(pendingIndexBuffer, buffer);
-    else if (indexBufferMode) return;
+    if (buffer != current)
+        ReplacePending(pendingIndexBuffer, buffer);
+    else if (indexBufferMode)
+        return;
     clientIndices = nullptr;
     indexBufferMode = true;
     dirty |= kDirtyStreams;

@@ -66,10 +66,10 @@ public:
     const Transform& GetTransform() const { return m_transform; }
     // Rotation of (0, 0, 1) times the z scale; w = 0.
     const Vector4& GetDirection() const { return m_direction; }
-    const float* GetDiffuseColor() const { return m_diffuse; }    // 3 floats
+    const float* GetDiffuseColor() const { return m_diffuse; }  // 3 floats
     float GetIntensity() const { return m_intensity; }
-    const float* GetSpecularColor() const { return m_specular; }  // 4 floats
-    const float* GetShadowColor() const { return m_shadowColor; } // 4 floats
+    const float* GetSpecularColor() const { return m_specular; }   // 4 floats
+    const float* GetShadowColor() const { return m_shadowColor; }  // 4 floats
     int32_t GetLightMask() const { return m_lightMask; }
     int GetKind() const { return m_kind; }
     // World space to shadow-map texture space.

@@ -41,6 +41,4 @@ RenderLight* DirectionalLight::Clone() const {
     return light;
 }
 
-void DirectionalLight::SetDirection(const Vector4& direction) {
-    SetTransform(TransformFromDirection(direction));
-}
+void DirectionalLight::SetDirection(const Vector4& direction) { SetTransform(TransformFromDirection(direction)); }

@@ -173,8 +173,8 @@ bool RenderScene::ProjectToScreen(const Vector4& position, float out[2]) const {
     float dx = position.x - m[12];
     float dy = position.y - m[13];
     float dz = position.z - m[14];
-    Vector4 v(dx * m[0] + dy * m[1] + dz * m[2], dx * m[4] + dy * m[5] + dz * m[6],
-              dx * m[8] + dy * m[9] + dz * m[10], 1.0f);
+    Vector4 v(dx * m[0] + dy * m[1] + dz * m[2], dx * m[4] + dy * m[5] + dz * m[6], dx * m[8] + dy * m[9] + dz * m[10],
+              1.0f);
     if (projection.zNear > v.z) return false;
     Vector4 p;
     projection.matrix.ProjectPoint(p, v);
@@ -202,7 +202,6 @@ void RenderScene::GetPixelToWorldMatrix(Matrix4& out) const {
     out.SetColumn(0, Vector4(x.x * sx, x.y * sx, x.z * sx, 0));
     out.SetColumn(1, Vector4(y.x * sy, y.y * sy, y.z * sy, 0));
     out.SetColumn(2, Vector4(z.x, z.y, z.z, 0));
-    out.SetColumn(3, Vector4(p.left * x.x + p.top * y.x + d * z.x + eye.x,
-                             p.left * x.y + p.top * y.y + d * z.y + eye.y,
+    out.SetColumn(3, Vector4(p.left * x.x + p.top * y.x + d * z.x + eye.x, p.left * x.y + p.top * y.y + d * z.y + eye.y,
                              p.left * x.z + p.top * y.z + d * z.z + eye.z, 1));
 }

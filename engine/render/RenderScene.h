@@ -55,8 +55,7 @@ public:
     // Open a batch for the caller to fill (one at a time); EndBatch queues
     // it with the material and drops the caller's reference on it.
     PrimitiveBatch* BeginColorBatch(Material* material, int vertexCapacity, int indexCapacity, int primitiveType);
-    PrimitiveBatch* BeginTexturedBatch(Material* material, int vertexCapacity, int indexCapacity,
-                                       int primitiveType);
+    PrimitiveBatch* BeginTexturedBatch(Material* material, int vertexCapacity, int indexCapacity, int primitiveType);
     void EndBatch(PrimitiveBatch* batch);
 
     bool IsSphereVisible(const Vector4& center, float radius) const;

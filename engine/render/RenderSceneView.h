@@ -10,8 +10,8 @@
 #include "engine/math/Projection.h"
 
 struct RenderSceneView {
-    Matrix4 cameraMatrix;   // world matrix of the camera
-    Projection projection;  // near, far and z axis sign give sort depths
+    Matrix4 cameraMatrix;        // world matrix of the camera
+    Projection projection;       // near, far and z axis sign give sort depths
     uint8_t receiveShadows = 1;  // shadow-receiving materials use their shadow variant
     uint8_t shadowPass = 0;      // the scene draws a shadow map
 };

@@ -36,9 +36,7 @@ RenderSettings::RenderSettings()
 
 namespace {
 
-ShaderResource* LoadShaderNow(const char* name) {
-    return static_cast<ShaderResource*>(ResourceManager::LoadNow(name));
-}
+ShaderResource* LoadShaderNow(const char* name) { return static_cast<ShaderResource*>(ResourceManager::LoadNow(name)); }
 
 bool VersionAtLeast(int major, int minor, int minMajor, int minMinor) {
     return major > minMajor || (major == minMajor && minor >= minMinor);

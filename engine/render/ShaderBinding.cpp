@@ -16,7 +16,8 @@ void ResolveGroup(ShaderBindingGroup& group, const ShaderResource* shader, const
     group.variant = ChooseShaderVariant(shader, declaration, receivesShadows);
     const ShaderVariant* program = group.variant;
     for (int i = 0; i < kMaterialTextureSlots; ++i)
-        group.samplerLocations[i] = i < shader->samplerCount ? program->GetUniformLocation(shader->samplers[i].uniformName) : -1;
+        group.samplerLocations[i] =
+            i < shader->samplerCount ? program->GetUniformLocation(shader->samplers[i].uniformName) : -1;
     group.shadowMapLocation = program->GetUniformLocation("sShadowMap");
 }
 

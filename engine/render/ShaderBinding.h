@@ -39,10 +39,10 @@ public:
     // The live binding of that pair, without adding a reference; null when none.
     static ShaderBinding* Find(const ShaderResource* shader, const VertexDeclaration* declaration);
 
-    ShaderResource* shader;           // no reference of its own
-    VertexDeclaration* declaration;   // holds a reference
-    ShaderBindingGroup normal;        // without shadow reception
-    ShaderBindingGroup shadow;        // with shadow reception
+    ShaderResource* shader;          // no reference of its own
+    VertexDeclaration* declaration;  // holds a reference
+    ShaderBindingGroup normal;       // without shadow reception
+    ShaderBindingGroup shadow;       // with shadow reception
 };
 
 // Every live binding, in construction order.

@@ -27,8 +27,7 @@ void DirectionalView(const Vector4& d, const Vector4& boxMin, const Vector4& box
     float lo[3] = {0, 0, 0};  // along d, a, b
     float hi[3] = {0, 0, 0};
     for (int i = 0; i < 8; ++i) {
-        Vector4 corner((i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y, (i & 4) ? boxMax.z : boxMin.z,
-                       0);
+        Vector4 corner((i & 1) ? boxMax.x : boxMin.x, (i & 2) ? boxMax.y : boxMin.y, (i & 4) ? boxMax.z : boxMin.z, 0);
         Vector4 r(corner.x - c.x, corner.y - c.y, corner.z - c.z, 0);
         const float along[3] = {Dot3(r, d), Dot3(r, a), Dot3(r, b)};
         for (int k = 0; k < 3; ++k) {

@@ -73,7 +73,8 @@ VertexBuffer* VertexBuffer::CreateSkinSource(const uint8_t* record, const Stream
         for (size_t i = 0; i < vertexCount; ++i)
             std::memcpy(vertices + i * stride + target->offset, from + i * fields.sourceStride, size);
     }
-    VertexBuffer* buffer = CurrentRenderBackend().CreateVertexBuffer(vertices, static_cast<int>(vertexCount), declaration, 0);
+    VertexBuffer* buffer =
+        CurrentRenderBackend().CreateVertexBuffer(vertices, static_cast<int>(vertexCount), declaration, 0);
     delete[] vertices;
     buffer->positionScale = fields.positionScale;
     buffer->texCoordScale = 1.0f;

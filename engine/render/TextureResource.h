@@ -76,9 +76,9 @@ public:
     int contentWidth;  // of the picture inside it
     int contentHeight;
     int levelCount;
-    int format;      // TextureFormat code; after upload the format GL holds
-    int wrap;        // non-zero: repeat, else clamp to edge
-    int filterMode;  // 0-3
+    int format;                  // TextureFormat code; after upload the format GL holds
+    int wrap;                    // non-zero: repeat, else clamp to edge
+    int filterMode;              // 0-3
     TextureSubImage* subImages;  // owned; sorted by name ignoring case
     int subImageCount;
     uint32_t glTexture;  // the back end's texture name; 0 when none

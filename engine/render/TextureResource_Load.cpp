@@ -37,8 +37,7 @@ uint8_t* ZeroedBuffer(size_t size) {
 // rows of paddedRowBytes and paddedRows rows.
 uint8_t* PadRows(const uint8_t* source, size_t rowBytes, int rows, size_t paddedRowBytes, int paddedRows) {
     uint8_t* buffer = ZeroedBuffer(paddedRowBytes * static_cast<size_t>(paddedRows));
-    for (int row = 0; row < rows; ++row)
-        std::memcpy(buffer + row * paddedRowBytes, source + row * rowBytes, rowBytes);
+    for (int row = 0; row < rows; ++row) std::memcpy(buffer + row * paddedRowBytes, source + row * rowBytes, rowBytes);
     return buffer;
 }
 
@@ -141,8 +140,8 @@ void TextureResource::LoadFromData(const uint8_t* data, size_t size) {
     backend.BindTexture(previous);
 }
 
-void TextureResource::UploadRawLevel(int level, const uint8_t* data, uint32_t size, int storedWidth,
-                                     int storedHeight, int fileFormat, int glFormat) {
+void TextureResource::UploadRawLevel(int level, const uint8_t* data, uint32_t size, int storedWidth, int storedHeight,
+                                     int fileFormat, int glFormat) {
     RenderBackend& backend = CurrentRenderBackend();
     int w = TextureLevelSide(width, level);
     int h = TextureLevelSide(height, level);
@@ -158,7 +157,8 @@ void TextureResource::UploadRawLevel(int level, const uint8_t* data, uint32_t si
     }
     if (IsPVRTCFormat(fileFormat)) {
         if (padded) FatalError("TextureResource: %s: PVRTC level %d cannot be padded", GetName(), level);
-        backend.UploadBoundCompressedTextureLevel(level, w, h, fileFormat, data, static_cast<int>(size < 32 ? 32 : size));
+        backend.UploadBoundCompressedTextureLevel(level, w, h, fileFormat, data,
+                                                  static_cast<int>(size < 32 ? 32 : size));
         return;
     }
     if (!padded) {
@@ -174,7 +174,7 @@ void TextureResource::UploadRawLevel(int level, const uint8_t* data, uint32_t si
         uint8_t* blocks = PadRows(data, ((storedWidth + 3) / 4) * blockBytes, (storedHeight + 3) / 4,
                                   ((w + 3) / 4) * blockBytes, (h + 3) / 4);
         backend.UploadBoundCompressedTextureLevel(level, w, h, fileFormat, blocks,
-                                            static_cast<int>(TextureLevelByteSize(w, h, fileFormat)));
+                                                  static_cast<int>(TextureLevelByteSize(w, h, fileFormat)));
         MemFree(blocks);
         return;
     }

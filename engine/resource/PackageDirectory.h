@@ -31,8 +31,8 @@ public:
     // Destroys the child nodes and frees both arrays; the records stay in the database.
     void Destroy();
 
-    Path path;                             // full path on disk
-    const char* name;                      // last component of path
+    Path path;         // full path on disk
+    const char* name;  // last component of path
     ResourcePackage* package;
     PackageDirectory* parent;              // null for the root
     DynArray<PackageDirectory*> children;  // listing order

@@ -59,8 +59,7 @@ struct ListingChecker {
             for (uint32_t i = 0; i < record.fileCount; ++i) {
                 int length = NameLength(record.fileOffset + i * kPackageFileEntrySize, kPackageFileEntrySize);
                 if (length < 0) return Bad("file name");
-                if (pathLength + 1 + static_cast<uint32_t>(length) >= kPathSize)
-                    return Bad("file path too long");
+                if (pathLength + 1 + static_cast<uint32_t>(length) >= kPathSize) return Bad("file path too long");
             }
         }
         if (record.subdirectoryCount == 0) return true;
@@ -96,8 +95,7 @@ ReadResult CheckPackageListingHeader(const uint8_t* data, uint32_t size, bool ch
     ByteReader word = listing.Record(kPackageListingVersionOffset, 4);
     uint32_t version = word.U32();
     if (word.Failed()) return word.Result();
-    if (version != kPackageListingVersion)
-        return ReadResult::VersionMismatch(version, kPackageListingVersion);
+    if (version != kPackageListingVersion) return ReadResult::VersionMismatch(version, kPackageListingVersion);
     return ReadResult();
 }
 

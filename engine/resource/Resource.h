@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "engine/platform/FileRequestListener.h"
 #include "engine/core/RefCounted.h"
+#include "engine/platform/FileRequestListener.h"
 #include "engine/resource/ResourceId.h"
 
 class DataBuffer;

@@ -58,8 +58,7 @@ void OnOutOfMemory();
 // returns it for further setup (search directories, default). Fatal
 // "resource: invalid resource type id %u" out of range and "resource:
 // resource type %u registered twice" for a taken slot.
-ResourceType* RegisterType(uint32_t typeId, ResourceCreateFunction create, const char* const* extensions,
-                           int count);
+ResourceType* RegisterType(uint32_t typeId, ResourceCreateFunction create, const char* const* extensions, int count);
 // The registered type of that id, or null (also out of range).
 ResourceType* GetType(uint32_t typeId);
 // Destroys the type (releasing its default) and clears its slot; an empty slot does nothing.

@@ -5,8 +5,8 @@
 
 #include <cstring>
 
-#include "engine/platform/os/FatalError.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/PackageDirectory.h"
 #include "engine/resource/Resource.h"
 #include "engine/resource/ResourceCache.h"

@@ -13,8 +13,7 @@ ResourceType* g_types[kResourceTypeCount];
 
 namespace ResourceManager {
 
-ResourceType* RegisterType(uint32_t typeId, ResourceCreateFunction create, const char* const* extensions,
-                           int count) {
+ResourceType* RegisterType(uint32_t typeId, ResourceCreateFunction create, const char* const* extensions, int count) {
     if (typeId >= kResourceTypeCount) FatalError("resource: invalid resource type id %u", typeId);
     if (g_types[typeId] != nullptr) FatalError("resource: resource type %u registered twice", typeId);
     ResourceType* type = new ResourceType(typeId, create);

@@ -1,10 +1,10 @@
 #include "engine/resource/ResourcePackage.h"
 
 #include "engine/core/Path.h"
-#include "engine/platform/os/DataBuffer.h"
-#include "engine/platform/os/FatalError.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
 
 void ResourcePackage::Load(const char* dir) {
     Path tocPath;

@@ -33,8 +33,8 @@ void CollectResourceStats(ResourceStats& stats) {
 }
 
 void FormatResourceStatsHeader(char* out, int size, const ResourceStats& stats) {
-    StrFormat(out, size, "%d resources (%d top level), total size: %0.3f / %0.3f MB", stats.count,
-              stats.topLevelCount, Megabytes(stats.sizes[0]), Megabytes(stats.sizes[1]));
+    StrFormat(out, size, "%d resources (%d top level), total size: %0.3f / %0.3f MB", stats.count, stats.topLevelCount,
+              Megabytes(stats.sizes[0]), Megabytes(stats.sizes[1]));
 }
 
 bool FormatResourceTypeStats(char* out, int size, const ResourceStats& stats, uint32_t typeId) {

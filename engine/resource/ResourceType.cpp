@@ -1,8 +1,8 @@
 #include "engine/resource/ResourceType.h"
 
 #include "engine/core/Str.h"
-#include "engine/platform/os/FatalError.h"
 #include "engine/platform/FileRequest.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/Resource.h"
 #include "engine/resource/ResourceManager.h"
 

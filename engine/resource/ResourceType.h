@@ -33,7 +33,7 @@ Resource* CreateResource(ResourceId id) {
     return new T(id);
 }
 
-constexpr int kResourceExtensionSize = 12;  // 11 characters and the terminator
+constexpr int kResourceExtensionSize = 12;    // 11 characters and the terminator
 constexpr uint32_t kResourceTypeCount = 200;  // type ids 0 to 199
 
 struct ResourceExtension {

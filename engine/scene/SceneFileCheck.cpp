@@ -29,12 +29,7 @@ constexpr size_t kLightKindAt = 28;
 class SceneChecker {
 public:
     SceneChecker(const uint8_t* data, const uint8_t* base, size_t size, const char* fileName)
-        : m_data(data),
-          m_base(base),
-          m_baseSize(size),
-          m_fileName(fileName),
-          m_file(base, size),
-          m_scene(data, 0) {}
+        : m_data(data), m_base(base), m_baseSize(size), m_fileName(fileName), m_file(base, size), m_scene(data, 0) {}
 
     ReadResult Check();
 
@@ -43,9 +38,7 @@ private:
         m_result = result;
         return false;
     }
-    bool Bad(const char* what, int64_t index = -1) {
-        return Fail(ReadResult::Bad(what, static_cast<int32_t>(index)));
-    }
+    bool Bad(const char* what, int64_t index = -1) { return Fail(ReadResult::Bad(what, static_cast<int32_t>(index))); }
     bool Fits(uint64_t offset, uint64_t count, uint64_t recordSize) const {
         return TableFits(offset, count, recordSize, m_size);
     }
@@ -79,9 +72,9 @@ private:
     const uint8_t* m_base;
     size_t m_baseSize;
     const char* m_fileName;
-    ByteReader m_file;      // the base's bytes
-    ByteReader m_scene;     // the scene data, once its size is known
-    size_t m_size = 0;      // bytes of the scene data
+    ByteReader m_file;   // the base's bytes
+    ByteReader m_scene;  // the scene data, once its size is known
+    size_t m_size = 0;   // bytes of the scene data
     Table m_skeletons;
     Table m_materials;
     Table m_nodes;
@@ -152,8 +145,7 @@ bool SceneChecker::CheckObject(ByteReader& record, const char* what, uint32_t in
 bool SceneChecker::CheckModelTable(uint32_t table, int32_t count) {
     if (count < 0) return Bad("model offset table");
     if (count == 0) return true;
-    if (table > m_baseSize || static_cast<uint32_t>(count) > (m_baseSize - table) / 4)
-        return Bad("model offset table");
+    if (table > m_baseSize || static_cast<uint32_t>(count) > (m_baseSize - table) / 4) return Bad("model offset table");
     m_modelCount = static_cast<uint32_t>(count);
     ByteReader offsets = m_file.Record(table, 4 * static_cast<size_t>(m_modelCount));
     for (uint32_t i = 0; i < m_modelCount; ++i)
@@ -260,8 +252,7 @@ bool SceneChecker::CheckModelData(uint32_t typeData, uint32_t index) {
         char name[kSceneFileAttachmentNameSize];
         point.Bytes(name, sizeof name);
         int32_t bone = point.I32();
-        if (std::memchr(name, 0, sizeof name) == nullptr)
-            return Bad("attachment name without terminator", index);
+        if (std::memchr(name, 0, sizeof name) == nullptr) return Bad("attachment name without terminator", index);
         if (bone >= 0 && bone >= (boneCount < 0 ? 0 : boneCount)) return Bad("attachment bone index", index);
     }
     return weights == 0 || CheckVertexWeights(weights, boneCount, index);
@@ -329,8 +320,7 @@ ReadResult CheckSceneHeader(const uint8_t* data, size_t available) {
     // The whole header must be there before its size is believed.
     header.Seek(kSceneHeaderSize);
     if (header.Failed()) return header.Result();
-    if (sceneSize < kSceneHeaderSize || sceneSize > available)
-        return ReadResult::Bad("scene size outside the data");
+    if (sceneSize < kSceneHeaderSize || sceneSize > available) return ReadResult::Bad("scene size outside the data");
     return ReadResult();
 }
 

@@ -79,9 +79,10 @@ SceneModelNode* SceneModelNode::CreateFromRecord(SceneResource* scene, const uin
     for (int i = 0; i < pointCount; ++i) {
         const uint8_t* point = points + static_cast<size_t>(i) * kSceneAttachmentSize;
         const uint8_t* p = point + kSceneFileAttachmentNameSize + 4;
-        Transform transform(Vector4(ReadLEFloat(p), ReadLEFloat(p + 4), ReadLEFloat(p + 8), 0.0f),
-                            Quaternion(ReadLEFloat(p + 12), ReadLEFloat(p + 16), ReadLEFloat(p + 20), ReadLEFloat(p + 24)),
-                            Vector4(1.0f, 1.0f, 1.0f, 0.0f));
+        Transform transform(
+            Vector4(ReadLEFloat(p), ReadLEFloat(p + 4), ReadLEFloat(p + 8), 0.0f),
+            Quaternion(ReadLEFloat(p + 12), ReadLEFloat(p + 16), ReadLEFloat(p + 20), ReadLEFloat(p + 24)),
+            Vector4(1.0f, 1.0f, 1.0f, 0.0f));
         node->AddAttachmentPoint(RecordName(point), transform, ReadLEI32(point + kSceneFileAttachmentNameSize));
     }
 

@@ -158,7 +158,7 @@ protected:
     Vector4 m_scale{1.0f, 1.0f, 1.0f, 0.0f};
     uint8_t m_dirty = 0;  // a new node's identity world matrix is right
     uint32_t m_flags = 0;
-    SceneNode* m_parent = nullptr;     // not counted
-    DynArray<SceneNode*> m_children;   // each entry holds a reference
+    SceneNode* m_parent = nullptr;    // not counted
+    DynArray<SceneNode*> m_children;  // each entry holds a reference
     DynArray<SceneNodeEffect> m_effects;
 };

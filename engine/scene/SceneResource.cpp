@@ -106,7 +106,8 @@ void SceneResource::Build(const uint8_t* base, size_t size) {
     const uint8_t* table = base + ReadLE32(data + kSceneModelTableAt);
     int modelCount = ReadLEI32(data + kSceneModelCountAt);
     for (int i = 0; i < modelCount; ++i)
-        models.Append(ModelResource::FindOrCreateEmbedded(base + ReadLE32(table + 4 * static_cast<size_t>(i)), base, size));
+        models.Append(
+            ModelResource::FindOrCreateEmbedded(base + ReadLE32(table + 4 * static_cast<size_t>(i)), base, size));
 
     uint32_t animationAt = ReadLE32(data + kSceneAnimationAt);
     if (animationAt != 0) animation = AnimResource::LoadEmbedded(GetName(), base + animationAt, base, size);
@@ -167,8 +168,7 @@ SceneResource* SceneResource::LoadEmbeddedCopy(const uint8_t* sceneData, const u
     return LoadEmbeddedImpl(sceneData, base, size, true);
 }
 
-SceneResource* SceneResource::LoadEmbeddedImpl(const uint8_t* sceneData, const uint8_t* base, size_t size,
-                                               bool copy) {
+SceneResource* SceneResource::LoadEmbeddedImpl(const uint8_t* sceneData, const uint8_t* base, size_t size, bool copy) {
     ScopedResourceId scope("tmp", kSceneResourceType, kScopedResourceIdEmbedded);
     if (Resource* alive = ResourceManager::GetResource(scope.Get())) {
         alive->AddRef();

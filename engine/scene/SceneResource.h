@@ -57,7 +57,9 @@ public:
     static SceneResource* LoadEmbeddedCopy(const uint8_t* data, const uint8_t* base, size_t size);
 
     int GetNodeCount() const { return m_nodeCount; }
-    const uint8_t* GetNodeRecord(int index) const { return m_nodeRecords + static_cast<size_t>(index) * kSceneNodeRecordSize; }
+    const uint8_t* GetNodeRecord(int index) const {
+        return m_nodeRecords + static_cast<size_t>(index) * kSceneNodeRecordSize;
+    }
     // Record 0, the top node.
     const uint8_t* GetNodeRecords() const { return m_nodeRecords; }
     int GetNodeIndex(const uint8_t* record) const {
@@ -73,13 +75,13 @@ public:
     // The record's name, for messages.
     const char* GetName();
 
-    uint8_t* data = nullptr;          // the scene's image
-    uint32_t dataSize = 0;            // bytes owned, 0 when the image is someone else's
-    const uint8_t* header = nullptr;  // the same address as data
+    uint8_t* data = nullptr;                     // the scene's image
+    uint32_t dataSize = 0;                       // bytes owned, 0 when the image is someone else's
+    const uint8_t* header = nullptr;             // the same address as data
     DynArray<const uint8_t*> modelNodeRecords;   // type 2, record order
     DynArray<const uint8_t*> cameraNodeRecords;  // type 4, record order
     DynArray<uint32_t> lightMasks;
-    DynArray<ModelResource*> models;  // one reference each
+    DynArray<ModelResource*> models;    // one reference each
     AnimResource* animation = nullptr;  // one reference, or null
     // One reference each. A scene that this one is already reachable from
     // (itself included) is not held, so that scenes that reference each

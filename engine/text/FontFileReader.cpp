@@ -86,10 +86,8 @@ ByteReader Entry(const ByteReader& file, uint32_t offset, uint32_t i, int record
 
 ReadResult Check(const ByteReader& file, const FontHeader& header) {
     size_t size = file.Size();
-    if (!TableFits(header.pageTable, header.pageCount, kFontPageRecordSize, size))
-        return ReadResult::Bad("page table");
-    if (!TableFits(header.sizeTable, header.sizeCount, kFontSizeRecordSize, size))
-        return ReadResult::Bad("size table");
+    if (!TableFits(header.pageTable, header.pageCount, kFontPageRecordSize, size)) return ReadResult::Bad("page table");
+    if (!TableFits(header.sizeTable, header.sizeCount, kFontSizeRecordSize, size)) return ReadResult::Bad("size table");
     for (uint32_t i = 0; i < header.pageCount; ++i) {
         FontPageRecord page = ReadPageRecord(Entry(file, header.pageTable, i, kFontPageRecordSize));
         if (!TableFits(page.glyphTable, page.glyphCount, kFontGlyphRecordSize, size))
@@ -143,15 +141,13 @@ void BuildSize(FontResource& font, const ByteReader& file, const FontSizeRecord&
 
 }  // namespace
 
-ReadResult ReadFontData(FontResource& font, const uint8_t* data, size_t size,
-                        DynArray<FontTextureBlock>& blocks) {
+ReadResult ReadFontData(FontResource& font, const uint8_t* data, size_t size, DynArray<FontTextureBlock>& blocks) {
     ByteReader file(data, size);
     ByteReader stored = file.Record(0, kFontHeaderSize);
     stored.Name("header");
     FontHeader header = ReadHeader(stored);
     if (stored.Failed()) return stored.Result();
-    if (header.version != kFontFileVersion)
-        return ReadResult::VersionMismatch(header.version, kFontFileVersion);
+    if (header.version != kFontFileVersion) return ReadResult::VersionMismatch(header.version, kFontFileVersion);
     ReadResult result = Check(file, header);
     if (!result.Ok()) return result;
     // Pages first: the glyph entries refer to them by index.

@@ -27,5 +27,4 @@ struct FontTextureBlock {
 // sizes of what it builds to the font. On a problem nothing is built; the
 // result is a version mismatch or bad data naming the record (with its
 // number when there is one), for FailBadFile("FontResource", ...).
-ReadResult ReadFontData(FontResource& font, const uint8_t* data, size_t size,
-                        DynArray<FontTextureBlock>& blocks);
+ReadResult ReadFontData(FontResource& font, const uint8_t* data, size_t size, DynArray<FontTextureBlock>& blocks);

@@ -52,7 +52,7 @@ struct FontSize {
     float descent = 0;  // below the baseline: negative
     float lineHeight = 0;
     float unused = 0;
-    DynArray<GlyphRef> table;           // ascending codes
+    DynArray<GlyphRef> table;            // ascending codes
     const GlyphRef* fallback = nullptr;  // the '?' glyph, or null
 };
 

@@ -88,8 +88,8 @@ bool DecodeUtf8(const char*& p, uint16_t& code) {
 // One line from p: its glyphs appended to glyphs (when given) and its width
 // returned. more is set when another line follows; p is left after the line
 // and its '\n'.
-float LayoutLine(const char*& p, const FontSize& size, uint32_t mode, float spacing,
-                 DynArray<const GlyphRef*>* glyphs, bool& more) {
+float LayoutLine(const char*& p, const FontSize& size, uint32_t mode, float spacing, DynArray<const GlyphRef*>* glyphs,
+                 bool& more) {
     float width = 0.0f;
     const GlyphRef* last = nullptr;
     more = false;
@@ -162,8 +162,11 @@ void SubmitBatches(GlyphBatch* const* batches, int count, const Matrix4& world) 
             uint16_t* indices = primitives->indexData;
             for (int q = 0; q < batchQuads; ++q) {
                 auto i = static_cast<uint16_t>(q * 4);
-                const uint16_t quad[6] = {i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 2),
-                                          static_cast<uint16_t>(i + 1), static_cast<uint16_t>(i + 3),
+                const uint16_t quad[6] = {i,
+                                          static_cast<uint16_t>(i + 1),
+                                          static_cast<uint16_t>(i + 2),
+                                          static_cast<uint16_t>(i + 1),
+                                          static_cast<uint16_t>(i + 3),
                                           static_cast<uint16_t>(i + 2)};
                 std::memcpy(indices + q * 6, quad, sizeof quad);
             }
@@ -281,7 +284,8 @@ Vector4 TextRenderer::Layout(const Vector4& position, uint32_t alignment, const 
     float sx = sizeScale * xScale;
     float sy = sizeScale * yScale;
     float extent = (size->ascent - size->descent) * sy;
-    float advance = (layoutFlags & kTextLineSpacingOnly) != 0 ? lineSpacing * sy : (size->lineHeight + lineSpacing) * sy;
+    float advance =
+        (layoutFlags & kTextLineSpacingOnly) != 0 ? lineSpacing * sy : (size->lineHeight + lineSpacing) * sy;
     float height = static_cast<float>(count - 1) * advance + extent;
     if (!queueLines) return Vector4(widest * sx, height, 0, 0);
 

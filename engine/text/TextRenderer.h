@@ -148,10 +148,10 @@ public:
     Matrix4 matrix;
     DynArray<QueuedLine> queue;  // entries [0, queuedLines) are in use; the rest keep their storage
     int queuedLines = 0;
-    FontResource* font;      // holds a reference
-    const FontSize* size;    // of font; null when it has none
-    float pixels;            // the last requested size
-    float sizeScale;         // pixels / size->pixelSize
+    FontResource* font;    // holds a reference
+    const FontSize* size;  // of font; null when it has none
+    float pixels;          // the last requested size
+    float sizeScale;       // pixels / size->pixelSize
     float xScale = 1.0f;
     float yScale = 1.0f;
     float letterSpacing = 0.0f;

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "engine/core/Str.h"
+#include "engine/platform/UserDirectories.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Files.h"
-#include "engine/platform/UserDirectories.h"
 
 namespace {
 constexpr const char* kAppFolder = "vortel_games/zintaro";

@@ -86,8 +86,8 @@ TEST(FuzzSeeds, EveryTargetReadsItsSeedsWithoutAFatalError) {
                 if (CaughtFatalErrors() != 0) _exit(3);
             });
             EXPECT_TRUE(result.exited && result.exitCode == 0)
-                << target.name << "/" << seed.name << ": exit " << result.exitCode << " signal "
-                << result.signalNumber << "\n"
+                << target.name << "/" << seed.name << ": exit " << result.exitCode << " signal " << result.signalNumber
+                << "\n"
                 << result.err;
         }
     }

@@ -11,8 +11,8 @@
 #include "engine/render/TextureResource.h"
 #include "engine/render/gl/GLRenderDevice.h"
 #include "engine/resource/ResourceManager.h"
-#include "tests/support/GLTestWindow.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/GLTestWindow.h"
 
 namespace {
 std::string g_shaderDir;

@@ -26,8 +26,8 @@ ModelPartDef DemoBoxPart(float half) {
                 n[axis] = sign;
                 vertices.insert(vertices.end(), {p[0], p[1], p[2], n[0], n[1], n[2]});
             }
-            indices.insert(indices.end(), {first, uint16_t(first + 1), uint16_t(first + 2), first,
-                                           uint16_t(first + 2), uint16_t(first + 3)});
+            indices.insert(indices.end(), {first, uint16_t(first + 1), uint16_t(first + 2), first, uint16_t(first + 2),
+                                           uint16_t(first + 3)});
         }
     }
     part.vertexCount = static_cast<int>(vertices.size() / 6);

@@ -44,12 +44,7 @@ int SplitConsoleWords(char* text, const char* words[], int maxWords) {
 }
 
 DebugConsole::DebugConsole()
-    : DebugPanel(kDebugPanelConsole),
-      input{},
-      inputLength(0),
-      startFlag(1),
-      font(nullptr),
-      historyIndex(-1) {}
+    : DebugPanel(kDebugPanelConsole), input{}, inputLength(0), startFlag(1), font(nullptr), historyIndex(-1) {}
 
 DebugConsole::~DebugConsole() {
     if (font != nullptr) font->Release();

@@ -76,7 +76,7 @@ public:
     int32_t inputLength;
     uint8_t startFlag;  // set at construction; nothing reads it
     DynArray<ConsoleCommand> commands;
-    FontResource* font;  // a reference held from the first draw on
+    FontResource* font;    // a reference held from the first draw on
     int32_t historyIndex;  // the line recalled last, -1 for none
 
 private:

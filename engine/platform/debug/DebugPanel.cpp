@@ -82,8 +82,8 @@ void DrawActiveDebugPanel() {
     assert(CurrentRenderDevice != nullptr);
     const RenderDisplay* display = CurrentGLRenderDevice()->GetDisplay();
     RenderScene scene;
-    scene.projection.SetOrthographic(0, static_cast<float>(display->width), 0, static_cast<float>(display->height),
-                                     -1, 1);
+    scene.projection.SetOrthographic(0, static_cast<float>(display->width), 0, static_cast<float>(display->height), -1,
+                                     1);
     scene.Begin(Matrix4::Identity);
     g_activePanel->Draw();
     scene.End();

@@ -121,7 +121,8 @@ bool Display::ListModes(DynArray<DisplayMode>& modes) const {
 
 bool Display::IsModeSupported(const DisplayMode& wanted) const {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    if (wanted.HasDepth()) return SDL_VideoModeOK(wanted.width, wanted.height, wanted.depth, kModeFlags) == wanted.depth;
+    if (wanted.HasDepth())
+        return SDL_VideoModeOK(wanted.width, wanted.height, wanted.depth, kModeFlags) == wanted.depth;
     return SDL_VideoModeOK(wanted.width, wanted.height, CurrentPixelDepth(), kModeFlags) != 0;
 }
 

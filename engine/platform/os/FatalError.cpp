@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "engine/platform/os/Display.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/os/ExitHook.h"
+#include "engine/platform/os/Log.h"
 #include "engine/platform/os/RunProgram.h"
 
 namespace {

@@ -48,12 +48,12 @@ void LogChannelPrint(LogChannel* channel, int level, const char* format, ...) {
     va_end(args);
 }
 
-#define DEFINE_LEVEL_PRINTER(name, level)                               \
-    void name(LogChannel* channel, const char* format, ...) {           \
-        va_list args;                                                   \
-        va_start(args, format);                                         \
-        PrintOnLevel(channel, level, format, args);                     \
-        va_end(args);                                                   \
+#define DEFINE_LEVEL_PRINTER(name, level)                     \
+    void name(LogChannel* channel, const char* format, ...) { \
+        va_list args;                                         \
+        va_start(args, format);                               \
+        PrintOnLevel(channel, level, format, args);           \
+        va_end(args);                                         \
     }
 DEFINE_LEVEL_PRINTER(LogChannelPrint1, kLogLevel1)
 DEFINE_LEVEL_PRINTER(LogChannelPrint2, kLogLevel2)

@@ -21,7 +21,7 @@ enum LogLevel {
 };
 
 struct LogChannel {
-    char name[32];   // cut to 31 characters
+    char name[32];  // cut to 31 characters
     int nameLength;
 };
 
@@ -41,8 +41,7 @@ struct Log {
 void LogMessage(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogChannelVPrint(LogChannel* channel, int level, const char* format, va_list args)
     __attribute__((format(printf, 3, 0)));
-void LogChannelPrint(LogChannel* channel, int level, const char* format, ...)
-    __attribute__((format(printf, 3, 4)));
+void LogChannelPrint(LogChannel* channel, int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
 void LogChannelPrint1(LogChannel* channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void LogChannelPrint2(LogChannel* channel, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void LogChannelPrint3(LogChannel* channel, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -9,7 +9,7 @@ void SwapWindowBuffers() { SDL_GL_SwapBuffers(); }
 }  // namespace
 
 GLCallTable GLCalls = {
-    &glEnable,     &glDisable,       &glBlendFunc,     &glCullFace,   &glFrontFace, &glDepthFunc,
-    &glAlphaFunc,  &glPolygonOffset, &glDepthMask,     &glColorMask,  &glLineWidth, &glViewport,
-    &glActiveTexture, &glBindTexture, &glClearColor,   &glClear,      &glFlush,     &SwapWindowBuffers,
+    &glEnable,        &glDisable,       &glBlendFunc,  &glCullFace,  &glFrontFace, &glDepthFunc,
+    &glAlphaFunc,     &glPolygonOffset, &glDepthMask,  &glColorMask, &glLineWidth, &glViewport,
+    &glActiveTexture, &glBindTexture,   &glClearColor, &glClear,     &glFlush,     &SwapWindowBuffers,
 };

@@ -40,8 +40,7 @@ const ExtensionCapability kExtensionCapabilities[] = {
 }  // namespace
 
 bool IsExtensionInList(const char* extensions, const char* name) {
-    if (extensions == nullptr || name == nullptr || name[0] == '\0' || std::strchr(name, ' ') != nullptr)
-        return false;
+    if (extensions == nullptr || name == nullptr || name[0] == '\0' || std::strchr(name, ' ') != nullptr) return false;
     size_t length = std::strlen(name);
     const char* search = extensions;
     while (const char* hit = std::strstr(search, name)) {
@@ -123,7 +122,8 @@ void DetectGLCapabilities(GLCapabilities& caps, RenderDevice& device) {
         caps.flags |= capability.bit;
         if (capability.logLine != nullptr) LogMessage("%s", capability.logLine);
     }
-    if (IsExtensionInList(extensions, "GL_EXT_texture_sRGB") && IsExtensionInList(extensions, "GL_EXT_framebuffer_sRGB")) {
+    if (IsExtensionInList(extensions, "GL_EXT_texture_sRGB") &&
+        IsExtensionInList(extensions, "GL_EXT_framebuffer_sRGB")) {
         GLboolean capable = GL_FALSE;
         glGetBooleanv(GL_FRAMEBUFFER_SRGB_CAPABLE_EXT, &capable);
         if (capable) {

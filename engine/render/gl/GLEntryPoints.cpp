@@ -117,7 +117,8 @@ void LoadGLEntryPointsFrom(GLProcLookup lookup) {
     for (const EntryPoint& entry : kEntryPoints) {
         void* p = lookup(entry.coreName);
         if (p == nullptr) p = lookup(entry.fallbackName);
-        if (p == nullptr) LogMessage("render: failed to find GL function %s%s%s", entry.coreName, " / ", entry.fallbackName);
+        if (p == nullptr)
+            LogMessage("render: failed to find GL function %s%s%s", entry.coreName, " / ", entry.fallbackName);
         Store(entry, p);
     }
     RequireGroup(kShaderGroup, kShaderGroupSize, "shader");

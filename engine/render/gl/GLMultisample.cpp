@@ -6,10 +6,14 @@ bool IsValidMultisampleLevel(int level) { return level >= 1 && level <= 3; }
 
 int GetMultisampleSamples(int level) {
     switch (level) {
-        case 1: return 2;
-        case 2: return 4;
-        case 3: return 8;
-        default: return 0;
+        case 1:
+            return 2;
+        case 2:
+            return 4;
+        case 3:
+            return 8;
+        default:
+            return 0;
     }
 }
 
@@ -23,9 +27,13 @@ int ClampMultisampleLevel(const GLCapabilities& caps, int level) {
     if (IsMultisampleLevelSupported(caps, level)) return level;
     if (!IsValidMultisampleLevel(level) || (caps.flags & kGLCapMultisample) == 0) return 0;
     switch (caps.maxSamples) {
-        case 8: return 3;
-        case 4: return 2;
-        case 2: return 1;
-        default: return 0;
+        case 8:
+            return 3;
+        case 4:
+            return 2;
+        case 2:
+            return 1;
+        default:
+            return 0;
     }
 }

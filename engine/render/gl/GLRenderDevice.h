@@ -81,14 +81,14 @@ public:
     // Forgets what GL holds, so that the next apply sends everything again.
     void ResetState();
 
-    RenderDisplay* display;  // owned
+    RenderDisplay* display;                      // owned
     DynArray<ColorRenderTexture*> colorTargets;  // slot 0 is drawn into; not owned
     DepthRenderTexture* depthTarget;             // not owned
     DynArray<TextureUnit> textureUnits;          // unit i has index i
     int nextFreeUnit;
     GLCapabilities caps;
-    GLuint framebuffer;         // off-screen drawing; made on first use
-    GLuint resolveFramebuffer;  // ResolveInto's; made on first use
+    GLuint framebuffer;          // off-screen drawing; made on first use
+    GLuint resolveFramebuffer;   // ResolveInto's; made on first use
     uint32_t enabledAttributes;  // bit n: vertex attribute location n is enabled
     bool unitShortageLogged;     // a draw wanted more units than there are
 

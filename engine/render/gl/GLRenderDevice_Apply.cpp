@@ -164,8 +164,7 @@ void ApplyTextureUnit(TextureUnit& unit, GLShaderProgram* program, bool& activat
 // Attaches a target's texture, or its multisample renderbuffer, or nothing.
 void AttachTarget(GLenum attachment, const RenderTexture* target) {
     if (target != nullptr && target->renderbuffer == 0 && target->texture != nullptr)
-        GLEntry.FramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, target->texture->texture->glTexture,
-                                     0);
+        GLEntry.FramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, target->texture->texture->glTexture, 0);
     else
         GLEntry.FramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
                                         target != nullptr ? target->renderbuffer : 0);

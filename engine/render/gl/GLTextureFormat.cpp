@@ -29,8 +29,7 @@ const FormatRow* FindRow(int code) {
                                     0};
     static const FormatRow kDxt5 = {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_SRGB_ALPHA_S3TC_DXT5_EXT, GL_RGBA,
                                     0};
-    static const FormatRow kDepth24 = {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT,
-                                       GL_UNSIGNED_INT};
+    static const FormatRow kDepth24 = {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT};
     static const FormatRow kDepthFloat = {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT};
     static const FormatRow kPvrtcRgb = {0, 0, GL_RGB, 0};
     static const FormatRow kPvrtcRgba = {0, 0, GL_RGBA, 0};

@@ -23,11 +23,11 @@ public:
 
     int width;
     int height;
-    int format;                        // of the colour buffer
-    SDL_Surface* surface;              // the video surface; SDL's
-    GLuint framebuffer;                // 0: the window's default framebuffer
-    ColorRenderTexture* colorBuffer;   // owned, never null
-    DepthRenderTexture* depthBuffer;   // owned; null without a depth format
+    int format;                       // of the colour buffer
+    SDL_Surface* surface;             // the video surface; SDL's
+    GLuint framebuffer;               // 0: the window's default framebuffer
+    ColorRenderTexture* colorBuffer;  // owned, never null
+    DepthRenderTexture* depthBuffer;  // owned; null without a depth format
 
 private:
     RenderDisplay();

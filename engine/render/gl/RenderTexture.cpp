@@ -145,12 +145,10 @@ ColorRenderTexture::~ColorRenderTexture() = default;
 ColorRenderTexture* ColorRenderTexture::Create(int width, int height, int format, int level) {
     GLRenderDevice* device = CurrentGLRenderDevice();
     if (device == nullptr || (device->caps.flags & kGLCapSRGB) == 0) format &= ~kTextureFormatSRGB;
-    if ((format & kTextureFormatCodeMask) == kWindowDefaultFormat)
-        format = kRgbaFormat | (format & kTextureFormatSRGB);
+    if ((format & kTextureFormatCodeMask) == kWindowDefaultFormat) format = kRgbaFormat | (format & kTextureFormatSRGB);
     TargetStorage storage = {format, level, 0, nullptr};
     if (!CreateStorage(kColorTarget, width, height, storage)) return nullptr;
-    return new ColorRenderTexture(width, height, storage.format, storage.level, storage.renderbuffer,
-                                  storage.texture);
+    return new ColorRenderTexture(width, height, storage.format, storage.level, storage.renderbuffer, storage.texture);
 }
 
 ColorRenderTexture* ColorRenderTexture::CreateDefault(int width, int height) {
@@ -179,8 +177,7 @@ DepthRenderTexture* DepthRenderTexture::Create(int width, int height, int format
     if (format == kDepthFloatFormat && !floatDepth) format = kDepth24Format;
     TargetStorage storage = {format, level, 0, nullptr};
     if (!CreateStorage(kDepthTarget, width, height, storage)) return nullptr;
-    return new DepthRenderTexture(width, height, storage.format, storage.level, storage.renderbuffer,
-                                  storage.texture);
+    return new DepthRenderTexture(width, height, storage.format, storage.level, storage.renderbuffer, storage.texture);
 }
 
 DepthRenderTexture* DepthRenderTexture::CreateDefault(int width, int height) {

@@ -24,9 +24,9 @@ public:
 
     int width;  // requested size in pixels
     int height;
-    int format;            // TextureFormat code, after the fallbacks
-    int multisampleLevel;  // 0 none; 1-3 for 2, 4, 8 samples
-    GLuint renderbuffer;   // multisample storage; 0 when none
+    int format;              // TextureFormat code, after the fallbacks
+    int multisampleLevel;    // 0 none; 1-3 for 2, 4, 8 samples
+    GLuint renderbuffer;     // multisample storage; 0 when none
     TextureHandle* texture;  // the sampleable result; null for the window's buffers
 
 protected:

@@ -17,7 +17,7 @@ TEST_F(AnimTest, EveryCurveTypeInterpolatesAndClamps) {
     struct Case {
         int type;
         uint32_t mode;
-        float at15;    // u = 0.5
+        float at15;        // u = 0.5
         float at12Point5;  // u = 0.25
     } cases[] = {
         {1, 0, 0.0f, 0.0f},      {2, 0, 5.0f, 2.5f},      {3, 0, 5.25f, 2.03125f},

@@ -132,11 +132,9 @@ TEST_F(AnimPlayerTest, SetTimeWrapsOrClampsAndStops) {
     } cases[] = {
         {1, -3.0f, 0.0f, kAnimStopped},   // clamped: stops
         {1, 12.0f, 10.0f, kAnimStopped},  // clamped: stops
-        {1, 4.0f, 4.0f, kAnimPlaying},
-        {1, 10.0f, 10.0f, kAnimPlaying},
+        {1, 4.0f, 4.0f, kAnimPlaying},   {1, 10.0f, 10.0f, kAnimPlaying},
         {0, -3.0f, -3.0f, kAnimPlaying},  // the remainder keeps the dividend's sign
-        {0, 23.0f, 1.0f, kAnimPlaying},
-        {0, 10.5f, 10.5f, kAnimPlaying},
+        {0, 23.0f, 1.0f, kAnimPlaying},  {0, 10.5f, 10.5f, kAnimPlaying},
     };
     for (const Case& c : cases) {
         AnimPlayer player;
@@ -341,8 +339,8 @@ TEST(AnimTypeTest, EachAnimTypeReadsItsClipTypes) {
         uint32_t animType;
         std::vector<uint32_t> clipTypes;
     } cases[] = {
-        {0, {}},          {1, {3}}, {2, {6}}, {3, {2, 9}}, {4, {2, 9}}, {5, {1}}, {6, {3}},
-        {9, {3}},         {10, {6}}, {11, {5}}, {12, {}},
+        {0, {}},  {1, {3}}, {2, {6}},  {3, {2, 9}}, {4, {2, 9}}, {5, {1}},
+        {6, {3}}, {9, {3}}, {10, {6}}, {11, {5}},   {12, {}},
     };
     for (const Case& c : cases) {
         for (uint32_t clipType = 0; clipType <= 10; ++clipType) {
@@ -360,7 +358,8 @@ TEST(AnimPlayerFrame, TimesBecomeWholeFramesWithinTheIntRange) {
     struct Case {
         float time;
         int32_t frame;
-    } cases[] = {{3.7f, 3}, {-2.5f, -2}, {0.0f, 0}, {NAN, 0}, {1e20f, INT32_MAX}, {-1e20f, INT32_MIN}, {INFINITY, INT32_MAX}};
+    } cases[] = {{3.7f, 3},           {-2.5f, -2},          {0.0f, 0}, {NAN, 0}, {1e20f, INT32_MAX},
+                 {-1e20f, INT32_MIN}, {INFINITY, INT32_MAX}};
     for (const Case& c : cases) {
         AnimPlayer player;
         player.time = c.time;

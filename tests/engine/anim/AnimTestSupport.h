@@ -16,8 +16,8 @@
 #include "engine/platform/os/Log.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/BytePatch.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FatalChild.h"
 
 // A fresh resource database for each test.
@@ -61,7 +61,6 @@ inline float BitsFloat(uint32_t bits) {
     std::memcpy(&value, &bits, sizeof value);
     return value;
 }
-
 
 // Runs body in a child with the log on stdout; it must end in a fatal error
 // whose text holds message.

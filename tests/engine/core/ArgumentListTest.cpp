@@ -50,12 +50,12 @@ TEST(ArgumentList, WhatTakeOptionMatches) {
         const char* left;   // the list afterwards
     };
     const Case cases[] = {
-        {"-name= -name=x", "name", "x", "-name="},    // an empty value is no match
-        {"-names x", "name", nullptr, "-names x"},    // a longer name is no match
-        {"-a -debug", "debug", nullptr, "-a -debug"},  // a last "-name" has no value
-        {"-dir -other rest", "dir", "-other", "rest"}, // the next token, whatever it is
+        {"-name= -name=x", "name", "x", "-name="},      // an empty value is no match
+        {"-names x", "name", nullptr, "-names x"},      // a longer name is no match
+        {"-a -debug", "debug", nullptr, "-a -debug"},   // a last "-name" has no value
+        {"-dir -other rest", "dir", "-other", "rest"},  // the next token, whatever it is
         {"x -DIR=a=b -dir c", "dir", "a=b", "x -dir c"},
-        {"dir value", "dir", nullptr, "dir value"},   // no '-'
+        {"dir value", "dir", nullptr, "dir value"},  // no '-'
         {"", "dir", nullptr, ""},
     };
     for (const Case& c : cases) {
@@ -79,8 +79,8 @@ TEST(ArgumentList, TypedGetters) {
         bool found;
         bool result;
     };
-    const BoolCase bools[] = {{"true", true, true}, {"YES", true, true}, {"No", true, false},
-                              {"false", true, false}, {"1", false, true}, {"maybe", false, true}};
+    const BoolCase bools[] = {{"true", true, true},   {"YES", true, true}, {"No", true, false},
+                              {"false", true, false}, {"1", false, true},  {"maybe", false, true}};
     for (const BoolCase& c : bools) {
         ArgumentList list((std::string("-vsync ") + c.value).c_str());
         bool out = true;
@@ -165,24 +165,32 @@ TEST(ArgumentList, OverflowIsFatal) {
     };
     const Case cases[] = {
         {"parse", [&] { ArgumentList list(big.c_str()); }, "string: failed to copy string"},
-        {"vector", [&] {
+        {"vector",
+         [&] {
              const char* argv[] = {half.c_str(), half.c_str(), "x"};  // 256 + 256 bytes, then no room
              ArgumentList list(3, argv);
-         }, "(0 < 1)"},
-        {"append", [&] {
+         },
+         "(0 < 1)"},
+        {"append",
+         [&] {
              ArgumentList list(std::string(500, 'a').c_str());
              list.Append("0123456789ab");
-         }, "string: failed to copy string '0123456789ab' (11 < 12)"},
-        {"value", [&] {
+         },
+         "string: failed to copy string '0123456789ab' (11 < 12)"},
+        {"value",
+         [&] {
              ArgumentList list("-dir /a/long/path");
              char out[8];
              list.GetString(out, sizeof out, "dir");
-         }, "string: failed to copy string '/a/long/path' (8 < 12)"},
-        {"join", [&] {
+         },
+         "string: failed to copy string '/a/long/path' (8 < 12)"},
+        {"join",
+         [&] {
              ArgumentList list("-a -b");
              char out[5];
              list.ToString(out, sizeof out);
-         }, "string: failed to copy string '-a -b' (5 < 5)"},
+         },
+         "string: failed to copy string '-a -b' (5 < 5)"},
     };
     for (const Case& c : cases) {
         ChildResult result = RunInChild([&] {

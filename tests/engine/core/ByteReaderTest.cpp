@@ -95,14 +95,14 @@ TEST(TableFits, RecordsMustLieInsideTheBytes) {
         uint64_t offset, count, recordSize, size;
         bool fits;
     } cases[] = {
-        {0, 4, 16, 64, true},           // exactly the whole range
-        {16, 3, 16, 64, true},          // ends on the last byte
-        {16, 4, 16, 64, false},         // one record too many
-        {65, 0, 16, 64, false},         // the table starts past the end
-        {64, 0, 16, 64, true},          // an empty table at the end
+        {0, 4, 16, 64, true},            // exactly the whole range
+        {16, 3, 16, 64, true},           // ends on the last byte
+        {16, 4, 16, 64, false},          // one record too many
+        {65, 0, 16, 64, false},          // the table starts past the end
+        {64, 0, 16, 64, true},           // an empty table at the end
         {0, 1ull << 60, 32, 64, false},  // a product that would wrap to 0
         {0, 0xFFFFFFFFull, 0xFFFFFFFFull, 64, false},
-        {8, 1000, 0, 64, true},         // records of no bytes
+        {8, 1000, 0, 64, true},  // records of no bytes
     };
     for (const Case& c : cases)
         EXPECT_EQ(TableFits(c.offset, c.count, c.recordSize, c.size), c.fits)

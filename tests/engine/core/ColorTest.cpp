@@ -15,8 +15,8 @@ struct Channels {
     if (c.GetRed() == e.r && c.GetGreen() == e.g && c.GetBlue() == e.b && c.GetAlpha() == e.a)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "holds (" << c.GetRed() << ", " << c.GetGreen() << ", " << c.GetBlue()
-                                         << ", " << c.GetAlpha() << "), expected (" << e.r << ", " << e.g << ", "
-                                         << e.b << ", " << e.a << ")";
+                                         << ", " << c.GetAlpha() << "), expected (" << e.r << ", " << e.g << ", " << e.b
+                                         << ", " << e.a << ")";
 }
 
 TEST(Color, ConstructionAndNamedColours) {

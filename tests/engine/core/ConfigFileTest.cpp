@@ -66,8 +66,7 @@ TEST(ConfigFile, LineRules) {
         {"Long = " + value31, {{"Long", value31}}},
         {"Long = " + value32, {}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(LoadText(dir, c.line + "\n"), c.expected) << "line '" << c.line << "'";
+    for (const Case& c : cases) EXPECT_EQ(LoadText(dir, c.line + "\n"), c.expected) << "line '" << c.line << "'";
     EXPECT_EQ(LoadText(dir, "Last = line"), (Settings{{"Last", "line"}})) << "no line feed at the end";
 }
 

@@ -17,10 +17,8 @@ TEST(CountdownTimer, RunsOutAndReportsTheOvershootOnce) {
         float returned;
         float remaining;
     } steps[] = {
-        {0.4f, 0.0f, 0.6f},
-        {0.4f, 0.0f, 0.2f},
-        {0.4f, 0.2f, 0.0f},  // runs out: the rest of the frame comes back
-        {0.4f, 0.0f, 0.0f},  // already run out: nothing more to hand on
+        {0.4f, 0.0f, 0.6f}, {0.4f, 0.0f, 0.2f}, {0.4f, 0.2f, 0.0f},  // runs out: the rest of the frame comes back
+        {0.4f, 0.0f, 0.0f},                                          // already run out: nothing more to hand on
         {0.0f, 0.0f, 0.0f},
     };
     for (const Step& s : steps) {

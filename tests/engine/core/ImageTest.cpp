@@ -48,7 +48,7 @@ TEST(Image, FormatsAllocateTheirPixelSize) {
         bool hasAlpha;
         uint32_t bytesPerPixel;
     } cases[] = {
-        {ImageFormat::Grey, false, 1},  {ImageFormat::Grey, true, 2},      {ImageFormat::Rgb565, false, 2},
+        {ImageFormat::Grey, false, 1},  {ImageFormat::Grey, true, 2},       {ImageFormat::Rgb565, false, 2},
         {ImageFormat::Rgba8, false, 4}, {ImageFormat::RgbaFloat, true, 16},
     };
     for (const Case& c : cases) {
@@ -252,7 +252,8 @@ TEST(Image, SaveAndLoadTgaFiles) {
     const std::string path = dir.Join("shot.TGA");
     ASSERT_TRUE(image.Save(path.c_str()));
     EXPECT_EQ(ReadFileBytes(path).size(), 82u);
-    ASSERT_TRUE(image.Save(dir.Join("typed.bin").c_str(), ImageFileType::Tga)) << "an explicit type ignores the extension";
+    ASSERT_TRUE(image.Save(dir.Join("typed.bin").c_str(), ImageFileType::Tga))
+        << "an explicit type ignores the extension";
     EXPECT_EQ(ReadFileBytes(dir.Join("typed.bin")), ReadFileBytes(path));
     EXPECT_FALSE(image.SaveTGA(dir.Join("missing/shot.tga").c_str())) << "a failed write only returns false";
 
@@ -269,7 +270,8 @@ TEST(Image, SaveAndLoadTgaFiles) {
     EXPECT_EQ(icon->format, ImageFormat::Rgba8);
     EXPECT_EQ(Read(*icon, 0, 0), (Rgba{30, 60, 90, 200}));
     delete icon;
-    EXPECT_EQ(Image::Load(dir.Join("icon.tga").c_str(), ImageFormat::Grey), nullptr) << "32-bit data cannot be read as grey";
+    EXPECT_EQ(Image::Load(dir.Join("icon.tga").c_str(), ImageFormat::Grey), nullptr)
+        << "32-bit data cannot be read as grey";
 
     dir.WriteFile("broken.tga", "not an image");
     dir.WriteFile("empty.tga", "");
@@ -294,7 +296,8 @@ TEST(Image, UnsupportedUsesAreFatal) {
         {"image: can't fill color format 1", [] { Image(1, 1, ImageFormat::Rgb565, false).Fill(0); }},
         {"image: not implemented", [] { Image(1, 1, ImageFormat::Grey, false).SetAlpha(1.0f); }},
         {"image: invalid image file type 3", [] { Image(1, 1, ImageFormat::Grey, false).Encode(3); }},
-        {"image: PNG not supported in this configuration", [png] { Image(1, 1, ImageFormat::Grey, false).Save(png.c_str()); }},
+        {"image: PNG not supported in this configuration",
+         [png] { Image(1, 1, ImageFormat::Grey, false).Save(png.c_str()); }},
         {"image: PNG not supported in this configuration",
          [bmp] { Image(1, 1, ImageFormat::Grey, false).Save(bmp.c_str(), ImageFileType::Png); }},
         {"image: failed to write to " + bmp, [bmp] { Image(1, 1, ImageFormat::Grey, false).Save(bmp.c_str()); }},

@@ -141,7 +141,7 @@ TEST(PathCompare, RelativePathsAndPrefixes) {
         {"Data/Textures/a.qztex", "data", "Textures/a.qztex"},
         {"data", "Data", "."},
         {"other/a", "data", nullptr},
-        {"database/a", "data", nullptr},   // a prefix of the text, not of the components
+        {"database/a", "data", nullptr},  // a prefix of the text, not of the components
         {"data/a", "database", nullptr},
         {"data/a", "data/", "a"},
         {"data/", "data", "."},
@@ -171,8 +171,8 @@ TEST(PathCompare, EqualByComponentsIgnoringCase) {
         const char* b;
         bool equal;
     } const cases[] = {
-        {"/a/b", "a/b", false}, {"A//b", "a/b", true},  {"a/./b", "a/b", true}, {"a/b", "a/bc", false},
-        {"a/b/../c", "a/c", true}, {"a/b/", "a/b", true}, {"a/b/..", "a", true}, {"", "", true},
+        {"/a/b", "a/b", false},    {"A//b", "a/b", true}, {"a/./b", "a/b", true}, {"a/b", "a/bc", false},
+        {"a/b/../c", "a/c", true}, {"a/b/", "a/b", true}, {"a/b/..", "a", true},  {"", "", true},
     };
     for (const auto& c : cases) EXPECT_EQ(PathsEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;
 }

@@ -28,11 +28,23 @@ TEST(BoundedStrings, CutTerminateAndReport) {
         {"copy one too long", [](char* d, int s) { return StrCopy(d, "abcde", s); }, 5, false, "abcd"},
         {"copy into one byte", [](char* d, int s) { return StrCopy(d, "abc", s); }, 1, false, ""},
         {"append fits exactly",
-         [](char* d, int s) { strcpy(d, "ab"); return StrAppend(d, "cd", s); }, 5, true, "abcd"},
+         [](char* d, int s) {
+             strcpy(d, "ab");
+             return StrAppend(d, "cd", s);
+         },
+         5, true, "abcd"},
         {"append cut",
-         [](char* d, int s) { strcpy(d, "ab"); return StrAppend(d, "cdef", s); }, 5, false, "abcd"},
+         [](char* d, int s) {
+             strcpy(d, "ab");
+             return StrAppend(d, "cdef", s);
+         },
+         5, false, "abcd"},
         {"append to full",
-         [](char* d, int s) { strcpy(d, "abcd"); return StrAppend(d, "x", s); }, 5, false, "abcd"},
+         [](char* d, int s) {
+             strcpy(d, "abcd");
+             return StrAppend(d, "x", s);
+         },
+         5, false, "abcd"},
         {"format fits", [](char* d, int s) { return StrFormat(d, s, "%s-%d", "a", 12); }, 5, true, "a-12"},
         {"format cut", [](char* d, int s) { return StrFormat(d, s, "%s-%d", "a", 123); }, 5, false, "a-12"},
     };
@@ -55,25 +67,55 @@ struct FatalCase {
 
 TEST(BoundedStrings, FatalFormsStopWithTheirMessage) {
     const FatalCase cases[] = {
-        {"copy", [] { char d[32]; StrCopyOrDie(d, "0123456789abcdef0123456789abcdef", sizeof d); },
+        {"copy",
+         [] {
+             char d[32];
+             StrCopyOrDie(d, "0123456789abcdef0123456789abcdef", sizeof d);
+         },
          "string: failed to copy string '0123456789abcdef0123456789abcdef' (32 < 32)"},
         {"append gives the room left",
-         [] { char d[8] = "abc"; StrAppendOrDie(d, "defghij", sizeof d); },
+         [] {
+             char d[8] = "abc";
+             StrAppendOrDie(d, "defghij", sizeof d);
+         },
          "string: failed to copy string 'defghij' (5 < 7)"},
         {"format names the format",
-         [] { char d[4]; StrFormatOrDie(d, sizeof d, "%s.%s", "name", "ext"); },
+         [] {
+             char d[4];
+             StrFormatOrDie(d, sizeof d, "%s.%s", "name", "ext");
+         },
          "string: failed to copy formatted string '%s.%s'"},
-        {"directory part", [] { char d[4]; GetDirectoryPartOrDie(d, sizeof d, "abcd/e"); },
+        {"directory part",
+         [] {
+             char d[4];
+             GetDirectoryPartOrDie(d, sizeof d, "abcd/e");
+         },
          "string: failed to copy directory: dst too small"},
-        {"replace extension", [] { char d[6] = "a.tga"; ReplaceExtensionOrDie(d, sizeof d, "jpeg"); },
+        {"replace extension",
+         [] {
+             char d[6] = "a.tga";
+             ReplaceExtensionOrDie(d, sizeof d, "jpeg");
+         },
          "string: failed to replace extension"},
         {"path from a 512-character text", [] { Path p(std::string(512, 'x').c_str()); },
          "string: failed to copy string '"},
-        {"path assign", [] { Path p; p.Assign(std::string(600, 'y').c_str()); },
+        {"path assign",
+         [] {
+             Path p;
+             p.Assign(std::string(600, 'y').c_str());
+         },
          "(512 < 600)"},
-        {"path append", [] { Path p(std::string(500, 'z').c_str()); p.Append("0123456789ab"); },
+        {"path append",
+         [] {
+             Path p(std::string(500, 'z').c_str());
+             p.Append("0123456789ab");
+         },
          "string: failed to copy formatted string '%s/%s'"},
-        {"dot-dot above the root", [] { char t[] = "/a/../../b"; NormalizePath(t); },
+        {"dot-dot above the root",
+         [] {
+             char t[] = "/a/../../b";
+             NormalizePath(t);
+         },
          "file: invalid path: /a/../../b"},
     };
     for (const FatalCase& c : cases) {

@@ -17,7 +17,9 @@ Image* DecodeBytes(const std::string& bytes, int32_t format = -1) {
     return DecodeTga(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), format);
 }
 
-std::string Bytes(const DataBuffer& buffer) { return std::string(reinterpret_cast<const char*>(buffer.data), buffer.used); }
+std::string Bytes(const DataBuffer& buffer) {
+    return std::string(reinterpret_cast<const char*>(buffer.data), buffer.used);
+}
 
 std::string Encoded(const Image& image) {
     DataBuffer* buffer = image.EncodeTGA();
@@ -48,10 +50,14 @@ TgaPicture TestPicture() {
 uint32_t Expected(uint32_t rgba, TgaStorage storage, int alphaBits) {
     const uint32_t r = rgba & 0xFF, g = (rgba >> 8) & 0xFF, b = (rgba >> 16) & 0xFF, a = rgba >> 24;
     switch (storage) {
-    case TgaStorage::kBgr24: return PackColor(r, g, b, 255);
-    case TgaStorage::kBgra32: return PackColor(r, g, b, alphaBits > 0 ? a : 255);
-    case TgaStorage::kGrey8: return PackColor(r, r, r, 255);
-    case TgaStorage::kGreyAlpha16: return PackColor(r, r, r, a);
+        case TgaStorage::kBgr24:
+            return PackColor(r, g, b, 255);
+        case TgaStorage::kBgra32:
+            return PackColor(r, g, b, alphaBits > 0 ? a : 255);
+        case TgaStorage::kGrey8:
+            return PackColor(r, r, r, 255);
+        case TgaStorage::kGreyAlpha16:
+            return PackColor(r, r, r, a);
     }
     return 0;
 }
@@ -331,7 +337,11 @@ TEST(EncodeTGA, RunsMustBeLongerThanEightBytesOfPixels) {
     // Grey: eight equal pixels are not a run, nine are.
     Image grey(64, 2, ImageFormat::Grey, false);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 64; ++x) grey.SetPixel(x, y, x < 8 ? PackColor(10, 10, 10, 0) : x < 17 ? PackColor(20, 20, 20, 0) : PackColor(30, 30, 30, 0));
+        for (int x = 0; x < 64; ++x)
+            grey.SetPixel(x, y,
+                          x < 8    ? PackColor(10, 10, 10, 0)
+                          : x < 17 ? PackColor(20, 20, 20, 0)
+                                   : PackColor(30, 30, 30, 0));
     ByteWriter greyFile;
     greyFile.Bytes(RunLengthHeader(11, 64, 2, 8, 0x20));
     for (int y = 0; y < 2; ++y) {
@@ -379,9 +389,9 @@ TEST(EncodeTGA, DecodesBackToTheSamePixels) {
         bool hasAlpha;
         bool oneColour;  // run-length when set
     } cases[] = {
-        {ImageFormat::Rgba8, true, false},  {ImageFormat::Rgba8, true, true},  {ImageFormat::Rgba8, false, false},
-        {ImageFormat::Rgba8, false, true},  {ImageFormat::Grey, false, false}, {ImageFormat::Grey, false, true},
-        {ImageFormat::Grey, true, false},   {ImageFormat::Grey, true, true},
+        {ImageFormat::Rgba8, true, false}, {ImageFormat::Rgba8, true, true},  {ImageFormat::Rgba8, false, false},
+        {ImageFormat::Rgba8, false, true}, {ImageFormat::Grey, false, false}, {ImageFormat::Grey, false, true},
+        {ImageFormat::Grey, true, false},  {ImageFormat::Grey, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("format " + std::to_string(c.format) + (c.hasAlpha ? " with alpha" : "") +

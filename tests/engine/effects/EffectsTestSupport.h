@@ -17,8 +17,8 @@
 #include "engine/platform/os/Log.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/BytePatch.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/FatalChild.h"
 
 // A fresh resource database for each test.

@@ -129,8 +129,7 @@ TEST(BoundingBox, OrientedRayAndOverlap) {
     // ray meets world x = 10 - 3 = 7.
     EXPECT_TRUE(BoundingBox::IntersectRayOriented(t, Vector4(0, 0, 0, 0), Vector4(1, 0, 0, 0), placed, box));
     EXPECT_NEAR(t, 7.0f, 1e-5f);
-    EXPECT_FALSE(
-        BoundingBox::IntersectRayOriented(t, Vector4(0, 2.5f, 0, 0), Vector4(1, 0, 0, 0), placed, box));
+    EXPECT_FALSE(BoundingBox::IntersectRayOriented(t, Vector4(0, 2.5f, 0, 0), Vector4(1, 0, 0, 0), placed, box));
 
     const BoundingBox cube = Box(-1, -1, -1, 1, 1, 1);
     // Turned 45° about z, a cube's corners reach sqrt(2) from its centre.

@@ -26,8 +26,8 @@ inline ::testing::AssertionResult Near3(const Vector4& actual, const Vector4& ex
         std::fabs(actual.z - expected.z) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got (" << actual.x << ", " << actual.y << ", " << actual.z
-                                         << "), expected (" << expected.x << ", " << expected.y << ", "
-                                         << expected.z << ")";
+                                         << "), expected (" << expected.x << ", " << expected.y << ", " << expected.z
+                                         << ")";
 }
 
 inline ::testing::AssertionResult NearQ(const Quaternion& actual, const Quaternion& expected, float tolerance) {
@@ -40,8 +40,7 @@ inline ::testing::AssertionResult NearQ(const Quaternion& actual, const Quaterni
 }
 
 // q or -q: both stand for the same rotation.
-inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected,
-                                               float tolerance) {
+inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected, float tolerance) {
     if (NearQ(actual, expected, tolerance)) return ::testing::AssertionSuccess();
     return NearQ(actual, Quaternion(-expected.x, -expected.y, -expected.z, -expected.w), tolerance);
 }
@@ -49,9 +48,8 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Q
 inline ::testing::AssertionResult NearM(const Matrix4& actual, const Matrix4& expected, float tolerance) {
     for (int i = 0; i < 16; ++i) {
         if (!(std::fabs(actual.m[i] - expected.m[i]) <= tolerance))
-            return ::testing::AssertionFailure()
-                   << "element " << i << " (row " << i % 4 << ", column " << i / 4 << ") is " << actual.m[i]
-                   << ", expected " << expected.m[i];
+            return ::testing::AssertionFailure() << "element " << i << " (row " << i % 4 << ", column " << i / 4
+                                                 << ") is " << actual.m[i] << ", expected " << expected.m[i];
     }
     return ::testing::AssertionSuccess();
 }

@@ -288,8 +288,7 @@ TEST(Matrix3, MultiplyTransposeAndOrthonormalize) {
     Matrix3::FromMatrix4Transposed(b, rbT);
     c.columns[0].w = 7.0f;
     Matrix3::Multiply(c, a, b);
-    for (int column = 0; column < 3; ++column)
-        EXPECT_TRUE(Near3(c.columns[column], product.GetColumn(column), 1e-6f));
+    for (int column = 0; column < 3; ++column) EXPECT_TRUE(Near3(c.columns[column], product.GetColumn(column), 1e-6f));
     EXPECT_EQ(c.columns[0].w, 7.0f);
 
     Matrix3 skewed;

@@ -33,7 +33,8 @@ PathSpline ThreeStraight() {
 }
 
 TEST(Spline, HermiteEvaluationAndTangents) {
-    PathSpline curve = MakePath({Vector4(0, 0, 0, 7), Vector4(4, 2, 0, 7)}, {Vector4(1, 3, 0, 0), Vector4(2, -1, 1, 0)});
+    PathSpline curve =
+        MakePath({Vector4(0, 0, 0, 7), Vector4(4, 2, 0, 7)}, {Vector4(1, 3, 0, 0), Vector4(2, -1, 1, 0)});
     struct Case {
         float t;
         Vector4 position;
@@ -233,9 +234,9 @@ TEST(KeyedSpline, KeysToParameters) {
         float key;
         float t;
     } cases[] = {
-        {1.0f, 0.0f}, {2.0f, 0.5f}, {3.0f, 1.0f}, {3.5f, 1.5f}, {6.0f, 2.5f}, {8.0f, 3.0f},
-        {0.0f, -0.5f},  // below the first key: segment 0, extrapolated
-        {20.0f, 3.0f},  // beyond the last key
+        {1.0f, 0.0f},  {2.0f, 0.5f}, {3.0f, 1.0f},  {3.5f, 1.5f},
+        {6.0f, 2.5f},  {8.0f, 3.0f}, {0.0f, -0.5f},  // below the first key: segment 0, extrapolated
+        {20.0f, 3.0f},                               // beyond the last key
     };
     for (const Case& c : cases) EXPECT_FLOAT_EQ(s.KeyToParam(c.key), c.t) << "key " << c.key;
 

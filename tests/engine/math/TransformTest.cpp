@@ -80,8 +80,8 @@ TEST(Transform, MatrixRoundTripAndLostMirror) {
     Matrix4 flat;
     flat(1, 1) = 0.0f;
     Transform::FromMatrix(back, flat);
-    EXPECT_TRUE(std::isfinite(back.rotation.x) && std::isfinite(back.rotation.y) &&
-                std::isfinite(back.rotation.z) && std::isfinite(back.rotation.w));
+    EXPECT_TRUE(std::isfinite(back.rotation.x) && std::isfinite(back.rotation.y) && std::isfinite(back.rotation.z) &&
+                std::isfinite(back.rotation.w));
     EXPECT_EQ(back.scale.y, 0.0f);
 }
 

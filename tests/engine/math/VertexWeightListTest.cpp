@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "MathTestUtil.h"
+#include "authoring/ByteWriter.h"
 #include "engine/math/VertexWeightList.h"
 #include "engine/platform/os/Log.h"
-#include "authoring/ByteWriter.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -134,12 +134,20 @@ TEST(VertexWeightList, BadImagesAreFatal) {
              w.PatchU32(header, 0xFFFFFFF0u);
          },
          "VertexWeightList: 1 entries at offset 4294967280 run past the end of bad.qzscn (54 bytes)"},
-        {"no pairs", [](ByteWriter& w, size_t& header) { header = WriteImage(w, {{{0, 1.0f}}}, -1); },
+        {"no pairs",
+         [](ByteWriter& w, size_t& header) {
+             header = WriteImage(w, {{{0, 1.0f}}}, -1);
+         },
          "VertexWeightList: entry 0 of bad.qzscn has -1 influences (1 to 4 allowed)"},
-        {"five pairs", [](ByteWriter& w, size_t& header) { header = WriteImage(w, {{{0, 1.0f}}, {{0, 1.0f}}}, 5); },
+        {"five pairs",
+         [](ByteWriter& w, size_t& header) {
+             header = WriteImage(w, {{{0, 1.0f}}, {{0, 1.0f}}}, 5);
+         },
          "VertexWeightList: entry 0 of bad.qzscn has 5 influences (1 to 4 allowed)"},
         {"bone beyond the palette",
-         [](ByteWriter& w, size_t& header) { header = WriteImage(w, {{{0, 0.5f}, {4, 0.5f}}}); },
+         [](ByteWriter& w, size_t& header) {
+             header = WriteImage(w, {{{0, 0.5f}, {4, 0.5f}}});
+         },
          "VertexWeightList: entry 0 of bad.qzscn uses bone 4 of 4"},
     };
     for (const Case& c : cases) {
@@ -202,8 +210,7 @@ TEST(VertexWeightList, BlendsSkinningMatrices) {
         bad.BuildMatrices(matrices, palette);
     });
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_NE(r.out.find("VertexWeightList: vertex 0 uses bone 3 outside the palette of 3 matrices"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("VertexWeightList: vertex 0 uses bone 3 outside the palette of 3 matrices"), std::string::npos)
         << r.out;
 }
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
 #include "engine/platform/os/DesktopScreen.h"
 #include "engine/platform/os/Display.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/Window.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvOverride.h"
@@ -150,8 +150,8 @@ TEST(DisplayTest, FindClosestModeCases) {
         {Mode(2560, 1440), "1920x1080x32"},  // nothing fits: the largest
         {Mode(1000, 1000), "1280x1024x32"},
         {Mode(640, 480), "800x600x32"},
-        {Mode(1280, 720, 16, 0, 1), "1280x720x32"},    // no 16-bit mode: by size alone
-        {Mode(1280, 720, 0, 60, 2), "1280x720x32"},    // listed modes carry no refresh rate
+        {Mode(1280, 720, 16, 0, 1), "1280x720x32"},  // no 16-bit mode: by size alone
+        {Mode(1280, 720, 0, 60, 2), "1280x720x32"},  // listed modes carry no refresh rate
         // Among fitting modes a lower one replaces a narrower one.
         {Mode(1024, 700, 32, 60, 3), "1280x720x32"},
     };

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 

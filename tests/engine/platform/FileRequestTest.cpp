@@ -13,10 +13,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/platform/FileRequestListener.h"
+#include "engine/platform/Platform.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/platform/FileRequestListener.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
@@ -47,7 +47,8 @@ public:
         loaded.push_back(request);
     }
     void Check(const FileRequest& request) {
-        if (std::this_thread::get_id() != mainThread) problems.push_back(NameOf(request) + ": called off the main thread");
+        if (std::this_thread::get_id() != mainThread)
+            problems.push_back(NameOf(request) + ": called off the main thread");
     }
     std::vector<std::string> Started() const {
         std::vector<std::string> names;
@@ -175,7 +176,7 @@ TEST_F(FileRequests, WholeFilesArriveOnTheMainThreadAfterTheFileIsClosed) {
     UpdateUntilLoaded(listener, files.size());
     EXPECT_EQ(listener.contents, files);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"started big", "loaded big", "started empty", "loaded empty",
-                                                          "started small", "loaded small"}))
+                                                         "started small", "loaded small"}))
         << "one request at a time";
     for (const std::string& problem : listener.problems) ADD_FAILURE() << problem;
     listener.DeleteLoaded();
@@ -274,12 +275,13 @@ public:
 TEST_F(FileRequests, AListenerMayDeleteItsRequestAndStartTheNext) {
     StartQueue(4096);
     NestingListener listener;
-    for (const char* name : {"one", "two", "three"}) Request(name, name)->Submit(0, &listener, kFileRequestUseReadBuffer);
+    for (const char* name : {"one", "two", "three"})
+        Request(name, name)->Submit(0, &listener, kFileRequestUseReadBuffer);
     const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (listener.loadedCount < 3 && Clock::now() < deadline) UpdateFileRequests();
     ASSERT_EQ(listener.loadedCount, 3u);
     EXPECT_EQ(listener.events, (std::vector<std::string>{"started one", "loaded one", "started two", "back",
-                                                          "loaded two", "started three", "loaded three"}))
+                                                         "loaded two", "started three", "loaded three"}))
         << "the nested update started the next request";
     EXPECT_EQ(listener.contents["three"], "three");
 }
@@ -312,16 +314,16 @@ TEST_F(FileRequests, AReadKeepsWhatArrivesUpToTheEndOrAnError) {
     FileReadRequest* folder = CreateFileRequest(m_dir.Join("folder").c_str());
     ASSERT_NE(folder, nullptr);
 
-    for (FileRequest* request : {static_cast<FileRequest*>(pieces), static_cast<FileRequest*>(shrunk),
-                                 static_cast<FileRequest*>(folder)})
+    for (FileRequest* request :
+         {static_cast<FileRequest*>(pieces), static_cast<FileRequest*>(shrunk), static_cast<FileRequest*>(folder)})
         request->Submit(0, nullptr, 0);
     UpdateUntilDone(folder);
     EXPECT_EQ(pieces->buffer->used, piped.size());
     EXPECT_EQ(Contents(*pieces), piped);
     EXPECT_EQ(shrunk->buffer->used, 40u) << "the end of the file came first";
     EXPECT_EQ(folder->buffer->used, 0u) << "a failed read adds nothing";
-    for (FileRequest* request : {static_cast<FileRequest*>(pieces), static_cast<FileRequest*>(shrunk),
-                                 static_cast<FileRequest*>(folder)})
+    for (FileRequest* request :
+         {static_cast<FileRequest*>(pieces), static_cast<FileRequest*>(shrunk), static_cast<FileRequest*>(folder)})
         DeleteFileRequest(request);
 }
 

@@ -1,8 +1,8 @@
 #include "engine/platform/os/Files.h"
 
+#include <csignal>
 #include <cstring>
 #include <ctime>
-#include <csignal>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>

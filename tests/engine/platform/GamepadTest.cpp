@@ -21,12 +21,8 @@ TEST(GamepadTest, ButtonEventsOnlyWhenThePressThresholdIsCrossed) {
         Events expected;
     };
     const Step steps[] = {
-        {255, {{kInputGamepadButtonDown, 3}}},
-        {200, {}},
-        {81, {}},
-        {80, {{kInputGamepadButtonUp, 3}}},
-        {0, {}},
-        {81, {{kInputGamepadButtonDown, 3}}},
+        {255, {{kInputGamepadButtonDown, 3}}}, {200, {}}, {81, {}},
+        {80, {{kInputGamepadButtonUp, 3}}},    {0, {}},   {81, {{kInputGamepadButtonDown, 3}}},
     };
     for (const Step& step : steps) {
         recorder.events.clear();
@@ -94,15 +90,13 @@ TEST(GamepadTest, StickDeadZoneAndScaling) {
         float deadZone, rawX, rawY, x, y;
     };
     const Case cases[] = {
-        {0.0f, 1.0f, 1.0f, 0.5f, 0.5f},    // length squared 2: both halved
-        {0.0f, 0.6f, -0.3f, 0.6f, -0.3f},  // inside the circle: unchanged
-        {0.2f, 0.1f, -0.1f, 0.0f, 0.0f},   // inside the dead zone
-        {0.2f, 0.6f, -0.6f, 0.5f, -0.5f},  // (0.6 - 0.2) / 0.8
-        {0.2f, -1.0f, 0.0f, -1.0f, 0.0f},
-        {0.5f, 1.5f, 0.0f, 1.0f, 0.0f},    // capped at 1 before the circle test
-        {1.0f, 1.0f, -0.5f, 0.0f, 0.0f},   // whole range dead: zero, not NaN
-        {1.0f, -1.0000305f, 0.0f, 0.0f, 0.0f},
-        {1.5f, 0.9f, 0.9f, 0.0f, 0.0f},
+        {0.0f, 1.0f, 1.0f, 0.5f, 0.5f},                                         // length squared 2: both halved
+        {0.0f, 0.6f, -0.3f, 0.6f, -0.3f},                                       // inside the circle: unchanged
+        {0.2f, 0.1f, -0.1f, 0.0f, 0.0f},                                        // inside the dead zone
+        {0.2f, 0.6f, -0.6f, 0.5f, -0.5f},                                       // (0.6 - 0.2) / 0.8
+        {0.2f, -1.0f, 0.0f, -1.0f, 0.0f},      {0.5f, 1.5f, 0.0f, 1.0f, 0.0f},  // capped at 1 before the circle test
+        {1.0f, 1.0f, -0.5f, 0.0f, 0.0f},                                        // whole range dead: zero, not NaN
+        {1.0f, -1.0000305f, 0.0f, 0.0f, 0.0f}, {1.5f, 0.9f, 0.9f, 0.0f, 0.0f},
     };
     for (const Case& c : cases) {
         Gamepad pad;

@@ -12,8 +12,8 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "tests/engine/platform/InputRecorder.h"
-#include "tests/support/CapturedLog.h"
 #include "tests/engine/platform/VirtualJoystick.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/EnvOverride.h"
 
@@ -180,7 +180,7 @@ TEST_F(InputTest, MouseEventsCarryPositionMotionAndButton) {
     EXPECT_EQ(events[1].type, kInputMouseMove);
     EXPECT_FLOAT_EQ(events[1].position.x, 110.0f);
 
-    const int expectedTypes[] = {kInputMouseButtonDown, kInputMouseButtonUp, kInputMouseButtonDown,
+    const int expectedTypes[] = {kInputMouseButtonDown, kInputMouseButtonUp,   kInputMouseButtonDown,
                                  kInputMouseButtonDown, kInputMouseButtonDown, kInputMouseButtonDown};
     const int expectedButtons[] = {1, 1, 0, 2, 4, 5};
     for (int i = 0; i < 6; ++i) {
@@ -324,8 +324,9 @@ TEST_F(InputTest, ScanConnectsAnSdl2NamedPadThroughItsShape) {
     CapturedLog log;
     SetGamepadEnableMask(1);
     ScanGamepads();
-    EXPECT_EQ(CapturedLog::Lines(),
-              std::vector<std::string>{"input: unknown controller 'Xbox 360 Controller', trying xbox controller mapping"});
+    EXPECT_EQ(
+        CapturedLog::Lines(),
+        std::vector<std::string>{"input: unknown controller 'Xbox 360 Controller', trying xbox controller mapping"});
     EXPECT_EQ(m_recorder.GamepadEvents(), (Events{{kInputGamepadConnected, -1}}));
     Gamepad* pad = GetGamepad(0);
     ASSERT_NE(pad, nullptr);
@@ -356,9 +357,8 @@ TEST_F(InputTest, PS3NameTakesThePS3Table) {
     Push(JoyHatEvent(0, 0, SDL_HAT_UP));
     Push(JoyAxisEvent(0, 5, 32767));
     UpdateInput();
-    EXPECT_EQ(m_recorder.GamepadEvents(), (Events{{kInputGamepadButtonDown, 9},
-                                                   {kInputGamepadButtonDown, 0},
-                                                   {kInputGamepadButtonDown, 10}}));
+    EXPECT_EQ(m_recorder.GamepadEvents(),
+              (Events{{kInputGamepadButtonDown, 9}, {kInputGamepadButtonDown, 0}, {kInputGamepadButtonDown, 10}}));
 }
 
 TEST_F(InputTest, JoystickEventsDriveTheXboxButtons) {
@@ -391,8 +391,8 @@ TEST_F(InputTest, JoystickEventsDriveTheXboxButtons) {
         {JoyHatEvent(0, 0, SDL_HAT_DOWN | SDL_HAT_RIGHT),
          {{kInputGamepadButtonUp, 11}, {kInputGamepadButtonDown, 12}, {kInputGamepadButtonDown, 14}}},
         {JoyHatEvent(0, 1, SDL_HAT_LEFT), {}},  // hat 0 only
-        {JoyHatEvent(0, 0, SDL_HAT_LEFT), {{kInputGamepadButtonUp, 12}, {kInputGamepadButtonDown, 13},
-                                           {kInputGamepadButtonUp, 14}}},
+        {JoyHatEvent(0, 0, SDL_HAT_LEFT),
+         {{kInputGamepadButtonUp, 12}, {kInputGamepadButtonDown, 13}, {kInputGamepadButtonUp, 14}}},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         m_recorder.events.clear();

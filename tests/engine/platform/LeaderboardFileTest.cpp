@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "authoring/ScoreFileWriter.h"
-#include "engine/platform/os/Files.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "engine/platform/PlatformDescriptors.h"
+#include "engine/platform/os/Files.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -91,7 +91,10 @@ TEST_F(LeaderboardFileTest, PostScoreRanks) {
         {"full board, just above the lowest", full, 101, 9, {1000, 900, 800, 700, 600, 500, 400, 300, 200, 101}},
         {"full board, new best", full, 2000, 0, {2000, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
         {"high word first", {k2p32 + 5, k2p32, 0xFFFFFFFF}, k2p32 + 1, 1, {k2p32 + 5, k2p32 + 1, k2p32, 0xFFFFFFFF}},
-        {"low word above any smaller high word", {2 * k2p32, 7}, k2p32 + 0xFFFFFFFF, 1,
+        {"low word above any smaller high word",
+         {2 * k2p32, 7},
+         k2p32 + 0xFFFFFFFF,
+         1,
          {2 * k2p32, k2p32 + 0xFFFFFFFF, 7}},
         {"unsigned: 2^63 above all smaller", {k2p63 - 1, 3}, k2p63, 0, {k2p63, k2p63 - 1, 3}},
         {"unsigned: the largest score", {k2p63}, UINT64_MAX, 0, {UINT64_MAX, k2p63}},

@@ -19,7 +19,8 @@ public:
     void OnLeaderboardReadDone(LeaderboardReadRequest* r) override {
         RecordingListener::OnLeaderboardReadDone(r);
         EXPECT_TRUE(r->IsPending()) << "still pending while the listeners are told";
-        for (const LeaderboardRow& row : r->rows) rows.push_back(std::to_string(row.rank) + ":" + std::to_string(row.score));
+        for (const LeaderboardRow& row : r->rows)
+            rows.push_back(std::to_string(row.rank) + ":" + std::to_string(row.score));
     }
     std::vector<std::string> rows;
 };

@@ -27,9 +27,8 @@ TEST(LocalUser, ScanFindsExactlyTheSaveFilesOfValidNames) {
     const std::string thirtyOne(31, 'x');
     const std::string forty(40, 'y');
     for (const std::string& name : {std::string("a.sav"), std::string("save_2.sav"), std::string("d.txt"),
-                                    std::string("b.SAV"), std::string("e.old.sav"), thirtyOne + ".sav",
-                                    forty + ".sav", std::string("sce_x.sav"), std::string("my save.sav"),
-                                    std::string("f.sav.txt")})
+                                    std::string("b.SAV"), std::string("e.old.sav"), thirtyOne + ".sav", forty + ".sav",
+                                    std::string("sce_x.sav"), std::string("my save.sav"), std::string("f.sav.txt")})
         WriteBytesTo(dir.Join(name), "data");
     WriteBytesTo(dir.Join("c.sav"), "");
     CapturedLog log;
@@ -62,7 +61,8 @@ TEST(LocalUser, SlotNamesThatCouldLeaveTheDirectoryAreRefused) {
     for (const char* name : {"../escape", "a/b", "/etc/passwd", "x.y", "abcdefghijklmnopqrstuv", "sce_x", "a b"}) {
         CapturedLog::Lines().clear();
         EXPECT_EQ(user.GetOrCreateSaveSlot(name), nullptr) << name;
-        EXPECT_EQ(CapturedLog::Lines(), std::vector<std::string>{std::string("save: invalid save slot name '") + name + "'"});
+        EXPECT_EQ(CapturedLog::Lines(),
+                  std::vector<std::string>{std::string("save: invalid save slot name '") + name + "'"});
     }
     EXPECT_EQ(user.GetSaveSlotCount(), 0);
 

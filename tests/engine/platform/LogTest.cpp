@@ -27,8 +27,7 @@ TEST_F(LogTest, RingKeepsTheLastEightMessages) {
 
     char recent[4096];
     GetRecentLogText(recent, sizeof recent);
-    EXPECT_STREQ(recent,
-                 "message 2\nmessage 3\nmessage 4\nmessage 5\nmessage 6\nmessage 7\nmessage 8\nmessage 9");
+    EXPECT_STREQ(recent, "message 2\nmessage 3\nmessage 4\nmessage 5\nmessage 6\nmessage 7\nmessage 8\nmessage 9");
 }
 
 TEST_F(LogTest, RecentTextKeepsWhatFitsAndCutsTheNewest) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/os/Log.h"
 #include "engine/platform/SortedU32Array.h"
+#include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

@@ -103,8 +103,8 @@ TEST(PlatformServices, ValidSaveNames) {
         {"", true},
         {"zintaro", true},
         {"A-Z_a-z_0-9", true},
-        {"abcdefghijklmnopqrstu", true},   // 21
-        {"abcdefghijklmnopqrstuv", false}, // 22
+        {"abcdefghijklmnopqrstu", true},    // 21
+        {"abcdefghijklmnopqrstuv", false},  // 22
         {"my save", false},
         {"SCE_data", false},
         {"sce_", false},
@@ -132,8 +132,8 @@ public:
 // Adds another listener when it hears of a finished write.
 class RecruitingListener : public RecordingListener {
 public:
-    RecruitingListener(Calls& calls, PlatformServicesListener* recruit) : RecordingListener(calls, "recruiter"),
-                                                                          m_recruit(recruit) {}
+    RecruitingListener(Calls& calls, PlatformServicesListener* recruit)
+        : RecordingListener(calls, "recruiter"), m_recruit(recruit) {}
     void OnLeaderboardWriteDone(LeaderboardWriteRequest* r) override {
         RecordingListener::OnLeaderboardWriteDone(r);
         if (m_recruit != nullptr) PlatformServices::AddListener(m_recruit);

@@ -53,9 +53,9 @@ TEST(Platform, LanguageAndRegionFromLang) {
         bool us;
     };
     const Case cases[] = {
-        {nullptr, 1, false}, {"fr_CA.UTF-8", 2, false}, {"EN_us", 1, true}, {"de_DE", 1, false},
+        {nullptr, 1, false}, {"fr_CA.UTF-8", 2, false}, {"EN_us", 1, true},       {"de_DE", 1, false},
         {"it_IT", 3, false}, {"GE", 4, false},          {"es_US.UTF-8", 5, true}, {"jp_JP", 6, false},
-        {"ja_JP", 1, false}, {"en", 1, false},          {"en_U", 1, false}, {"", 1, false},
+        {"ja_JP", 1, false}, {"en", 1, false},          {"en_U", 1, false},       {"", 1, false},
     };
     for (const Case& c : cases) {
         EnvOverride lang("LANG", c.lang);

@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include "authoring/ScoreFileWriter.h"
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/LocalUserProfile.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 

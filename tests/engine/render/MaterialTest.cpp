@@ -278,8 +278,7 @@ TEST_F(MaterialTest, BadRecordsStopWithTheFileName) {
         {"unterminated shader name", [](std::string& b) { std::memset(&b[12], 'a', 64); }, "(shader name)"},
         {"unterminated sampler name", [](std::string& b) { std::memset(&b[124], 'a', 32); }, "(sampler name)"},
         {"unterminated texture name", [](std::string& b) { std::memset(&b[124 + 32], 'a', 65); }, "(texture name)"},
-        {"unterminated parameter name", [](std::string& b) { std::memset(&b[124 + 99], 'a', 32); },
-         "(parameter name)"},
+        {"unterminated parameter name", [](std::string& b) { std::memset(&b[124 + 99], 'a', 32); }, "(parameter name)"},
         {"shader of another type", [](std::string& b) { std::memcpy(&b[12], "Textures/stone.qztex", 21); },
          "Material: Textures/stone.qztex is not a shader (in bad.qzscn)"},
         {"texture of another type", [](std::string& b) { std::memcpy(&b[124 + 32], "Shaders/lit.qzshader", 21); },
@@ -340,8 +339,8 @@ TEST_F(MaterialTest, VariantChoiceScoresTheDeclaration) {
         bool shadows;
         int expected;
     } const cases[] = {
-        {0, 0, 0, false, 0}, {1, 0, 0, false, 1}, {1, 1, 0, false, 2}, {1, 0, 4, false, 3}, {1, 0, 3, false, 3}, {1, 0, 2, false, 1},
-        {1, 0, 0, true, 4},  {2, 0, 0, false, 1}, {0, 2, 0, false, 0}, {1, 0, 4, true, 3},
+        {0, 0, 0, false, 0}, {1, 0, 0, false, 1}, {1, 1, 0, false, 2}, {1, 0, 4, false, 3}, {1, 0, 3, false, 3},
+        {1, 0, 2, false, 1}, {1, 0, 0, true, 4},  {2, 0, 0, false, 1}, {0, 2, 0, false, 0}, {1, 0, 4, true, 3},
     };
     for (const Case& c : cases) {
         VertexDeclaration* declaration = MakeDeclaration(c.texCoords, c.colors, c.bones);
@@ -447,9 +446,8 @@ TEST_F(MaterialTest, ShadowVariantOnlyForOpaqueReceivers) {
         int sceneState;  // 0 no scene, 1 receiving scene, 2 scene without shadows
         bool shadowVariant;
     } const cases[] = {
-        {0, 0, 48, 0, true},   {0, 0, 48, 1, true},   {0, 0, 48, 2, false}, {1, 0, 48, 1, false},
-        {1, 0, 48, 0, false},  {5, 0, 48, 1, false},  {0, 2, 48, 1, false}, {0, 0, 16, 1, false},
-        {0, 0, 32, 1, true},
+        {0, 0, 48, 0, true},  {0, 0, 48, 1, true},  {0, 0, 48, 2, false}, {1, 0, 48, 1, false}, {1, 0, 48, 0, false},
+        {5, 0, 48, 1, false}, {0, 2, 48, 1, false}, {0, 0, 16, 1, false}, {0, 0, 32, 1, true},
     };
     for (const Case& c : cases) {
         material->SetBlendMode(c.blend);

@@ -97,8 +97,7 @@ TEST(ModelFileCheckTest, BadFilesStopNamingTheModel) {
         {"(silhouette outside the data)", [](std::string& b) { PatchBytesU32(b, 60, uint32_t(b.size()) - 40); }},
         {"(silhouette triangles outside the data)",
          [&](std::string& b) { PatchBytesU32(b, at.silhouette + 64, uint32_t(b.size()) - 4); }},
-        {"(silhouette vertex index out of range)",
-         [&](std::string& b) { PatchBytesU32(b, at.silhouette + 40, 2); }},
+        {"(silhouette vertex index out of range)", [&](std::string& b) { PatchBytesU32(b, at.silhouette + 40, 2); }},
         {"(silhouette edge triangle out of range)",
          [&](std::string& b) { PatchBytesU32(b, BytesU32(b, at.silhouette + 84) + 4, 0x00020000); }},
     };
@@ -257,15 +256,13 @@ TEST_F(ModelResourceTest, InstancesCullAgainstTheView) {
         float x, z, scale;
         bool visible;
     } const cases[] = {
-        {false, 0, 200, 1, false},   // beyond the far distance
-        {false, 0, 101.5f, 1, false},
-        {false, 0, 100.5f, 1, true},  // reaches back over the far distance
-        {false, 0, 102.5f, 3, true},  // the matrix's scale grows the sphere
-        {false, 0, 1.5f, 1, true},    // straddles the near distance
-        {false, 0, -5, 1, false},     // behind the camera
-        {false, 11.5f, 10, 1, true},  // outside the side plane, within the unit of margin
-        {false, 12.5f, 10, 1, false},
-        {true, 10.5f, 10, 1, true},  // orthographic: the box's half width 10
+        {false, 0, 200, 1, false},                                  // beyond the far distance
+        {false, 0, 101.5f, 1, false}, {false, 0, 100.5f, 1, true},  // reaches back over the far distance
+        {false, 0, 102.5f, 3, true},                                // the matrix's scale grows the sphere
+        {false, 0, 1.5f, 1, true},                                  // straddles the near distance
+        {false, 0, -5, 1, false},                                   // behind the camera
+        {false, 11.5f, 10, 1, true},                                // outside the side plane, within the unit of margin
+        {false, 12.5f, 10, 1, false}, {true, 10.5f, 10, 1, true},   // orthographic: the box's half width 10
         {true, 11.5f, 10, 1, false},
     };
     for (const Case& c : cases) {
@@ -325,8 +322,10 @@ TEST(PrimitiveCountTest, SegmentCountsAndSweeps) {
     struct Case {
         float start, end, sweep;
     } const cases[] = {
-        {0, 2 * kPi, 2 * kPi}, {0, 0, 0}, {1.5f * kPi, 0.5f * kPi, kPi}, {0, 4 * kPi, 2 * kPi},
-        {0.25f, 1.25f, 1.0f},  {1.25f, 0.25f, 2 * kPi - 1.0f}, {-0.5f, 0.5f, 1.0f},
+        {0, 2 * kPi, 2 * kPi},         {0, 0, 0},
+        {1.5f * kPi, 0.5f * kPi, kPi}, {0, 4 * kPi, 2 * kPi},
+        {0.25f, 1.25f, 1.0f},          {1.25f, 0.25f, 2 * kPi - 1.0f},
+        {-0.5f, 0.5f, 1.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(NormalizeSweep(c.start, c.end), c.sweep, 1e-5f) << c.start << " " << c.end;
 }

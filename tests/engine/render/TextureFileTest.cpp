@@ -14,8 +14,8 @@
 #include "engine/render/TextureResource.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
-#include "tests/support/ChildProcess.h"
 #include "tests/support/BytePatch.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -141,8 +141,8 @@ TEST(TextureFileTest, RawLevelSizesFollowTheFormat) {
 }
 
 TEST(TextureFileTest, TextureSidesRiseToPowersOfTwoWithoutSupport) {
-    const int cases[][3] = {{100, 0, 128}, {50, 0, 64}, {1, 0, 2}, {2, 0, 2}, {64, 0, 64}, {65, 0, 128},
-                            {100, 1, 100}, {1, 1, 1}};
+    const int cases[][3] = {{100, 0, 128}, {50, 0, 64},  {1, 0, 2},     {2, 0, 2},
+                            {64, 0, 64},   {65, 0, 128}, {100, 1, 100}, {1, 1, 1}};
     for (const auto& c : cases) EXPECT_EQ(TextureSideFor(c[0], c[1] != 0), c[2]) << c[0];
 }
 

@@ -53,7 +53,7 @@ private:
     size_t m_sizeField;
 };
 
-constexpr uint32_t kRoot = kPackageRootRecordOffset;  // 44
+constexpr uint32_t kRoot = kPackageRootRecordOffset;                  // 44
 constexpr uint32_t kAfterRoot = kRoot + kPackageDirectoryRecordSize;  // 92
 constexpr uint32_t kDirSize = kPackageDirectoryRecordSize;
 
@@ -80,39 +80,42 @@ TEST(PackageListingCheck, UnsoundListingsAreRejected) {
         std::string bytes;
         ReadStatus expected;
     } cases[] = {
-        {"one directory and one file", Listing().Dir("", 1, kAfterRoot, 1, kAfterRoot + kDirSize)
-                                           .Dir("sub", 0, 0, 0, 0).File("a.qztex").Bytes(),
+        {"one directory and one file",
+         Listing().Dir("", 1, kAfterRoot, 1, kAfterRoot + kDirSize).Dir("sub", 0, 0, 0, 0).File("a.qztex").Bytes(),
          ReadStatus::kOk},
-        {"offsets of empty lists are not looked at", Listing().Dir("", 0, 0xffffffffu, 0, 7).Bytes(),
-         ReadStatus::kOk},
+        {"offsets of empty lists are not looked at", Listing().Dir("", 0, 0xffffffffu, 0, 7).Bytes(), ReadStatus::kOk},
         {"no root record", Listing().Bytes(), ReadStatus::kBadData},
-        {"subdirectory record past the end", Listing().Dir("", 1, kAfterRoot, 0, 0).Bytes(),
-         ReadStatus::kBadData},
+        {"subdirectory record past the end", Listing().Dir("", 1, kAfterRoot, 0, 0).Bytes(), ReadStatus::kBadData},
         {"second file entry past the end", Listing().Dir("", 0, 0, 2, kAfterRoot).File("a").Bytes(),
          ReadStatus::kBadData},
         {"count that overflows 32 bits", Listing().Dir("", 0, 0, 0x10000000u, kAfterRoot).File("a").Bytes(),
          ReadStatus::kBadData},
-        {"offset that overflows 32 bits", Listing().Dir("", 0, 0, 1, 0xfffffff0u).Bytes(),
-         ReadStatus::kBadData},
+        {"offset that overflows 32 bits", Listing().Dir("", 0, 0, 1, 0xfffffff0u).Bytes(), ReadStatus::kBadData},
         {"unterminated file name", Listing().Dir("", 0, 0, 1, kAfterRoot).Raw(std::string(40, 'x')).Bytes(),
          ReadStatus::kBadData},
         {"unterminated directory name",
          Listing().Dir("", 1, kAfterRoot, 0, 0).Raw(std::string(32, 'd')).Raw(std::string(16, '\0')).Bytes(),
          ReadStatus::kBadData},
         {"root listed as its own child", Listing().Dir("", 1, kRoot, 0, 0).Bytes(), ReadStatus::kBadData},
-        {"directory that contains itself",
-         Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("a", 1, kAfterRoot, 0, 0).Bytes(), ReadStatus::kBadData},
+        {"directory that contains itself", Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("a", 1, kAfterRoot, 0, 0).Bytes(),
+         ReadStatus::kBadData},
         {"two directories in a cycle",
-         Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("a", 1, kAfterRoot + kDirSize, 0, 0)
-             .Dir("b", 1, kAfterRoot, 0, 0).Bytes(),
+         Listing()
+             .Dir("", 1, kAfterRoot, 0, 0)
+             .Dir("a", 1, kAfterRoot + kDirSize, 0, 0)
+             .Dir("b", 1, kAfterRoot, 0, 0)
+             .Bytes(),
          ReadStatus::kBadData},
         {"file entries shared by two directories",
-         Listing().Dir("", 2, kAfterRoot, 0, 0).Dir("a", 0, 0, 1, kAfterRoot + 2 * kDirSize)
-             .Dir("b", 0, 0, 1, kAfterRoot + 2 * kDirSize).File("f").Bytes(),
+         Listing()
+             .Dir("", 2, kAfterRoot, 0, 0)
+             .Dir("a", 0, 0, 1, kAfterRoot + 2 * kDirSize)
+             .Dir("b", 0, 0, 1, kAfterRoot + 2 * kDirSize)
+             .File("f")
+             .Bytes(),
          ReadStatus::kBadData},
         {"file entry inside a directory record",
-         Listing().Dir("", 1, kAfterRoot, 1, kAfterRoot + 8).Dir("sub", 0, 0, 0, 0).Bytes(),
-         ReadStatus::kBadData},
+         Listing().Dir("", 1, kAfterRoot, 1, kAfterRoot + 8).Dir("sub", 0, 0, 0, 0).Bytes(), ReadStatus::kBadData},
         {"directory named ..", Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("..", 0, 0, 0, 0).Bytes(),
          ReadStatus::kBadData},
         {"directory with a separator", Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("a/b", 0, 0, 0, 0).Bytes(),
@@ -120,8 +123,7 @@ TEST(PackageListingCheck, UnsoundListingsAreRejected) {
         {"empty directory name", Listing().Dir("", 1, kAfterRoot, 0, 0).Dir("", 0, 0, 0, 0).Bytes(),
          ReadStatus::kBadData},
         {"file named .", Listing().Dir("", 0, 0, 1, kAfterRoot).File(".").Bytes(), ReadStatus::kBadData},
-        {"file with a backslash", Listing().Dir("", 0, 0, 1, kAfterRoot).File("a\\b").Bytes(),
-         ReadStatus::kBadData},
+        {"file with a backslash", Listing().Dir("", 0, 0, 1, kAfterRoot).File("a\\b").Bytes(), ReadStatus::kBadData},
         {"empty file name", Listing().Dir("", 0, 0, 1, kAfterRoot).File("").Bytes(), ReadStatus::kBadData},
         {"nesting at the limit", Chain(kPackageMaxDepth), ReadStatus::kOk},
         {"nesting beyond the limit", Chain(kPackageMaxDepth + 1), ReadStatus::kBadData},

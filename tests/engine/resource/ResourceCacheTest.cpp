@@ -17,8 +17,7 @@ std::vector<std::string> g_destroyed;
 // A resource made in the test with the sizes it reports.
 class SizedResource : public Resource {
 public:
-    SizedResource(const char* label, int32_t main, int32_t device)
-        : Resource(MakeId(label)), name(label) {
+    SizedResource(const char* label, int32_t main, int32_t device) : Resource(MakeId(label)), name(label) {
         sizes[kResourceMemoryMain] = main;
         sizes[kResourceMemoryDevice] = device;
         SetLoaded();
@@ -60,23 +59,32 @@ TEST_F(ResourceCacheTest, TouchKeepsTheMostRecentWithinCountAndBudgets) {
         const char* what;
         int32_t countLimit;
         int32_t budgets[2];
-        Size sizes[4];       // of A, B, C, D
+        Size sizes[4];  // of A, B, C, D
         const char* touches;
-        const char* held;    // most recent first
+        const char* held;  // most recent first
         int32_t totals[2];
     } cases[] = {
         {"no count limit holds nothing", 0, {0, 0}, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, "AB", "", {0, 0}},
         {"negative count limit too", -1, {0, 0}, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, "A", "", {0, 0}},
         {"count limit drops the oldest", 2, {0, 0}, {{1, 2}, {10, 20}, {100, 200}, {0, 0}}, "ABC", "CB", {110, 220}},
-        {"touching a held one moves it to the front", 3, {0, 0}, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, "ABCA", "ACB",
+        {"touching a held one moves it to the front",
+         3,
+         {0, 0},
+         {{1, 0}, {1, 0}, {1, 0}, {1, 0}},
+         "ABCA",
+         "ACB",
          {3, 0}},
         {"touching the front one changes nothing", 3, {0, 0}, {{1, 0}, {1, 0}, {1, 0}, {1, 0}}, "ABB", "BA", {2, 0}},
         {"one item over budget stays", 4, {100, 0}, {{500, 0}, {0, 0}, {0, 0}, {0, 0}}, "A", "A", {500, 0}},
         {"a second item evicts the older one", 4, {100, 0}, {{500, 0}, {60, 0}, {0, 0}, {0, 0}}, "AB", "B", {60, 0}},
-        {"evicts until the budget is met", 8, {100, 0}, {{40, 0}, {40, 0}, {40, 0}, {10, 0}}, "ABCD", "DCB",
-         {90, 0}},
+        {"evicts until the budget is met", 8, {100, 0}, {{40, 0}, {40, 0}, {40, 0}, {10, 0}}, "ABCD", "DCB", {90, 0}},
         {"or one item is left", 8, {100, 0}, {{40, 0}, {40, 0}, {40, 0}, {200, 0}}, "ABCD", "D", {200, 0}},
-        {"a zero budget leaves that kind unchecked", 8, {0, 100}, {{900, 60}, {900, 60}, {0, 0}, {0, 0}}, "AB", "B",
+        {"a zero budget leaves that kind unchecked",
+         8,
+         {0, 100},
+         {{900, 60}, {900, 60}, {0, 0}, {0, 0}},
+         "AB",
+         "B",
          {900, 60}},
         {"both budgets within", 8, {100, 100}, {{50, 50}, {50, 50}, {0, 0}, {0, 0}}, "AB", "BA", {100, 100}},
     };

@@ -14,10 +14,10 @@
 #include "authoring/PackageTocWriter.h"
 #include "engine/core/ArgumentList.h"
 #include "engine/core/Str.h"
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Log.h"
 #include "engine/resource/Resource.h"
 #include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceDatabase.h"
@@ -92,10 +92,9 @@ TextResource* AsText(Resource* resource) { return static_cast<TextResource*>(res
 // Written with the project's listing writer. Anims/gone.qzanim is listed but
 // removed again; Textures/unlisted.qztex is on disk but not listed.
 const char* const kDataFiles[][2] = {
-    {"Textures/foo.qztex", "foo"},       {"Anims/Run.qzanim", "run"},
-    {"Anims/gone.qzanim", "gone"},       {"Scenes/level.qzscn", "level++"},
-    {"Shaders/error.qzshader", "err"},   {"Shaders/Lit.qzshader", "lit"},
-    {"top.qzshader", "top"},             {"dlc1/extra.qzscn", "extra"},
+    {"Textures/foo.qztex", "foo"},     {"Anims/Run.qzanim", "run"},       {"Anims/gone.qzanim", "gone"},
+    {"Scenes/level.qzscn", "level++"}, {"Shaders/error.qzshader", "err"}, {"Shaders/Lit.qzshader", "lit"},
+    {"top.qzshader", "top"},           {"dlc1/extra.qzscn", "extra"},
 };
 
 void WriteToc(const std::string& dir) {
@@ -188,10 +187,18 @@ TEST_F(ResourceManagerTest, TypesAreFoundByExtensionInIdOrder) {
         const char* name;
         int typeId;  // -1: no type
     } cases[] = {
-        {"Textures/foo.qztex", 1}, {"a.TGA", 1},          {"a.Png", 1},
-        {"Anims/run.QZANIM", 7},   {"x.other", 150},      {"Scenes/level.qzscn", 6},
-        {"error.qzshader", 12},    {"dlc1:extra.qzscn", 6}, {"noext", -1},
-        {"a.qzmod", -1},           {"dir.qztex/file", -1}, {"a.qztex.bak", -1},
+        {"Textures/foo.qztex", 1},
+        {"a.TGA", 1},
+        {"a.Png", 1},
+        {"Anims/run.QZANIM", 7},
+        {"x.other", 150},
+        {"Scenes/level.qzscn", 6},
+        {"error.qzshader", 12},
+        {"dlc1:extra.qzscn", 6},
+        {"noext", -1},
+        {"a.qzmod", -1},
+        {"dir.qztex/file", -1},
+        {"a.qztex.bak", -1},
     };
     for (const Case& c : cases) {
         ResourceType* type = ResourceManager::FindTypeForName(c.name);
@@ -269,11 +276,15 @@ TEST_F(ResourceManagerTest, MissingFilesGiveTheTypesDefault) {
         const char* name;
         const char* text;
     } cases[] = {
-        {"Textures/none.qztex", "invalid"}, {"Textures/none.TGA", "invalid"},
-        {"nothere.qzshader", "error"},      {"error.qzshader", "err"},
-        {"ERROR.QZSHADER", "err"},          {"lit.qzshader", "lit"},
+        {"Textures/none.qztex", "invalid"},
+        {"Textures/none.TGA", "invalid"},
+        {"nothere.qzshader", "error"},
+        {"error.qzshader", "err"},
+        {"ERROR.QZSHADER", "err"},
+        {"lit.qzshader", "lit"},
         // Search directories are asked for bare names only, and the packages are not asked.
-        {"Shaders/error.qzshader", "error"}, {"top.qzshader", "error"},
+        {"Shaders/error.qzshader", "error"},
+        {"top.qzshader", "error"},
         {"nope:foo.qztex", "invalid"},
     };
     for (const Case& c : cases) EXPECT_EQ(TextOf(c.name), c.text) << c.name;
@@ -352,16 +363,11 @@ TEST_F(ResourceManagerTest, AbsoluteNamesStayInsideMountedPackages) {
         std::string name;
         const char* text;
     } cases[] = {
-        {m_data + "/Textures/foo.qztex", "foo"},
-        {m_data + "/textures/../Textures/./foo.qztex", "foo"},
-        {m_data + "/Textures/unlisted.qztex", "unlisted"},
-        {m_data + "/dlc1/extra.qzscn", "extra"},
-        {m_data + "/Shaders/error.qzshader", "err"},
-        {outside + "/secret.qztex", "invalid"},
-        {m_data + "/../outside/secret.qztex", "invalid"},
-        {m_data + "/Textures/../../outside/secret.qztex", "invalid"},
-        {"//" + outside + "/secret.qztex", "invalid"},
-        {outside + "/../data/Textures/foo.qztex", "foo"},
+        {m_data + "/Textures/foo.qztex", "foo"},           {m_data + "/textures/../Textures/./foo.qztex", "foo"},
+        {m_data + "/Textures/unlisted.qztex", "unlisted"}, {m_data + "/dlc1/extra.qzscn", "extra"},
+        {m_data + "/Shaders/error.qzshader", "err"},       {outside + "/secret.qztex", "invalid"},
+        {m_data + "/../outside/secret.qztex", "invalid"},  {m_data + "/Textures/../../outside/secret.qztex", "invalid"},
+        {"//" + outside + "/secret.qztex", "invalid"},     {outside + "/../data/Textures/foo.qztex", "foo"},
         {"base:" + outside + "/secret.qztex", "invalid"},
     };
     for (const Case& c : cases) EXPECT_EQ(TextOf(c.name.c_str()), c.text) << c.name;
@@ -421,9 +427,9 @@ TEST_F(ResourceManagerTest, StatisticsByTypeInIdOrder) {
     std::vector<std::string> lines;
     for (uint32_t id = 0; id < kResourceTypeCount; ++id)
         if (FormatResourceTypeStats(line, sizeof line, stats, id)) lines.push_back(line);
-    EXPECT_EQ(lines, (std::vector<std::string>{" 1: 2 resources, 0.286 / 0.000 MB", " 6: 1 resources, 0.668 / 0.500 MB",
-                                               " 8: 2 resources, 0.000 / 0.000 MB",
-                                               "12: 1 resources, 0.000 / 0.000 MB"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{" 1: 2 resources, 0.286 / 0.000 MB", " 6: 1 resources, 0.668 / 0.500 MB",
+                                        " 8: 2 resources, 0.000 / 0.000 MB", "12: 1 resources, 0.000 / 0.000 MB"}));
     foo->Release();
     level->Release();
 }
@@ -493,7 +499,8 @@ TEST_F(ResourceManagerTest, FatalLookups) {
         {[] { ResourceManager::Load("Textures/noext"); }, "resource: don't know how to read file Textures/noext"},
         {[] { ResourceManager::LoadNow("a.qzmod"); }, "resource: don't know how to read file a.qzmod"},
         {[] { ResourceManager::FindId("dir.qzscn/file"); }, "resource: don't know how to read file dir.qzscn/file"},
-        {[] { ResourceManager::Load("Scenes/none.qzscn"); }, "resource: failed to load required file Scenes/none.qzscn"},
+        {[] { ResourceManager::Load("Scenes/none.qzscn"); },
+         "resource: failed to load required file Scenes/none.qzscn"},
         {[] { ResourceManager::LoadNow("dlc2:a.qzscn"); }, "resource: failed to load required file dlc2:a.qzscn"},
         {[] { ResourceManager::FindId("Scenes/none.qzscn"); },
          "resource: failed to find required file Scenes/none.qzscn"},

@@ -17,16 +17,17 @@
 #include "engine/resource/ResourceManager.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/FatalChild.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
 // The data directory of these tests, with an extra package "dlc1" inside it.
 // Sorted, the base listing has Gameplay, Tex, Textures and dlc1 below the root.
 const char* const kDataFiles[] = {
-    "Gameplay/Beats/x.beatlib", "Gameplay/a.beatlib", "Tex/b.qztex",       "Textures/UI/button.qztex",
-    "Textures/foo.qztex",       "top.qzscn",          "dlc1/Gameplay/a.beatlib", "dlc1/extra.qzscn",
+    "Gameplay/Beats/x.beatlib", "Gameplay/a.beatlib", "Tex/b.qztex",
+    "Textures/UI/button.qztex", "Textures/foo.qztex", "top.qzscn",
+    "dlc1/Gameplay/a.beatlib",  "dlc1/extra.qzscn",
 };
 
 void WriteToc(const std::string& dir) {
@@ -78,8 +79,8 @@ TEST_F(ResourcePackageTest, WrittenListingMountsWithRecordsDepthFirst) {
     EXPECT_EQ(ResourceManager::GetDataDir(), m_data);
 
     // Each directory's subdirectories are indexed before its own files.
-    const char* expected[] = {"x.beatlib",  "a.beatlib", "b.qztex", "button.qztex",
-                              "foo.qztex",  "a.beatlib", "extra.qzscn", "top.qzscn"};
+    const char* expected[] = {"x.beatlib", "a.beatlib", "b.qztex",     "button.qztex",
+                              "foo.qztex", "a.beatlib", "extra.qzscn", "top.qzscn"};
     ResourceDatabase& database = ResourceManager::GetDatabase();
     for (uint32_t i = 0; i < 8; ++i) EXPECT_STREQ(database.records[i + 1].name, expected[i]) << "record " << i + 1;
     EXPECT_EQ(database.nextFresh, 9u);

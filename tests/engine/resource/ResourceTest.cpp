@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"

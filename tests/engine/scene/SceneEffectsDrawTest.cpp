@@ -18,8 +18,7 @@ namespace {
 class SceneEffectsDrawTest : public DemoDataTest {};
 
 int QueuedDraws(const RenderScene& scene) {
-    return scene.opaqueQueue.entries.Num() + scene.alphaTestedQueue.entries.Num() +
-           scene.blendedQueue.entries.Num();
+    return scene.opaqueQueue.entries.Num() + scene.alphaTestedQueue.entries.Num() + scene.blendedQueue.entries.Num();
 }
 
 TEST_F(SceneEffectsDrawTest, HiddenNodesDrawNoneOfTheirSubtreesEffects) {

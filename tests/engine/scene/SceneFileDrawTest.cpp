@@ -278,7 +278,8 @@ TEST_F(SceneFileDrawTest, TheDemoSceneLoadsByNameAndDrawsItsBox) {
         SceneNode* top = SceneNode::CreateFromRecord(scene, scene->GetNodeRecords());
         GL_CHECK_EQ(top->GetChildCount(), 3);
         const uint32_t types[] = {kSceneObjectModelNode, kSceneObjectLight, kSceneObjectCamera};
-        for (int i = 0; i < 3 && i < top->GetChildCount(); ++i) GL_CHECK_EQ(top->GetChild(i)->GetObjectType(), types[i]);
+        for (int i = 0; i < 3 && i < top->GetChildCount(); ++i)
+            GL_CHECK_EQ(top->GetChild(i)->GetObjectType(), types[i]);
         uint8_t centre[4];
         uint8_t corner[4];
         RenderFromCamera(top, centre, corner);

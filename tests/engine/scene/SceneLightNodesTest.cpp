@@ -224,7 +224,8 @@ TEST(SceneEnvironmentNodeTest, RenderHandsAmbientAndFogToTheScene) {
     EXPECT_EQ(scene.fogEnd, 2.0f);
 
     node->SetFromData(Data(EnvironmentData(10.0f, 50.0f)));
-    for (float value : node->directionalAmbientColor) EXPECT_EQ(value, 0.0f) << "file data clear the directional ambient";
+    for (float value : node->directionalAmbientColor)
+        EXPECT_EQ(value, 0.0f) << "file data clear the directional ambient";
     EXPECT_FLOAT_EQ(node->ambientColor[0], 0x99 / 255.0f);
     EXPECT_FLOAT_EQ(node->ambientColor[2], 0x33 / 255.0f);
     EXPECT_FLOAT_EQ(node->fogColor[3], 0x80 / 255.0f);

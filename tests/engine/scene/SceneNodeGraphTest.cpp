@@ -247,8 +247,7 @@ TEST(SceneGraph, NameOfFortyEightCharactersIsFatal) {
         SceneNode::Create(std::string(48, 'n').c_str());
     });
     EXPECT_EQ(r.exitCode, 255);
-    EXPECT_NE(r.out.find("string: failed to copy string '" + std::string(48, 'n') + "' (48 < 48)"),
-              std::string::npos)
+    EXPECT_NE(r.out.find("string: failed to copy string '" + std::string(48, 'n') + "' (48 < 48)"), std::string::npos)
         << r.out;
 }
 

@@ -51,7 +51,8 @@ std::string ChildNames(const SceneNode* node) {
 std::vector<std::pair<std::string, SceneFileDef>> Chain(int last) {
     std::vector<std::pair<std::string, SceneFileDef>> files;
     for (int i = 0; i < last; ++i)
-        files.push_back({"Scenes/s" + std::to_string(i) + ".qzscn", Referring("Scenes/s" + std::to_string(i + 1) + ".qzscn")});
+        files.push_back(
+            {"Scenes/s" + std::to_string(i) + ".qzscn", Referring("Scenes/s" + std::to_string(i + 1) + ".qzscn")});
     SceneFileDef end;
     end.nodes = {PlainNode("end", -1), PlainNode("bottom", 0)};
     files.push_back({"Scenes/s" + std::to_string(last) + ".qzscn", end});
@@ -141,7 +142,8 @@ TEST(SceneReferenceNodeFatal, TheSixthNestedInstantiationStops) {
     } cases[] = {
         {"chain of six", Chain(6), "Scenes/s0.qzscn"},
         {"itself", {{"Scenes/self.qzscn", Referring("Scenes/self.qzscn")}}, "Scenes/self.qzscn"},
-        {"a and b", {{"Scenes/a.qzscn", Referring("Scenes/b.qzscn")}, {"Scenes/b.qzscn", Referring("Scenes/a.qzscn")}},
+        {"a and b",
+         {{"Scenes/a.qzscn", Referring("Scenes/b.qzscn")}, {"Scenes/b.qzscn", Referring("Scenes/a.qzscn")}},
          "Scenes/a.qzscn"},
     };
     for (const Case& c : cases) {

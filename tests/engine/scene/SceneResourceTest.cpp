@@ -119,7 +119,8 @@ TEST_F(SceneFileTest, ChildRecordsBeforeTheirParentsBuildTheRightTree) {
     EXPECT_EQ(ChildNames(arm), "leaf eye last");
     EXPECT_EQ(arm->GetChild(0)->GetParent(), arm);
     EXPECT_EQ(arm->GetChild(0)->refCount, 1);  // the child list holds the only reference
-    EXPECT_EQ(arm->GetFlags(), static_cast<uint32_t>(kSceneNodeHasTranslation | kSceneNodeHasRotation | kSceneNodeHasScale));
+    EXPECT_EQ(arm->GetFlags(),
+              static_cast<uint32_t>(kSceneNodeHasTranslation | kSceneNodeHasRotation | kSceneNodeHasScale));
     Transform expected(Vector4(1, 2, 3, 0), Quaternion(0, 0, 0.70710678f, 0.70710678f), Vector4(2, 2, 2, 0));
     Matrix4 fileMatrix;
     expected.ToMatrix(fileMatrix);
@@ -269,11 +270,13 @@ TEST(SceneFileWriterTest, RefusesWhatTheReaderWouldRefuse) {
         {"anims without animation", [](SceneFileDef& d) { d.hasAnimation = false; }},
         {"model index", [](SceneFileDef& d) { d.nodes[1].type = 2; }},
         {"empty reference", [](SceneFileDef& d) { d.nodes[1].type = 6; }},
-        {"light mask index", [](SceneFileDef& d) {
+        {"light mask index",
+         [](SceneFileDef& d) {
              d.materials.push_back(SceneMaterialDef());
              d.materials[0].lightMaskIndex = 2;
          }},
-        {"bone parent", [](SceneFileDef& d) {
+        {"bone parent",
+         [](SceneFileDef& d) {
              d.skeletons.push_back(SceneSkeletonDef());
              d.skeletons[0].bones.resize(1);
              d.skeletons[0].bones[0].parent = 0;

@@ -26,9 +26,8 @@ struct TestGlyph {
 // not solid: its top half and its two left columns, so a flipped glyph shows.
 inline const std::vector<TestGlyph>& TestGlyphs() {
     static const std::vector<TestGlyph> glyphs = {
-        {' ', 0, 0, 0, 0, 4},    {'?', 5, 10, 1, 0, 7},   {'A', 8, 10, 1, 0, 10},
-        {'B', 6, 10, 1, 0, 8},   {'F', 8, 10, 1, 0, 10},  {'g', 6, 12, 1, -3, 8},
-        {0xE9, 7, 12, 1, 0, 9},  {0x20AC, 9, 10, 1, 0, 11},
+        {' ', 0, 0, 0, 0, 4},   {'?', 5, 10, 1, 0, 7},  {'A', 8, 10, 1, 0, 10}, {'B', 6, 10, 1, 0, 8},
+        {'F', 8, 10, 1, 0, 10}, {'g', 6, 12, 1, -3, 8}, {0xE9, 7, 12, 1, 0, 9}, {0x20AC, 9, 10, 1, 0, 11},
     };
     return glyphs;
 }

@@ -13,13 +13,13 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/Log.h"
 #include "engine/resource/ResourceType.h"
 #include "tests/engine/text/FontFixtures.h"
+#include "tests/support/BytePatch.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/BytePatch.h"
 
 namespace {
 
@@ -42,13 +42,18 @@ TEST_F(FontTest, NearestSizeFollowsTheRelativeDifference) {
         float chosen;
     };
     const Case cases[] = {
-        {{16, 24, 32}, 20, 24}, {{16, 24, 32}, 17, 16}, {{16, 24, 32}, 30, 32}, {{16, 24, 32}, 40, 32},
-        {{16, 24, 32}, 8, 16},  {{16, 24, 32}, 24, 24},
+        {{16, 24, 32}, 20, 24},
+        {{16, 24, 32}, 17, 16},
+        {{16, 24, 32}, 30, 32},
+        {{16, 24, 32}, 40, 32},
+        {{16, 24, 32}, 8, 16},
+        {{16, 24, 32}, 24, 24},
         // Once a size at least as large is chosen, a smaller one does not replace it.
         {{32, 16}, 20, 32},
         // A larger size only below twice the request: 16 stays against 64 for 24.
         {{16, 64}, 24, 16},
-        {{24}, 100, 24},        {{24}, 1, 24},
+        {{24}, 100, 24},
+        {{24}, 1, 24},
     };
     for (const Case& c : cases) {
         FontResource* font = ReadTestFont(FontBytes(TestFontDef(c.sizes, 256)));
@@ -84,7 +89,8 @@ TEST_F(FontTest, ReadsPagesAndSizesInFileOrder) {
                                      want.u,       want.v,       want.du,    want.dv};
             const float read[9] = {got.xOffset, got.yOffset, got.width, got.height, got.advance,
                                    got.u,       got.v,       got.du,    got.dv};
-            for (int i = 0; i < 9; ++i) EXPECT_EQ(read[i], wanted[i]) << "page " << p << " glyph " << g << " field " << i;
+            for (int i = 0; i < 9; ++i)
+                EXPECT_EQ(read[i], wanted[i]) << "page " << p << " glyph " << g << " field " << i;
             EXPECT_EQ(got.code, want.code);
         }
     }

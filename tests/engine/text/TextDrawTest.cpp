@@ -54,7 +54,9 @@ public:
         RenderEndFrame();
     }
 
-    const uint8_t* Pixel(int x, int row) const { return pixels + ((kGLTestWindowSize - 1 - row) * kGLTestWindowSize + x) * 4; }
+    const uint8_t* Pixel(int x, int row) const {
+        return pixels + ((kGLTestWindowSize - 1 - row) * kGLTestWindowSize + x) * 4;
+    }
 
     // Red inside the rectangles, black elsewhere; the number of pixels that are not.
     int CountWrong(const std::vector<Rect>& rects) const {
@@ -114,14 +116,20 @@ TEST_F(TextDrawTest, WrittenFontDrawsEachGlyphFromItsPage) {
             text.DrawText(Vector4(2, 24, 0, 0), "A");
         }
         frame.End();
-        GL_CHECK_EQ(frame.CountWrong({{3, 4, 11, 14}, {13, 4, 19, 14}, {21, 5, 27, 17}, {41, 4, 46, 14},
-                                      {41, 32, 49, 37}, {41, 37, 43, 42}, {4, 28, 20, 48}}),
+        GL_CHECK_EQ(frame.CountWrong({{3, 4, 11, 14},
+                                      {13, 4, 19, 14},
+                                      {21, 5, 27, 17},
+                                      {41, 4, 46, 14},
+                                      {41, 32, 49, 37},
+                                      {41, 37, 43, 42},
+                                      {4, 28, 20, 48}}),
                     0);
         // One draw per page.
         int pages = 0;
         for (FontPage* page : font->pages) {
             bool used = page == large->page;
-            for (char c : std::string("ABgF?")) used |= font->fontSizes[0]->GetGlyph(static_cast<uint16_t>(c))->page == page;
+            for (char c : std::string("ABgF?"))
+                used |= font->fontSizes[0]->GetGlyph(static_cast<uint16_t>(c))->page == page;
             pages += used ? 1 : 0;
         }
         GL_CHECK_EQ(frame.draws, pages);
@@ -147,8 +155,8 @@ TEST_F(TextDrawTest, GlyphQuadsAndTheirClipping) {
             GL_CHECK(list != nullptr && list->batches.Num() == 1);
             const GlyphBatch* batch = list->batches[0];
             GL_CHECK_EQ(batch->vertices.Num(), 4);
-            const float want[4][4] = {{1, 12, a.u, a.v}, {1, 2, a.u, a.v - a.dv}, {9, 12, a.u + a.du, a.v},
-                                      {9, 2, a.u + a.du, a.v - a.dv}};
+            const float want[4][4] = {
+                {1, 12, a.u, a.v}, {1, 2, a.u, a.v - a.dv}, {9, 12, a.u + a.du, a.v}, {9, 2, a.u + a.du, a.v - a.dv}};
             for (int i = 0; i < 4; ++i) {
                 TextVertex v = VertexAt(batch, i);
                 GL_CHECK(v.x == want[i][0] && v.y == want[i][1] && v.z == 0);
@@ -177,10 +185,10 @@ TEST_F(TextDrawTest, GlyphQuadsAndTheirClipping) {
             float s0, s1, t1, t0;  // fractions of du and dv from u and v - dv
         };
         const Case cases[] = {
-            {{3, 0, 60, 60}, 3, 9, 2, 12, 0.25f, 1, 0, 1},   // left edge at a quarter of the width
-            {{0, 0, 7, 60}, 1, 7, 2, 12, 0, 0.75f, 0, 1},    // right edge
-            {{0, 4, 60, 60}, 1, 9, 4, 12, 0, 1, 0.2f, 1},    // top edge
-            {{0, 0, 60, 10}, 1, 9, 2, 10, 0, 1, 0, 0.8f},    // bottom edge
+            {{3, 0, 60, 60}, 3, 9, 2, 12, 0.25f, 1, 0, 1},  // left edge at a quarter of the width
+            {{0, 0, 7, 60}, 1, 7, 2, 12, 0, 0.75f, 0, 1},   // right edge
+            {{0, 4, 60, 60}, 1, 9, 4, 12, 0, 1, 0.2f, 1},   // top edge
+            {{0, 0, 60, 10}, 1, 9, 2, 10, 0, 1, 0, 0.8f},   // bottom edge
         };
         for (const Case& c : cases) {
             TextRenderer text(font, 16);

@@ -94,10 +94,14 @@ TEST_F(TextLayoutTest, LinesAndCharacters) {
         {"A B", {{'A', ' ', 'B'}}},
         {"\xC3\xA9\xE2\x82\xAC", {{0xE9, 0x20AC}}},
         // Not a lead byte, a stray continuation byte, a code the font lacks.
-        {"A\xFF" "B\x80", {{'A', '?', 'B', '?'}}},
+        {"A\xFF"
+         "B\x80",
+         {{'A', '?', 'B', '?'}}},
         {"Z", {{'?'}}},
         // Four bytes keep the low 16 bits of the code point (U+1F600 -> F600, not in the font).
-        {"\xF0\x9F\x98\x80" "A", {{'?', 'A'}}},
+        {"\xF0\x9F\x98\x80"
+         "A",
+         {{'?', 'A'}}},
         // A sequence cut short by the end ends the text.
         {"AB\xE2\x82", {{'A', 'B'}}},
     };
@@ -105,7 +109,8 @@ TEST_F(TextLayoutTest, LinesAndCharacters) {
         TextRenderer text(m_font, 16);
         text.Draw(Vector4(0, 0, 0, 0), 0, c.text);
         ASSERT_EQ(text.queuedLines, static_cast<int>(c.lines.size())) << c.text;
-        for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(Codes(text.queue[static_cast<int>(i)]), c.lines[i]) << c.text;
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_EQ(Codes(text.queue[static_cast<int>(i)]), c.lines[i]) << c.text;
     }
 
     TextRenderer text(m_font, 16);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/Str.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/UserDirectories.h"
+#include "engine/platform/os/Log.h"
 #include "game/app/DataDirectory.h"
 #include "game/app/FrameRules.h"
 #include "tests/support/ChildProcess.h"
@@ -46,14 +46,20 @@ TEST(DataDirectory, CandidatesInOrder) {
         const char* programPath;
         std::vector<std::string> expected;
     } cases[] = {
-        {"defaults, program with a directory", nullptr, "/usr/games/zintaro",
+        {"defaults, program with a directory",
+         nullptr,
+         "/usr/games/zintaro",
          {"start", save, "/opt/orbtidezintaro", "/usr/games", "/usr/local/share//vortel_games/zintaro",
           "/usr/share/vortel_games/zintaro"}},
-        {"a program path without '/' is in '.'", "/data", "zintaro",
+        {"a program path without '/' is in '.'",
+         "/data",
+         "zintaro",
          {"start", save, "/opt/orbtidezintaro", ".", "/data/vortel_games/zintaro"}},
         {"no program path", "/data", nullptr, {"start", save, "/opt/orbtidezintaro", "/data/vortel_games/zintaro"}},
         {"an empty program path", "/data", "", {"start", save, "/opt/orbtidezintaro", "/data/vortel_games/zintaro"}},
-        {"relative entries are skipped, an empty one is tried", "a::b", nullptr,
+        {"relative entries are skipped, an empty one is tried",
+         "a::b",
+         nullptr,
          {"start", save, "/opt/orbtidezintaro", "/vortel_games/zintaro"}},
     };
     for (const Case& c : cases) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/debug/DebugConsole.h"
 #include "engine/platform/Events.h"
+#include "engine/platform/debug/DebugConsole.h"
 #include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 
@@ -108,10 +108,18 @@ TEST_F(DebugConsoleTest, KeysEditTheInput) {
         const char* input;  // after the key
     };
     const Case cases[] = {
-        {'A', true, "A"},        {'%', true, "A%"},      {' ', true, "A% "},
-        {kBackspace, true, "A%"}, {kEscape, true, "A%"}, {'B' | 0x10000u, false, "A%"},
-        {kUp | 0x10000u, false, "A%"}, {0x7F, false, "A%"}, {300, false, "A%"},
-        {kBackspace, true, "A"},  {kBackspace, true, ""}, {kBackspace, true, ""},
+        {'A', true, "A"},
+        {'%', true, "A%"},
+        {' ', true, "A% "},
+        {kBackspace, true, "A%"},
+        {kEscape, true, "A%"},
+        {'B' | 0x10000u, false, "A%"},
+        {kUp | 0x10000u, false, "A%"},
+        {0x7F, false, "A%"},
+        {300, false, "A%"},
+        {kBackspace, true, "A"},
+        {kBackspace, true, ""},
+        {kBackspace, true, ""},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Press(m_console, c.key), c.handled) << "key " << c.key;
@@ -179,8 +187,8 @@ TEST_F(DebugConsoleTest, TabCompletesASingleWordToTheFirstMatch) {
         const char* after;
     };
     const Case cases[] = {
-        {"HEL", "help"}, {"HELL", "hello"}, {"", ""}, {"XYZ", "XYZ"},
-        {"HEL 1", "HEL 1"},  // two words: nothing, and the input stays whole
+        {"HEL", "help"},  {"HELL", "hello"},  {"", ""},
+        {"XYZ", "XYZ"},   {"HEL 1", "HEL 1"},  // two words: nothing, and the input stays whole
         {"HEL,", "HEL,"},
     };
     for (const Case& c : cases) {
@@ -206,8 +214,8 @@ TEST_F(DebugConsoleTest, CursorKeysWalkTheInputLines) {
         int historyIndex;
     };
     const Step steps[] = {
-        {kUp, "SECOND", 2}, {kUp, "FIRST", 0}, {kUp, "FIRST", 0},
-        {kDown, "SECOND", 2}, {kDown, "", -1}, {kDown, "", -1},
+        {kUp, "SECOND", 2},   {kUp, "FIRST", 0}, {kUp, "FIRST", 0},
+        {kDown, "SECOND", 2}, {kDown, "", -1},   {kDown, "", -1},
     };
     for (const Step& step : steps) {
         Press(m_console, step.key);

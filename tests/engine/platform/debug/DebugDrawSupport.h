@@ -66,8 +66,7 @@ inline bool SameText(const PrimitiveBatch* batch, float pixels, const std::funct
     TextRenderer reference(FontResource::GetDefault(), pixels);
     draw(reference);
     TextDrawList* list = reference.BuildBatches();
-    bool same = list != nullptr && list->batches.Num() == 1 &&
-                list->batches[0]->vertices.Num() == batch->vertexCount &&
+    bool same = list != nullptr && list->batches.Num() == 1 && list->batches[0]->vertices.Num() == batch->vertexCount &&
                 std::memcmp(list->batches[0]->vertices.Data(), batch->vertices,
                             static_cast<size_t>(batch->vertexCount) * sizeof(TextVertex)) == 0;
     if (!same) {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/platform/debug/DebugGraph.h"
-#include "engine/platform/os/Memory.h"
 #include "engine/platform/debug/MemoryStatsPanel.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/render/PrimitiveBatch.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
@@ -93,7 +93,7 @@ TEST(DebugGraph, AxisTextsChooseTheirFormByMagnitude) {
         const char* text;
     };
     const Case cases[] = {
-        {1500000, "1.5M"}, {-1500000, "-1.5M"}, {1000000, "1000.0K"}, {2500, "2.5K"}, {-2000, "-2.0K"},
+        {1500000, "1.5M"}, {-1500000, "-1.5M"}, {1000000, "1000.0K"}, {2500, "2.5K"},   {-2000, "-2.0K"},
         {1000, "1000.0"},  {42, "42.0"},        {10, "10.000"},       {0.25f, "0.250"}, {-3, "-3.000"},
     };
     for (const Case& c : cases) {

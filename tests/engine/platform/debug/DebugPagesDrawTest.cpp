@@ -12,13 +12,13 @@
 #include "engine/platform/debug/DebugGraph.h"
 #include "engine/platform/debug/DebugPanel.h"
 #include "engine/platform/debug/EngineDebugPages.h"
-#include "engine/platform/os/Memory.h"
 #include "engine/platform/debug/MemoryStatsPanel.h"
-#include "engine/render/RenderStats.h"
 #include "engine/platform/debug/RenderStatsPanel.h"
+#include "engine/platform/debug/ResourceStatsPage.h"
+#include "engine/platform/os/Memory.h"
+#include "engine/render/RenderStats.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/resource/ResourceStats.h"
-#include "engine/platform/debug/ResourceStatsPage.h"
 #include "tests/engine/platform/debug/DebugDrawSupport.h"
 
 namespace {
@@ -58,13 +58,14 @@ TEST_F(DebugPagesDrawTest, GraphLabelsSitBesideTheAxis) {
         if (queued.Num() == 3) {
             GL_CHECK(queued[0].material == DefaultFlatMaterial && queued[2].material == DefaultFlatMaterial);
             GL_CHECK(window.TextInSceneUnits());
-            SameText(queued[1].geometry, 20,
-                     [](TextRenderer& t) {
-                         t.Draw(Vector4(40, 20, 0, 0), kTextAlignCenter | kTextAlignBottom, "T");
-                         t.Draw(Vector4(15, 50, 0, 0), kTextAlignRight | kTextAlignBottom, "2.000");
-                         t.Draw(Vector4(15, 20, 0, 0), kTextAlignRight | kTextAlignTop, "8.000");
-                     },
-                     "graph labels");
+            SameText(
+                queued[1].geometry, 20,
+                [](TextRenderer& t) {
+                    t.Draw(Vector4(40, 20, 0, 0), kTextAlignCenter | kTextAlignBottom, "T");
+                    t.Draw(Vector4(15, 50, 0, 0), kTextAlignRight | kTextAlignBottom, "2.000");
+                    t.Draw(Vector4(15, 20, 0, 0), kTextAlignRight | kTextAlignTop, "8.000");
+                },
+                "graph labels");
         }
 
         DebugGraph untitled;
@@ -76,12 +77,13 @@ TEST_F(DebugPagesDrawTest, GraphLabelsSitBesideTheAxis) {
         GL_CHECK(window.TextInSceneUnits());
         GL_CHECK_EQ(text.Num(), 2);
         if (text.Num() == 2) {
-            SameText(text[1], 20,
-                     [](TextRenderer& t) {
-                         t.Draw(Vector4(15, 50, 0, 0), kTextAlignRight | kTextAlignBottom, "2.5K");
-                         t.Draw(Vector4(15, 20, 0, 0), kTextAlignRight | kTextAlignTop, "1.5M");
-                     },
-                     "untitled graph labels");
+            SameText(
+                text[1], 20,
+                [](TextRenderer& t) {
+                    t.Draw(Vector4(15, 50, 0, 0), kTextAlignRight | kTextAlignBottom, "2.5K");
+                    t.Draw(Vector4(15, 20, 0, 0), kTextAlignRight | kTextAlignTop, "1.5M");
+                },
+                "untitled graph labels");
         }
         window.scene.End();
         StopRendererWithDefaultFont();
@@ -153,8 +155,13 @@ TEST_F(DebugPagesDrawTest, RenderPageIsRegisteredAndShowsThePreviousFrame) {
                 window, 20 * kScale,
                 [](TextRenderer& t) {
                     const float h = t.GetLineHeight();
-                    const char* const lines[] = {"0 RT swaps", "4 shader swaps", "0 scenes", "12 draws",
-                                                 "0 tris", "0 verts", "0/0/0 lights (overflow? 0/0/0)"};
+                    const char* const lines[] = {"0 RT swaps",
+                                                 "4 shader swaps",
+                                                 "0 scenes",
+                                                 "12 draws",
+                                                 "0 tris",
+                                                 "0 verts",
+                                                 "0/0/0 lights (overflow? 0/0/0)"};
                     for (int i = 0; i < 7; ++i) t.DrawText(Vector4(10, 10 + i * h, 0, 0), lines[i]);
                     t.DrawText(Vector4(400 * kScale, 10, 0, 0), "3 texture swaps");
                     t.DrawText(Vector4(400 * kScale, 10 + h, 0, 0), "2 texture swaps");

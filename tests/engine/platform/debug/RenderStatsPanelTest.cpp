@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "engine/render/RenderStats.h"
 #include "engine/platform/debug/RenderStatsPanel.h"
+#include "engine/render/RenderStats.h"
 
 namespace {
 
@@ -30,7 +30,12 @@ RenderStats SampleStats() {
 TEST(RenderStatsPanel, CounterLines) {
     const RenderStats stats = SampleStats();
     const char* const want[kRenderStatsTextLines] = {
-        "2 RT swaps", "5 shader swaps", "3 scenes", "41 draws", "1200 tris", "3600 verts",
+        "2 RT swaps",
+        "5 shader swaps",
+        "3 scenes",
+        "41 draws",
+        "1200 tris",
+        "3600 verts",
         "4/1/2 lights (overflow? 0/1/0)",
     };
     for (int line = 0; line < kRenderStatsTextLines; ++line) {

@@ -128,12 +128,8 @@ TEST(GLMultisampleTest, LevelsSamplesSupportAndClamping) {
         int clamped[6];  // levels -1, 0, 1, 2, 3, 4
     };
     const Case cases[] = {
-        {false, 8, {0, 0, 0, 0, 0, 0}},
-        {true, 8, {0, 0, 1, 2, 3, 0}},
-        {true, 6, {0, 0, 1, 2, 0, 0}},
-        {true, 4, {0, 0, 1, 2, 2, 0}},
-        {true, 2, {0, 0, 1, 1, 1, 0}},
-        {true, 1, {0, 0, 0, 0, 0, 0}},
+        {false, 8, {0, 0, 0, 0, 0, 0}}, {true, 8, {0, 0, 1, 2, 3, 0}}, {true, 6, {0, 0, 1, 2, 0, 0}},
+        {true, 4, {0, 0, 1, 2, 2, 0}},  {true, 2, {0, 0, 1, 1, 1, 0}}, {true, 1, {0, 0, 0, 0, 0, 0}},
         {true, 16, {0, 0, 1, 2, 3, 0}},
     };
     for (const Case& c : cases) {
@@ -142,8 +138,8 @@ TEST(GLMultisampleTest, LevelsSamplesSupportAndClamping) {
         caps.maxSamples = c.maxSamples;
         for (int level = -1; level <= 4; ++level) {
             SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << ", max " << c.maxSamples << ", level " << level);
-            bool supported = level == 0 || (c.msaa && level >= 1 && level <= 3 &&
-                                             c.maxSamples >= GetMultisampleSamples(level));
+            bool supported =
+                level == 0 || (c.msaa && level >= 1 && level <= 3 && c.maxSamples >= GetMultisampleSamples(level));
             EXPECT_EQ(IsMultisampleLevelSupported(caps, level), supported);
             EXPECT_EQ(ClampMultisampleLevel(caps, level), c.clamped[level + 1]);
         }

@@ -285,8 +285,8 @@ TEST(GLDeviceStateTest, FixedStatesMapToGL) {
             device->SetDepthTest(test);
             expect("depth test", {CallText("Enable", {GL_DEPTH_TEST}), CallText("DepthFunc", {comparisons[test - 1]})});
             device->SetAlphaTest(test, 51);
-            expect("alpha test", {CallText("Enable", {GL_ALPHA_TEST}),
-                                  CallText("AlphaFunc", {comparisons[test - 1]}) + " 0.2"});
+            expect("alpha test",
+                   {CallText("Enable", {GL_ALPHA_TEST}), CallText("AlphaFunc", {comparisons[test - 1]}) + " 0.2"});
         }
         device->SetDepthTest(0);
         device->SetAlphaTest(0, 0);
@@ -309,9 +309,9 @@ TEST(GLDeviceStateTest, FixedStatesMapToGL) {
         const float red[4] = {1, 0, 0, 1};
         device->SetClearColor(red);
         device->Clear(kClearColor | kClearDepth);
-        expect("clear", {"ColorMask 1 1 1 1", "ClearColor 1 0 0 1", "DepthMask 1",
-                         CallText("Clear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}), "DepthMask 0",
-                         "ColorMask 1 0 1 0"});
+        expect("clear",
+               {"ColorMask 1 1 1 1", "ClearColor 1 0 0 1", "DepthMask 1",
+                CallText("Clear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}), "DepthMask 0", "ColorMask 1 0 1 0"});
         expect("nothing dirty", {});
     }));
 }

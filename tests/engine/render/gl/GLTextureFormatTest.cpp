@@ -63,8 +63,8 @@ TEST(GLTextureFormatTest, ImageSizesAndVertexTypes) {
     EXPECT_EQ(TextureImageSize(3, 1, 26), 1);  // 12 bits, whole bytes only
     EXPECT_EQ(TextureImageSize(100, 50, 7), 10000);
     EXPECT_EQ(TextureImageSize(8192, 8192, 1), 268435456);  // no overflow on the way
-    const GLenum types[] = {GL_FLOAT, GL_BYTE,  GL_UNSIGNED_BYTE, GL_SHORT,
-                            GL_UNSIGNED_SHORT, GL_FLOAT, GL_FLOAT, GL_FLOAT};
+    const GLenum types[] = {GL_FLOAT,          GL_BYTE,  GL_UNSIGNED_BYTE, GL_SHORT,
+                            GL_UNSIGNED_SHORT, GL_FLOAT, GL_FLOAT,         GL_FLOAT};
     for (int dataType = 0; dataType < 8; ++dataType) EXPECT_EQ(GLVertexDataType(dataType), types[dataType]) << dataType;
     EXPECT_EQ(RoundUpToPowerOfTwo(1), 2);
     EXPECT_EQ(RoundUpToPowerOfTwo(2), 2);

@@ -188,7 +188,8 @@ TEST_F(ModelDrawTest, InstancesSubmitRigidAndSkinnedParts) {
         for (const RenderQueueEntry& entry : queue.entries) {
             bool skinnedEntry = entry.geometry == model->meshes[0].parts[0].geometry;
             GL_CHECK_EQ(entry.matrixCount, skinnedEntry ? 2 : 1);
-            for (int m = 0; m < entry.matrixCount; ++m) GL_CHECK(SameMatrix(queue.matrices[entry.firstMatrix + m], world));
+            for (int m = 0; m < entry.matrixCount; ++m)
+                GL_CHECK(SameMatrix(queue.matrices[entry.firstMatrix + m], world));
         }
         scene.End();
 

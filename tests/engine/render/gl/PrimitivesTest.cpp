@@ -78,21 +78,24 @@ TEST_F(PrimitivesTest, ShapesQueueTheirBatches) {
             {"cone r 2", [&] { DrawCone(a, b, 2, kWhite, nullptr); }, 26, 75, kPrimitiveIndexedTriangles},
             {"axis cone", [&] { DrawAxisCone(m, 1, 2, 10, kWhite); }, 51, 150, kPrimitiveIndexedTriangles},
             // The head of a line of length 10: radius 1, 12 segments.
-            {"arrow", [&] { DrawArrow(a, Vector4(0, 10, 5, 0), kWhite, nullptr); }, 13, 36,
-             kPrimitiveIndexedTriangles},
+            {"arrow", [&] { DrawArrow(a, Vector4(0, 10, 5, 0), kWhite, nullptr); }, 13, 36, kPrimitiveIndexedTriangles},
             {"sphere", [&] { DrawSphere(a, 1, kWhite); }, 42, 240, kPrimitiveIndexedTriangles},
             {"sphere wedge", [&] { DrawSphereSegment(m, 0, kPi, 1, kWhite); }, 42, 240, kPrimitiveIndexedTriangles},
             {"cylinder", [&] { DrawCylinder(m, Vector4(1, 1, 2, 0), kWhite); }, 20, 60, kPrimitiveIndexedTriangles},
-            {"ring", [&] {
+            {"ring",
+             [&] {
                  PrimitiveBatch* batch = scene.BeginColorBatch(DefaultFlatMaterial, 50, 150, 2);
                  AppendRing(batch, a, Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), 1, 2, kWhite, 0);
                  scene.EndBatch(batch);
-             }, 50, 150, kPrimitiveIndexedTriangles},
-            {"sector of arc count", [&] {
+             },
+             50, 150, kPrimitiveIndexedTriangles},
+            {"sector of arc count",
+             [&] {
                  PrimitiveBatch* batch = scene.BeginColorBatch(DefaultFlatMaterial, 14, 36, 2);
                  AppendSector(batch, a, Vector4(1, 0, 0, 0), Vector4(0, 1, 0, 0), 0, kPi, 2, kWhite, 1);
                  scene.EndBatch(batch);
-             }, 14, 36, kPrimitiveIndexedTriangles},
+             },
+             14, 36, kPrimitiveIndexedTriangles},
             // A station about every unit of length and one on the last point.
             {"ribbon", [&] { DrawCurveRibbon(straight, 1, 0.25f, kWhite); }, 22, 60, kPrimitiveIndexedTriangles},
             {"ribbon of one point", [&] { DrawCurveRibbon(one, 1, 0.25f, kWhite); }, -1, 0, 0},

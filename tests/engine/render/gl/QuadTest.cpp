@@ -97,7 +97,10 @@ TEST_F(QuadTest, QuadsLandOnTheirPixels) {
                     want[2] = magenta ? 255 : 0;
                 } else if (x < 32) {
                     // v = 0, the image's first row, on the edge towards the bottom.
-                    if (row >= 48) want[1] = 255; else want[2] = 255;
+                    if (row >= 48)
+                        want[1] = 255;
+                    else
+                        want[2] = 255;
                 }
                 if (p[0] != want[0] || p[1] != want[1] || p[2] != want[2]) {
                     if (wrong < 8) std::printf("FAIL pixel (%d, %d) is %d %d %d\n", x, row, p[0], p[1], p[2]);

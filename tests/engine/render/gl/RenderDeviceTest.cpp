@@ -251,8 +251,13 @@ TEST(RenderDeviceTest, WithoutShadersMatricesAndScalesMarkOtherGroups) {
         uint32_t bits;
     };
     const FlagCase flagCases[] = {
-        {0, 1, kDirtyLights}, {0, 2, kDirtyFog}, {0, 4, kDirtyStreams}, {0, 8, kDirtyStreams},
-        {3, 0, kDirtyLights | kDirtyFog}, {0, 16, 0}, {5, 5, 0},
+        {0, 1, kDirtyLights},
+        {0, 2, kDirtyFog},
+        {0, 4, kDirtyStreams},
+        {0, 8, kDirtyStreams},
+        {3, 0, kDirtyLights | kDirtyFog},
+        {0, 16, 0},
+        {5, 5, 0},
     };
     for (const FlagCase& c : flagCases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to);

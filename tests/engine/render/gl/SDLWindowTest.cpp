@@ -140,7 +140,7 @@ TEST(SDLWindowTest, AttributesFollowTheFormat) {
          }(),
          {5, 6, 5, 24, 1, 2}},
     };
-    const int attributes[kGLWindowAttributeCount] = {SDL_GL_RED_SIZE,   SDL_GL_GREEN_SIZE,  SDL_GL_BLUE_SIZE,
+    const int attributes[kGLWindowAttributeCount] = {SDL_GL_RED_SIZE,   SDL_GL_GREEN_SIZE,   SDL_GL_BLUE_SIZE,
                                                      SDL_GL_DEPTH_SIZE, SDL_GL_DOUBLEBUFFER, SDL_GL_SWAP_CONTROL};
     DisplayFormat defaults;
     EXPECT_EQ(defaults.colorFormat, 125);

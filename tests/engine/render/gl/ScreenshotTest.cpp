@@ -100,12 +100,9 @@ TEST(ScreenshotTest, AFrameOfTheWindowReadsBackAsDrawn) {
         uint8_t r, g, b;
         const char* where;
     } probes[] = {
-        {20, 20, 255, 0, 0, "inside the triangle, top left"},
-        {600, 20, 255, 0, 0, "triangle, near its top edge"},
-        {600, 340, 0, 0, 128, "past the triangle's slanted edge"},
-        {1260, 700, 0, 255, 0, "square, bottom right"},
-        {660, 380, 0, 255, 0, "square, its top-left corner"},
-        {1260, 20, 0, 0, 128, "background, top right"},
+        {20, 20, 255, 0, 0, "inside the triangle, top left"},      {600, 20, 255, 0, 0, "triangle, near its top edge"},
+        {600, 340, 0, 0, 128, "past the triangle's slanted edge"}, {1260, 700, 0, 255, 0, "square, bottom right"},
+        {660, 380, 0, 255, 0, "square, its top-left corner"},      {1260, 20, 0, 0, 128, "background, top right"},
         {20, 700, 0, 0, 128, "background, bottom left"},
     };
     for (const Probe& p : probes) {

@@ -282,7 +282,8 @@ TEST(ShaderConstantsTest, SpotAndDirectionalLightsWithShadowCasters) {
         sun.SetShadowColor(0.1f, 0.2f, 0.3f, 0.4f);
         moon.GiveShadowMap(moonMatrix);
         moon.SetShadowColor(0.5f, 0.6f, 0.7f, 0.8f);
-        for (DirectionalLight* light : {static_cast<DirectionalLight*>(&sun), static_cast<DirectionalLight*>(&moon), &plain}) {
+        for (DirectionalLight* light :
+             {static_cast<DirectionalLight*>(&sun), static_cast<DirectionalLight*>(&moon), &plain}) {
             light->SetLightMask(1);
             device->directionalLights.Append(light);
         }
@@ -364,7 +365,8 @@ TEST(ShaderConstantsTest, MatricesMaterialFogAndParameters) {
         UploadMatrices(*device, false);
         GL_CHECK(recorder.Has(CallText("UniformMatrix4fv", {program->uniformLocations[kUniformLocalToProjMatrix], 1})));
         GL_CHECK(!recorder.Has(CallText("UniformMatrix4fv", {program->uniformLocations[kUniformWorldMatrix], 1})));
-        GL_CHECK(!recorder.Has(CallText("UniformMatrix4fv", {program->uniformLocations[kUniformWorldToProjMatrix], 1})));
+        GL_CHECK(
+            !recorder.Has(CallText("UniformMatrix4fv", {program->uniformLocations[kUniformWorldToProjMatrix], 1})));
 
         const uint8_t ambient[4] = {128, 0, 255, 10};
         const uint8_t diffuse[4] = {51, 102, 153, 0};

@@ -18,10 +18,10 @@
 #include "engine/render/gl/GLShaderProgram.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
-#include "tests/support/GLTestWindow.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/BytePatch.h"
 #include "tests/support/FatalChild.h"
+#include "tests/support/GLTestWindow.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -266,7 +266,7 @@ TEST_F(ShaderResourceTest, VersionMustBeNine) {
         std::string bytes = good;
         SetU32(bytes, 4, version);
         ExpectFatalExit(LoadInChild(bytes, "old.qzshader", false),
-                    "ShaderResource: version mismatch (" + std::to_string(version) + " != 9)");
+                        "ShaderResource: version mismatch (" + std::to_string(version) + " != 9)");
     }
 }
 

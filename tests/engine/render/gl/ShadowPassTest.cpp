@@ -149,7 +149,7 @@ TEST(ShadowPassTest, CastersFillTheDepthTargetThatBecomesTheShadowMap) {
         Image* image = depth->ReadPixels();
         uint8_t casterDepth[4];
         uint8_t emptyDepth[4];
-        image->GetPixel(casterDepth, 8, 16);   // b = x: the left half of the map
+        image->GetPixel(casterDepth, 8, 16);  // b = x: the left half of the map
         image->GetPixel(emptyDepth, 24, 16);
         GL_CHECK(casterDepth[0] >= 126 && casterDepth[0] <= 128);
         GL_CHECK_EQ(emptyDepth[0], 255);

@@ -12,9 +12,9 @@
 #include "authoring/TextureFileWriter.h"
 #include "engine/core/Image.h"
 #include "engine/core/Str.h"
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/TextureHandle.h"
 #include "engine/render/TextureResource.h"
@@ -187,8 +187,8 @@ TEST(MkdataTexturesTest, NullInvalidAndIconLoad) {
             ResourceRecord* record = database.AllocRecord(i == 0 ? "null.qztex" : "invalid.qztex");
             auto* texture = static_cast<TextureResource*>(
                 TextureResource::Create(MakeResourceId(kTextureResourceType, database.GetIndex(record))));
-            DataBuffer* data = DataBuffer::Wrap(const_cast<char*>(files[i]->data()),
-                                                static_cast<uint32_t>(files[i]->size()));
+            DataBuffer* data =
+                DataBuffer::Wrap(const_cast<char*>(files[i]->data()), static_cast<uint32_t>(files[i]->size()));
             texture->Load(data);
             data->Release();
             GL_CHECK_EQ(texture->loaded, 1);
@@ -201,9 +201,9 @@ TEST(MkdataTexturesTest, NullInvalidAndIconLoad) {
             if (i == 0) {
                 GL_CHECK_EQ(pixels[0] & pixels[1] & pixels[2] & pixels[3], 255);
             } else {
-                GL_CHECK(pixels[0] == 255 && pixels[1] == 0 && pixels[2] == 255);       // (0, 0) magenta
-                GL_CHECK(pixels[8] == 0 && pixels[9] == 255 && pixels[10] == 0);        // (2, 0) green
-                GL_CHECK(pixels[4 * 4] == 255 && pixels[4 * 4 + 1] == 0);               // (4, 0) magenta again
+                GL_CHECK(pixels[0] == 255 && pixels[1] == 0 && pixels[2] == 255);  // (0, 0) magenta
+                GL_CHECK(pixels[8] == 0 && pixels[9] == 255 && pixels[10] == 0);   // (2, 0) green
+                GL_CHECK(pixels[4 * 4] == 255 && pixels[4 * 4 + 1] == 0);          // (4, 0) magenta again
             }
             texture->Release();
         }

@@ -18,9 +18,9 @@
 #include "authoring/TextureFileWriter.h"
 #include "engine/core/Image.h"
 #include "engine/core/Str.h"
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/render/TextureDecodeDXT.h"
 #include "engine/render/TextureHandle.h"
 #include "engine/render/TextureResource.h"
@@ -29,9 +29,9 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourceType.h"
+#include "tests/support/FatalChild.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/TempDir.h"
-#include "tests/support/FatalChild.h"
 
 namespace {
 
@@ -133,9 +133,8 @@ TEST(TextureResourceTest, FilesOfEachFormatAndStorageUpload) {
         int decodedBytes;  // the same when S3TC is decoded in software
     };
     std::vector<Case> cases;
-    cases.push_back({"rgba raw, two levels, trilinear, clamped",
-                     Def(1, 1, 8, 4, {rgbaRaw, halfRaw}), GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE,
-                     128 + 32, 0});
+    cases.push_back({"rgba raw, two levels, trilinear, clamped", Def(1, 1, 8, 4, {rgbaRaw, halfRaw}),
+                     GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE, 128 + 32, 0});
     cases.back().def.filterMode = 2;
     cases.back().def.wrap = 0;
     cases.push_back({"rgba tga, two levels, nearest", Def(1, 2, 8, 4, {rgbaTga, halfTga}), GL_NEAREST_MIPMAP_NEAREST,
@@ -144,15 +143,18 @@ TEST(TextureResourceTest, FilesOfEachFormatAndStorageUpload) {
     cases.push_back({"565 raw", Def(7, 1, 3, 2, {std::string(12, '\x5a')}), GL_LINEAR, GL_LINEAR, GL_REPEAT, 12, 0});
     cases.push_back({"alpha raw, odd rows", Def(8, 1, 3, 3, {std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9)}),
                      GL_LINEAR, GL_LINEAR, GL_REPEAT, 9, 0});
-    cases.push_back({"luminance raw", Def(9, 1, 5, 1, {std::string(5, '\x40')}), GL_LINEAR, GL_LINEAR, GL_REPEAT, 5, 0});
-    cases.push_back({"luminance-alpha from an rgba tga", Def(10, 2, 8, 4, {rgbaTga}), GL_LINEAR, GL_LINEAR, GL_REPEAT,
-                     64, 0});
-    cases.push_back({"dxt1, bilinear mips", Def(11, 1, 8, 4, {TwoDxt1Blocks(), Dxt1Block(0x07E0, 0, 0),
-                                                               Dxt1Block(0x07E0, 0, 0), Dxt1Block(0x07E0, 0, 0)}),
-                     GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, GL_REPEAT, 16 + 4 + 1 + 0, 128 + 32 + 8 + 4});
-    cases.push_back({"dxt3", Def(12, 1, 4, 4, {Dxt3Block(~0ull, 0xF800, 0, 0)}), GL_LINEAR, GL_LINEAR, GL_REPEAT, 16, 64});
-    cases.push_back({"dxt5", Def(13, 1, 4, 4, {Dxt5Block(255, 0, 0, 0xF800, 0, 0)}), GL_LINEAR, GL_LINEAR, GL_REPEAT,
-                     16, 64});
+    cases.push_back(
+        {"luminance raw", Def(9, 1, 5, 1, {std::string(5, '\x40')}), GL_LINEAR, GL_LINEAR, GL_REPEAT, 5, 0});
+    cases.push_back(
+        {"luminance-alpha from an rgba tga", Def(10, 2, 8, 4, {rgbaTga}), GL_LINEAR, GL_LINEAR, GL_REPEAT, 64, 0});
+    cases.push_back(
+        {"dxt1, bilinear mips",
+         Def(11, 1, 8, 4, {TwoDxt1Blocks(), Dxt1Block(0x07E0, 0, 0), Dxt1Block(0x07E0, 0, 0), Dxt1Block(0x07E0, 0, 0)}),
+         GL_LINEAR_MIPMAP_NEAREST, GL_LINEAR, GL_REPEAT, 16 + 4 + 1 + 0, 128 + 32 + 8 + 4});
+    cases.push_back(
+        {"dxt3", Def(12, 1, 4, 4, {Dxt3Block(~0ull, 0xF800, 0, 0)}), GL_LINEAR, GL_LINEAR, GL_REPEAT, 16, 64});
+    cases.push_back(
+        {"dxt5", Def(13, 1, 4, 4, {Dxt5Block(255, 0, 0, 0xF800, 0, 0)}), GL_LINEAR, GL_LINEAR, GL_REPEAT, 16, 64});
     std::vector<std::string> files;
     for (const Case& c : cases) files.push_back(Build(c.def));
 
@@ -210,7 +212,8 @@ TEST(TextureResourceTest, UploadedPixelsReadBack) {
                 for (int x = 0; x < 8; ++x) {
                     uint8_t expected[4];
                     picture->GetPixel(expected, x, y);
-                    GL_CHECK_EQ(PixelOf(pixels, 8, x, y), PackColor(expected[0], expected[1], expected[2], expected[3]));
+                    GL_CHECK_EQ(PixelOf(pixels, 8, x, y),
+                                PackColor(expected[0], expected[1], expected[2], expected[3]));
                 }
             }
             texture->Release();
@@ -351,19 +354,19 @@ TEST(TextureResourceTest, UnsuitableFormatsAreFatal) {
     };
     for (const Case& c : cases) {
         ExpectFatalExit(RunWithGL([&] {
-                        ResourceManager::GetDatabase().Init(8);
-                        Image image(4, 4, c.imageFormat, c.alpha);
-                        TextureResource::CreateFromImage(image, "bad", c.textureFormat);
-                    }),
-                    c.message);
+                            ResourceManager::GetDatabase().Init(8);
+                            Image image(4, 4, c.imageFormat, c.alpha);
+                            TextureResource::CreateFromImage(image, "bad", c.textureFormat);
+                        }),
+                        c.message);
     }
     std::string pvrtc = Build(Def(26, 1, 4, 4, {std::string(32, '\0')}));
     ExpectFatalExit(RunWithGL([&] {
-                    ResourceManager::GetDatabase().Init(8);
-                    ClearCaps(kGLCapPVRTC);
-                    LoadBytes(NewTexture("p.qztex"), pvrtc);
-                }),
-                "TextureResource: PVRTC not supported");
+                        ResourceManager::GetDatabase().Init(8);
+                        ClearCaps(kGLCapPVRTC);
+                        LoadBytes(NewTexture("p.qztex"), pvrtc);
+                    }),
+                    "TextureResource: PVRTC not supported");
 }
 
 TEST(TextureResourceTest, SubImagesAndUvScale) {

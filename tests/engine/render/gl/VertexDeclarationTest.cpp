@@ -209,10 +209,10 @@ TEST(VertexDeclarationTest, BadLayoutsAreFatal) {
     for (int type : {0, 8, 10, -1}) {
         VertexElement bad = {kVertexUsagePosition, type, 3, 0};
         ExpectFatalRun([&] { VertexDeclaration::Acquire(&bad, 1); },
-                    "VertexBuffer: invalid data type " + std::to_string(type));
+                       "VertexBuffer: invalid data type " + std::to_string(type));
     }
     std::vector<uint8_t> noPosition = Packed({{kVertexUsageIndices, kUByte, 4, 0}});
     ExpectFatalRun([&] { VertexDeclaration::AcquireSkinSource(noPosition.data(), 1); },
-                "VertexBuffer: skin source without a position element");
+                   "VertexBuffer: skin source without a position element");
     ExpectFatalRun([] { VertexDeclaration::FindByType(3); }, "render: failed to find vertex delcaration for type 3");
 }
