@@ -1,0 +1,11 @@
+#include "game/app/FrameTicks.h"
+
+#include "engine/platform/Timer.h"
+
+namespace {
+FrameTickSource g_source = nullptr;
+}  // namespace
+
+int64_t GetFrameTicks() { return g_source != nullptr ? g_source() : GetTicks(); }
+
+void SetFrameTickSource(FrameTickSource source) { g_source = source; }

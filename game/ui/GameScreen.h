@@ -1,0 +1,31 @@
+#pragma once
+// The in-game screen (id 7), on which a level is played. Until levels run
+// here it only keeps whether its pause overlay is open.
+
+#include "game/app/MenuScreen.h"
+
+class GameScreen : public MenuScreen {
+public:
+    GameScreen() : MenuScreen(kMenuGame) {}
+
+    void Init() override {}
+    void Shutdown() override {}
+    void Load() override {}
+    // A level begins with the pause overlay closed.
+    void Start() override { m_pauseOpen = false; }
+    void Stop() override {}
+    void Unload() override {}
+    void Update(float) override {}
+    void PostUpdate(float) override {}
+    void RenderOverlay(bool) override {}
+    // The game runs while the pause overlay is closed.
+    bool IsGameRunning() override { return !m_pauseOpen; }
+
+    // The window lost the focus for the first time: opens the pause overlay.
+    void PauseOnFocusLost();
+    // The application goes to sleep: opens the pause overlay at once.
+    void PauseOnSleep();
+
+private:
+    bool m_pauseOpen = false;
+};

@@ -1,0 +1,3 @@
+#include "game/ui/MenuMusic.h"
+
+void UpdateMenuMusic(float) {}

@@ -1,0 +1,7 @@
+#include "game/ui/ProfileStorageMachine.h"
+
+namespace ProfileStorageMachine {
+
+void Update() {}
+
+}  // namespace ProfileStorageMachine

@@ -1,0 +1,5 @@
+#include "game/zavuzi/PlayerInput.h"
+
+void UpdatePlayerInput(float) {}
+
+void StopSlotRumble(int) {}

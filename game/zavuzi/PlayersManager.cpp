@@ -1,0 +1,3 @@
+#include "game/zavuzi/PlayersManager.h"
+
+void ApplyQueuedPlayerChanges() {}
