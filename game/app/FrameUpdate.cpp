@@ -74,7 +74,7 @@ int UpdateSteps(uint64_t now) {
     }
     float stepTime = static_cast<float>(steps) * kFixedStep;
     if (steps > 0 && state.current != nullptr) state.current->PostUpdate(stepTime);
-    if (!SaveGame::IsLoadPending()) SaveGame::GetStatistics()->gameTime += stepTime;
+    if (!SaveGame::IsLoadPending()) SaveGame::GetStatistics()->totalSeconds += stepTime;
     return steps;
 }
 }  // namespace

@@ -13,6 +13,7 @@
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoTextures.h"
+#include "tools/mkdata/DemoTuning.h"
 #include "tools/mkdata/EngineShaders.h"
 
 int main(int argc, char** argv) {
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoEffects(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: effects: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoTuning(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: tuning: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

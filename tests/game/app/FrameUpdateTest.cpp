@@ -43,7 +43,7 @@ TEST_F(ScreenStackTest, FixedStepsForTheTimeThatPassed) {
         SetUp();
         BringUp({kMenu});
         RecordingMenuScreen& menu = Screen(kMenu);
-        float gameTime = SaveGame::GetStatistics()->gameTime;
+        float gameTime = SaveGame::GetStatistics()->totalSeconds;
         std::vector<float> postUpdates;
         int total = 0;
         for (const Turn& frame : scenario.frames) {
@@ -57,7 +57,7 @@ TEST_F(ScreenStackTest, FixedStepsForTheTimeThatPassed) {
         EXPECT_EQ(menu.steps, total);
         // One post-update per frame that stepped, with the frame's step time.
         EXPECT_EQ(menu.postUpdates, postUpdates);
-        EXPECT_EQ(SaveGame::GetStatistics()->gameTime, gameTime);
+        EXPECT_EQ(SaveGame::GetStatistics()->totalSeconds, gameTime);
     }
 }
 
@@ -82,10 +82,10 @@ TEST_F(ScreenStackTest, ASleepEndsTheStepsAndTheLastWakeSkipsTheSleptSteps) {
             EXPECT_EQ(MenuManager::OnSleep(), 1);
         }
     };
-    float gameTime = SaveGame::GetStatistics()->gameTime;
+    float gameTime = SaveGame::GetStatistics()->totalSeconds;
     EXPECT_EQ(Frame(100000), 2) << "the sleep in the second step ends the run";
     EXPECT_TRUE(menu.postUpdates.empty());
-    EXPECT_EQ(SaveGame::GetStatistics()->gameTime, gameTime) << "no play time for a cut run";
+    EXPECT_EQ(SaveGame::GetStatistics()->totalSeconds, gameTime) << "no play time for a cut run";
 
     // A second sleep needs a second wake.
     EXPECT_EQ(MenuManager::OnSleep(), 2);
