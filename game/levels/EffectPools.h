@@ -9,7 +9,7 @@ class SceneNode;
 
 constexpr int kEffectPoolCount = 2;
 
-// Creates both pools; the first step of the game's start-up.
+// Creates both pools, at game start-up.
 void InitEffectPools();
 // Deletes both pools with every effect in them.
 void ShutdownEffectPools();
