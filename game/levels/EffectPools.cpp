@@ -1,0 +1,45 @@
+#include "game/levels/EffectPools.h"
+
+#include "engine/effects/EffectInstance.h"
+#include "engine/scene/SceneNode.h"
+
+namespace {
+SceneNode* g_pools[kEffectPoolCount] = {};
+}
+
+void InitEffectPools() {
+    for (SceneNode*& pool : g_pools) pool = SceneNode::Create("effects");
+}
+
+void ShutdownEffectPools() {
+    for (SceneNode*& pool : g_pools) {
+        if (pool != nullptr) pool->Release();
+        pool = nullptr;
+    }
+}
+
+void ClearEffectPools() {
+    for (SceneNode* pool : g_pools)
+        if (pool != nullptr) pool->DestroyEffects();
+}
+
+SceneNode* GetEffectPool(int index) {
+    if (index < 0 || index >= kEffectPoolCount) return nullptr;
+    return g_pools[index];
+}
+
+void UpdateEffectPools(float dt) {
+    for (SceneNode* pool : g_pools)
+        if (pool != nullptr) pool->Update(dt);
+}
+
+void DeferEffectRelease(EffectInstance* effect, int pool) {
+    if (effect == nullptr) return;
+    SceneNode* node = GetEffectPool(pool);
+    if (node == nullptr) {
+        delete effect;
+        return;
+    }
+    // At the pool node itself, whose world transform is the identity.
+    node->AttachEffect(effect, kSceneNodeNoAttachment);
+}
