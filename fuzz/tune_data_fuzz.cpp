@@ -9,7 +9,7 @@
 
 #include "authoring/TuneDataWriter.h"
 #include "engine/core/ByteOrder.h"
-#include "engine/platform/DataBuffer.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"

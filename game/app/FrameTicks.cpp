@@ -1,6 +1,6 @@
 #include "game/app/FrameTicks.h"
 
-#include "engine/platform/Timer.h"
+#include "engine/platform/os/Timer.h"
 
 namespace {
 FrameTickSource g_source = nullptr;

@@ -1,6 +1,6 @@
 #include "game/app/FrameUpdate.h"
 
-#include "engine/platform/DebugPanel.h"
+#include "engine/platform/debug/DebugPanel.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/resource/ResourceManager.h"

@@ -1,7 +1,7 @@
 #include "game/app/MenuManager.h"
 
-#include "engine/platform/DebugPanel.h"
-#include "engine/platform/Log.h"
+#include "engine/platform/debug/DebugPanel.h"
+#include "engine/platform/os/Log.h"
 #include "game/app/FrameTicks.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager_local.h"

@@ -1,6 +1,6 @@
 // Carrying out screen requests and finishing the change on a beat.
 
-#include "engine/platform/Log.h"
+#include "engine/platform/os/Log.h"
 #include "game/app/FrameTicks.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager.h"

@@ -1,8 +1,8 @@
 #include "game/tuning/TuneDataResource.h"
 
 #include "engine/core/ByteOrder.h"
-#include "engine/platform/DataBuffer.h"
-#include "engine/platform/FatalError.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/tuning/TuneDataFormat.h"
 #include "game/tuning/TuningLoader.h"

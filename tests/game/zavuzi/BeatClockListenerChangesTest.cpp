@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/Memory.h"
+#include "engine/platform/os/Memory.h"
 #include "game/zavuzi/BeatClock.h"
 #include "tests/game/zavuzi/BeatClockTestSupport.h"
 
