@@ -72,7 +72,14 @@ NotingTemplate::NotingTemplate(int type) : m_type(type) {
 
 void NotingTemplate::Note(const char* operation, BeatInstance* instance, int player) {
     calls.push_back(std::string(operation) + " " + std::to_string(player));
+    callInstances.push_back(instance);
     if (doneOn == operation) instance->SetDone(true);
+}
+
+std::vector<NotingTemplate*> BeatSet::Templates() const {
+    std::vector<NotingTemplate*> templates;
+    for (const auto& t : m_templates) templates.push_back(t.get());
+    return templates;
 }
 
 NotingTemplate* BeatSet::Template(int type) {

@@ -88,6 +88,7 @@ public:
     void OnBlock(BeatInstance* instance, int player) override { Note("Block", instance, player); }
 
     std::vector<std::string> calls;
+    std::vector<const BeatInstance*> callInstances;  // the instance of each call
     std::string doneOn;  // an operation that sets the instance's done flag
 
 private:
@@ -99,6 +100,7 @@ private:
 class BeatSet {
 public:
     NotingTemplate* Template(int type);
+    std::vector<NotingTemplate*> Templates() const;
     // A beat of the type on the layer at (x, y), its box the template's
     // bounds (-0.5, 0, 1, 1): one unit wide, centred, standing on y.
     BeatInstance* Add(PhysicsWorld* physics, int type, int layer, float x, float y);
