@@ -4,10 +4,12 @@
 // changed while the game runs takes effect at the next read.
 
 struct PhysicsTuning {
-    bool debugEnable = false;         // "Debug - Enable"
-    float goombaForgiveness = 0.1f;   // "Beats- Goomba Forgiveness": how far a trampoline top may be above the feet
-    float levelBpm = 160.0f;          // "Timing - LevelBPM": beats per minute of the level being played
-    float levelSpeedX = 4.0f;         // "Timing - LevelSpeedX": run speed in units per beat
+    bool debugEnable = false;  // "Debug - Enable"
+    // "Beats- Goomba Forgiveness": how far a trampoline's top may lie above
+    // the feet of a runner that lands on it.
+    float goombaForgiveness = 0.1f;
+    float levelBpm = 160.0f;   // "Timing - LevelBPM": beats per minute of the level being played
+    float levelSpeedX = 4.0f;  // "Timing - LevelSpeedX": run speed in units per beat
 };
 
 inline PhysicsTuning& GetPhysicsTuning() {

@@ -81,7 +81,8 @@ void RayCastCallback::EndCast() {
     bool haveNearest = m_castNearest.fraction >= 0.0f;
     for (int i = 0; i < kFlagCount; ++i) {
         const RayHit& hit = m_flagHits[i];
-        if (hit.fraction >= 0.0f && (!haveNearest || hit.fraction <= m_castNearest.fraction)) outcome.flags |= 1 << i;
+        if (hit.fraction >= 0.0f && (!haveNearest || hit.fraction <= m_castNearest.fraction))
+            outcome.flags |= 1 << i;
     }
     outcome.railHit = (outcome.flags & kFlagRail) != 0 ? m_flagHits[2] : RayHit();
     if ((outcome.flags & kFlagHit) != 0) hitFlag = true;

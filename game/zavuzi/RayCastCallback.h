@@ -46,12 +46,12 @@ public:
     void BeginCast();
     void EndCast();
 
-    b2Vec2 from = b2Vec2(0.0f, 0.0f);  // start of the last segment, where a caller needs distances
-    b2Vec2 to = b2Vec2(0.0f, 0.0f);    // its end
-    b2Fixture* fixture = nullptr;       // the recorded hit: the nearest kept fixture, null when none
-    b2Vec2 point = b2Vec2(0.0f, 0.0f);  // world point of the recorded hit
-    b2Vec2 normal = b2Vec2(0.0f, 0.0f); // surface normal there, towards the segment's start
-    float fraction = -1.0f;             // along its segment; -1 when nothing is recorded
+    b2Vec2 from = b2Vec2(0.0f, 0.0f);    // start of the last segment, where a caller needs distances
+    b2Vec2 to = b2Vec2(0.0f, 0.0f);      // its end
+    b2Fixture* fixture = nullptr;        // the recorded hit: the nearest kept fixture, null when none
+    b2Vec2 point = b2Vec2(0.0f, 0.0f);   // world point of the recorded hit
+    b2Vec2 normal = b2Vec2(0.0f, 0.0f);  // surface normal there, towards the segment's start
+    float fraction = -1.0f;              // along its segment; -1 when nothing is recorded
     bool hitFlag = false;
     bool wallFlag = false;
 

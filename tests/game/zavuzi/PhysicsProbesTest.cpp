@@ -20,12 +20,12 @@ namespace {
 // One thing of a probe scene.
 struct Item {
     enum Type { kTile, kTurnedTile, kSensorTile, kRail, kBeat, kBody } type;
-    b2Vec2 at;        // tile and body centre, beat placement, rail start
-    b2Vec2 size;      // tile and body half extents; rail: the vector to its end
-    int beatType = 0; // beats
-    int layer = 0;    // beats and bodies
+    b2Vec2 at;                           // tile and body centre, beat placement, rail start
+    b2Vec2 size;                         // tile and body half extents; rail: the vector to its end
+    int beatType = 0;                    // beats
+    int layer = 0;                       // beats and bodies
     uint32_t kind = kPhysicsPlayerBody;  // bodies
-    float angle = 0;  // turned tiles
+    float angle = 0;                     // turned tiles
 };
 
 Item Tile(float x, float y, float hx, float hy) { return Item{Item::kTile, b2Vec2(x, y), b2Vec2(hx, hy)}; }
@@ -84,9 +84,10 @@ public:
                     break;
                 case Item::kBody: {
                     *data = PhysicsUserData{item.kind, nullptr};
-                    b2Body* body = physics->CreateInactiveBox(item.layer, item.at,
-                                                              PhysicsRect{-item.size.x, -item.size.y, item.size.x, item.size.y},
-                                                              b2Vec2(0.0f, 0.0f), data);
+                    b2Body* body = physics->CreateInactiveBox(
+                        item.layer, item.at,
+                        PhysicsRect{-item.size.x, -item.size.y, item.size.x, item.size.y}, b2Vec2(0.0f, 0.0f),
+                        data);
                     body->SetEnabled(true);
                     break;
                 }
@@ -127,6 +128,20 @@ public:
     std::string kinds;
 };
 
+// The probes in the order of the acceptance table's columns.
+std::unique_ptr<RayCastCallback> MakeProbe(int column, PhysicsPlayer* player) {
+    switch (column) {
+        case 0: return std::make_unique<LandingProbe>();
+        case 1: return std::make_unique<SolidProbe>();
+        case 2: return std::make_unique<RailSightProbe>();
+        case 3: return std::make_unique<RailProbe>(player);
+        case 4: return std::make_unique<ObstacleProbe>();
+        case 5: return std::make_unique<BeatSweepProbe>(player);
+        case 6: return std::make_unique<FanProbe>(player);
+        default: return std::make_unique<StompProbe>(player);
+    }
+}
+
 }  // namespace
 
 // One fixture at a time, every probe cast through it: what it records (r),
@@ -141,7 +156,7 @@ TEST_F(PhysicsTest, ProbesAcceptKeepAndFlagByTheirTable) {
     struct Case {
         const char* name;
         Item item;
-        bool sideways;  // cast left to right at y -0.4 instead of straight down at x 0
+        bool sideways;         // cast left to right at y -0.4 instead of straight down at x 0
         const char* expected;  // Landing Solid RailSight Rail Obstacle Sweep Fan Stomp
     } cases[] = {
         {"tile top", Tile(0.0f, -0.5f, 1.0f, 0.5f), false, "rh rh . . w . . r"},
@@ -170,17 +185,7 @@ TEST_F(PhysicsTest, ProbesAcceptKeepAndFlagByTheirTable) {
             player.position = b2Vec2(0.0f, 3.0f);
             b2Vec2 from = c.sideways ? b2Vec2(-3.0f, -0.4f) : b2Vec2(0.0f, 3.0f);
             b2Vec2 to = c.sideways ? b2Vec2(3.0f, -0.4f) : b2Vec2(0.0f, -3.0f);
-            std::unique_ptr<RayCastCallback> probe;
-            switch (probeIndex) {
-                case 0: probe = std::make_unique<LandingProbe>(); break;
-                case 1: probe = std::make_unique<SolidProbe>(); break;
-                case 2: probe = std::make_unique<RailSightProbe>(); break;
-                case 3: probe = std::make_unique<RailProbe>(&player); break;
-                case 4: probe = std::make_unique<ObstacleProbe>(); break;
-                case 5: probe = std::make_unique<BeatSweepProbe>(&player); break;
-                case 6: probe = std::make_unique<FanProbe>(&player); break;
-                default: probe = std::make_unique<StompProbe>(&player); break;
-            }
+            std::unique_ptr<RayCastCallback> probe = MakeProbe(probeIndex, &player);
             probe->from = from;
             probe->to = to;
             ASSERT_TRUE(CastProbe(probe.get(), from, to));
@@ -188,7 +193,8 @@ TEST_F(PhysicsTest, ProbesAcceptKeepAndFlagByTheirTable) {
             if (probe->fixture != nullptr) cell += 'r';
             if (probe->hitFlag) cell += 'h';
             if (probe->wallFlag) cell += 'w';
-            if (auto* sweep = dynamic_cast<BeatSweepProbe*>(probe.get()); sweep && sweep->HasHit()) cell += 'l';
+            if (auto* sweep = dynamic_cast<BeatSweepProbe*>(probe.get()); sweep && sweep->HasHit())
+                cell += 'l';
             if (player.railContact) cell += 'c';
             if (player.fanType != 0) cell += 'f';
             if (!physics->contacts.IsEmpty()) cell += 's';
@@ -204,8 +210,8 @@ TEST_F(PhysicsTest, ProbesAcceptKeepAndFlagByTheirTable) {
 TEST_F(PhysicsTest, OutcomesDoNotDependOnBox2DsReportOrder) {
     // Top to bottom: a type 1 beat (top at 7), a rail at 4, a tile (top at
     // 2), a trampoline below the tile (top at 0). The ray falls from 10 to -10.
-    const std::vector<Item> items = {Beat(1, 0, 0.0f, 6.0f), Rail(-2.0f, 4.0f, 2.0f, 4.0f), Tile(0.0f, 1.5f, 1.0f, 0.5f),
-                                     Beat(27, 0, 0.0f, -1.0f)};
+    const std::vector<Item> items = {Beat(1, 0, 0.0f, 6.0f), Rail(-2.0f, 4.0f, 2.0f, 4.0f),
+                                     Tile(0.0f, 1.5f, 1.0f, 0.5f), Beat(27, 0, 0.0f, -1.0f)};
     const b2Vec2 from(0.0f, 10.0f), to(0.0f, -10.0f);
     const std::string expected =
         "landing 2@7.00 w; obstacle 3@4.00 h; stomp 3@4.00 rail; solid 1@2.00 h; sight 3@4.00 h; "
@@ -224,13 +230,15 @@ TEST_F(PhysicsTest, OutcomesDoNotDependOnBox2DsReportOrder) {
         BeatSweepProbe sweep(&player);
         sweep.from = from;
         sweep.to = to;
-        for (RayCastCallback* probe : std::vector<RayCastCallback*>{&landing, &obstacle, &stomp, &solid, &sight, &sweep})
+        for (RayCastCallback* probe :
+             std::vector<RayCastCallback*>{&landing, &obstacle, &stomp, &solid, &sight, &sweep})
             CastProbe(probe, from, to);
         auto flags = [](const RayCastCallback& p) {
             return std::string(p.hitFlag ? " h" : "") + (p.wallFlag ? " w" : "");
         };
-        std::string actual = "landing " + Recorded(landing) + flags(landing) + "; obstacle " + Recorded(obstacle) +
-                             flags(obstacle) + "; stomp " + Recorded(stomp) + (stomp.railFlag ? " rail" : "") +
+        std::string actual = "landing " + Recorded(landing) + flags(landing) + "; obstacle " +
+                             Recorded(obstacle) + flags(obstacle) + "; stomp " + Recorded(stomp) +
+                             (stomp.railFlag ? " rail" : "") +
                              (physics->contacts.IsEmpty() ? "" : " stomped") + "; solid " + Recorded(solid) +
                              flags(solid) + "; sight " + Recorded(sight) + flags(sight) + "; sweep";
         for (const BeatSweepHit& hit : sweep.hits) {
@@ -305,8 +313,8 @@ TEST_F(PhysicsTest, StompProbeRecordsStompsOnItsLayer) {
                 player.actState = act;
                 StompProbe probe(&player);
                 CastProbe(&probe, b2Vec2(0.0f, 2.0f), b2Vec2(0.0f, 0.5f));
-                std::string what = "type " + std::to_string(type) + ", act " + std::to_string(act) + ", player " +
-                                   std::to_string(playerIndex);
+                std::string what = "type " + std::to_string(type) + ", act " + std::to_string(act) +
+                                   ", player " + std::to_string(playerIndex);
                 if (playerIndex == 0) {
                     EXPECT_FALSE(probe.HasHit()) << what;
                     EXPECT_TRUE(physics->contacts.IsEmpty()) << what;

@@ -33,7 +33,8 @@ std::string ReferencePath(const std::string& name) {
 }
 
 // The log of one run through the map in a fresh physics world.
-std::string RunMap(const std::vector<std::string>& map, bool reversed, const std::vector<ScriptedRun>& runs, int steps) {
+std::string RunMap(const std::vector<std::string>& map, bool reversed, const std::vector<ScriptedRun>& runs,
+                   int steps) {
     CreatePhysicsWorld();
     std::string log;
     {

@@ -100,8 +100,8 @@ BeatInstance* BeatSet::Add(PhysicsWorld* physics, int type, int layer, float x, 
     BeatInstance* instance = AddWithoutBody(type, x, y);
     float r[4];
     instance->GetTemplate()->GetBounds(r);
-    instance->body =
-        physics->CreateKinematicBox(layer, b2Vec2(x, y), PhysicsRect{r[0], r[1], r[2], r[3]}, &instance->contactTag);
+    instance->body = physics->CreateKinematicBox(layer, b2Vec2(x, y), PhysicsRect{r[0], r[1], r[2], r[3]},
+                                                 &instance->contactTag);
     return instance;
 }
 

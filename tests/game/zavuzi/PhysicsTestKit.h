@@ -89,7 +89,7 @@ public:
 
     std::vector<std::string> calls;
     std::vector<const BeatInstance*> callInstances;  // the instance of each call
-    std::string doneOn;  // an operation that sets the instance's done flag
+    std::string doneOn;                              // an operation that sets the instance's done flag
 
 private:
     void Note(const char* operation, BeatInstance* instance, int player);

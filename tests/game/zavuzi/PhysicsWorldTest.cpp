@@ -19,8 +19,8 @@
 namespace {
 
 // The names of both bodies of every touching contact, in name order.
-std::vector<std::pair<std::string, std::string>> TouchingPairs(b2World* world,
-                                                               const std::map<const b2Body*, std::string>& names) {
+std::vector<std::pair<std::string, std::string>> TouchingPairs(
+    b2World* world, const std::map<const b2Body*, std::string>& names) {
     std::vector<std::pair<std::string, std::string>> pairs;
     for (b2Contact* c = world->GetContactList(); c != nullptr; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
@@ -74,9 +74,9 @@ TEST_F(PhysicsTest, LayerTableAsAMatrixOfBodyPairs) {
     b2Body* rail = physics->CreateSplineChain(&path, &railData);
 
     const std::vector<std::pair<const b2Body*, std::string>> bodies = {
-        {p0.body, "P0body"}, {p0.hitBox, "P0box"}, {p1.body, "P1body"}, {p1.hitBox, "P1box"},
-        {beat0a->body, "beat0a"}, {beat0b->body, "beat0b"}, {beat1->body, "beat1"}, {tile, "tile"},
-        {rail, "rail"}};
+        {p0.body, "P0body"},    {p0.hitBox, "P0box"},     {p1.body, "P1body"},
+        {p1.hitBox, "P1box"},   {beat0a->body, "beat0a"}, {beat0b->body, "beat0b"},
+        {beat1->body, "beat1"}, {tile, "tile"},           {rail, "rail"}};
     std::map<const b2Body*, std::string> names(bodies.begin(), bodies.end());
     physics->Step(1.0f / 60.0f);
 
@@ -161,8 +161,9 @@ TEST_F(PhysicsTest, WallBonksWhicheverFixtureBox2DMadeA) {
             ScriptedPlayer player(0);
             PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
             if (tileFirst) physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &c.box, 1, &tileData);
-            b2Body* hitBox = physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), PhysicsRect{-0.25f, 0.0f, 0.25f, 1.0f},
-                                                        b2Vec2(0.0f, 0.5f), &player.hitBoxData.base);
+            b2Body* hitBox =
+                physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), PhysicsRect{-0.25f, 0.0f, 0.25f, 1.0f},
+                                           b2Vec2(0.0f, 0.5f), &player.hitBoxData.base);
             hitBox->SetEnabled(true);
             if (!tileFirst) physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &c.box, 1, &tileData);
             physics->Step(1.0f / 60.0f);
@@ -170,7 +171,8 @@ TEST_F(PhysicsTest, WallBonksWhicheverFixtureBox2DMadeA) {
             ASSERT_NE(contact, nullptr) << c.name;
             // Box2D makes the fixture of the lower proxy A: here the one made first.
             ASSERT_EQ(contact->GetFixtureA()->GetBody() == hitBox, !tileFirst) << c.name;
-            EXPECT_EQ(player.hit, c.bonk) << c.name << (tileFirst ? ", tile made first" : ", player made first");
+            EXPECT_EQ(player.hit, c.bonk)
+                << c.name << (tileFirst ? ", tile made first" : ", player made first");
             EXPECT_EQ(player.bonk[kBonkProbe], c.bonk) << c.name;
         }
     }
@@ -192,8 +194,8 @@ TEST_F(PhysicsTest, WallTestReadsOnlyTheManifoldPointsThereAre) {
         player.body->SetEnabled(false);
         PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
         const float half = 0.5f, diagonal = 0.70710678f;
-        AddTurnedTile(physics->world, &tileData, b2Vec2(0.25f + diagonal - 0.01f, 5.0f + c.cornerAboveFeet), half,
-                      b2_pi / 4.0f);
+        AddTurnedTile(physics->world, &tileData, b2Vec2(0.25f + diagonal - 0.01f, 5.0f + c.cornerAboveFeet),
+                      half, b2_pi / 4.0f);
         physics->Step(1.0f / 60.0f);
         b2Contact* contact = physics->world->GetContactList();
         ASSERT_NE(contact, nullptr);
@@ -214,20 +216,13 @@ TEST_F(PhysicsTest, TouchBeatByBeatType) {
         int fanType;
         bool hit;
     } cases[] = {
-        {27, 0.05f, 0.1f, false, false, 1, 0, false},
-        {27, 0.2f, 0.1f, false, false, 0, 0, true},
-        {27, 0.2f, 0.3f, false, false, 1, 0, false},
-        {28, 0.05f, 0.1f, false, false, 2, 0, false},
-        {28, 0.2f, 0.1f, false, false, 0, 0, true},
-        {62, 0.9f, 0.1f, false, false, 1, 0, false},
-        {62, 1.1f, 0.1f, false, false, 0, 0, true},
-        {35, 0.5f, 0.1f, false, false, 0, 35, false},
-        {36, 0.5f, 0.1f, false, false, 0, 36, false},
-        {37, 0.5f, 0.1f, false, false, 0, 37, false},
-        {2, 2.0f, 0.1f, false, false, 0, 0, false},
-        {1, 2.0f, 0.1f, false, false, 0, 0, false},
-        {27, 0.2f, 0.1f, true, false, 0, 0, true},
-        {27, 0.05f, 0.1f, false, true, 0, 0, false},
+        {27, 0.05f, 0.1f, false, false, 1, 0, false}, {27, 0.2f, 0.1f, false, false, 0, 0, true},
+        {27, 0.2f, 0.3f, false, false, 1, 0, false},  {28, 0.05f, 0.1f, false, false, 2, 0, false},
+        {28, 0.2f, 0.1f, false, false, 0, 0, true},   {62, 0.9f, 0.1f, false, false, 1, 0, false},
+        {62, 1.1f, 0.1f, false, false, 0, 0, true},   {35, 0.5f, 0.1f, false, false, 0, 35, false},
+        {36, 0.5f, 0.1f, false, false, 0, 36, false}, {37, 0.5f, 0.1f, false, false, 0, 37, false},
+        {2, 2.0f, 0.1f, false, false, 0, 0, false},   {1, 2.0f, 0.1f, false, false, 0, 0, false},
+        {27, 0.2f, 0.1f, true, false, 0, 0, true},    {27, 0.05f, 0.1f, false, true, 0, 0, false},
         {35, 0.5f, 0.1f, false, true, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -239,8 +234,8 @@ TEST_F(PhysicsTest, TouchBeatByBeatType) {
         player.respawnIssued = c.respawning;
         GetPhysicsTuning().goombaForgiveness = c.forgiveness;
         TouchBeat(&player, beat);
-        std::string what = "type " + std::to_string(c.type) + ", feet " + std::to_string(c.feetBelowTop) +
-                           " below the top";
+        std::string what =
+            "type " + std::to_string(c.type) + ", feet " + std::to_string(c.feetBelowTop) + " below the top";
         EXPECT_EQ(player.bounceType, c.bounceType) << what;
         EXPECT_EQ(player.bounceInstance, c.bounceType != 0 ? beat : nullptr) << what;
         EXPECT_EQ(player.fanType, c.fanType) << what;
@@ -312,7 +307,8 @@ TEST_F(PhysicsTest, BuildersPlaceTheirBoxes) {
     EXPECT_EQ(physics->CreateTileBody(b2Vec2(0.0f, 0.0f), boxes, 0, &tileData)->GetFixtureList(), nullptr);
 
     PhysicsUserData beatData{kPhysicsBeat, nullptr};
-    b2Body* beat = physics->CreateKinematicBox(1, b2Vec2(5.0f, 0.0f), PhysicsRect{2.0f, 0.5f, 3.0f, 1.5f}, &beatData);
+    b2Body* beat =
+        physics->CreateKinematicBox(1, b2Vec2(5.0f, 0.0f), PhysicsRect{2.0f, 0.5f, 3.0f, 1.5f}, &beatData);
     EXPECT_EQ(beat->GetType(), b2_kinematicBody);
     EXPECT_TRUE(beat->IsEnabled());
     b2AABB aabb = beat->GetFixtureList()->GetAABB(0);
@@ -334,9 +330,11 @@ TEST_F(PhysicsTest, BuildersPlaceTheirBoxes) {
 TEST_F(PhysicsTest, PlayerBoxWithoutAreaIsLeftOut) {
     CapturedLog log;
     ScriptedPlayer player(0);
-    const PhysicsRect flat[] = {{0.25f, 0.0f, 0.25f, 1.0f}, {0.0f, 0.5f, 1.0f, 0.5f}, {0.5f, 0.0f, 0.0f, 1.0f}};
+    const PhysicsRect flat[] = {
+        {0.25f, 0.0f, 0.25f, 1.0f}, {0.0f, 0.5f, 1.0f, 0.5f}, {0.5f, 0.0f, 0.0f, 1.0f}};
     for (const PhysicsRect& r : flat) {
-        b2Body* body = physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), r, b2Vec2(0.0f, 0.0f), &player.bodyData);
+        b2Body* body =
+            physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), r, b2Vec2(0.0f, 0.0f), &player.bodyData);
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->GetFixtureList(), nullptr);
         body->SetEnabled(true);
@@ -356,7 +354,7 @@ TEST_F(PhysicsTest, PlayerBoxWithoutAreaIsLeftOut) {
 // it is done, skips beats without a body and empties both lists.
 TEST_F(PhysicsTest, DispatchBeatContactsByCode) {
     struct Case {
-        int code;            // -1: a record of the second list
+        int code;  // -1: a record of the second list
         int player;
         const char* doneOn;  // the hook that settles the beat
         bool withoutBody, doneBefore;
@@ -376,7 +374,8 @@ TEST_F(PhysicsTest, DispatchBeatContactsByCode) {
     ScriptedPlayer players[2] = {ScriptedPlayer(0), ScriptedPlayer(1)};
     for (const Case& c : cases) {
         BeatSet beats;
-        BeatInstance* beat = c.withoutBody ? beats.AddWithoutBody(2, 0.0f, 0.0f) : beats.Add(physics, 2, 0, 0.0f, 0.0f);
+        BeatInstance* beat =
+            c.withoutBody ? beats.AddWithoutBody(2, 0.0f, 0.0f) : beats.Add(physics, 2, 0, 0.0f, 0.0f);
         static_cast<NotingTemplate*>(beat->GetTemplate())->doneOn = c.doneOn;
         beat->SetDone(c.doneBefore);
         ContactRecord record;

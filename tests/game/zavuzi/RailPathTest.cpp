@@ -70,7 +70,8 @@ TEST(RailPath, BendsKeepVerticesAndGentleCurvesMerge) {
     } bends[] = {{1.5f, false}, {4.0f, true}, {30.0f, true}};
     for (const Case& c : bends) {
         float a = c.degrees * b2_pi / 180.0f;
-        std::vector<b2Vec2> chain = Sampled({b2Vec2(0, 0), b2Vec2(10, 0), b2Vec2(10 + 10 * std::cos(a), 10 * std::sin(a))});
+        std::vector<b2Vec2> chain =
+            Sampled({b2Vec2(0, 0), b2Vec2(10, 0), b2Vec2(10 + 10 * std::cos(a), 10 * std::sin(a))});
         EXPECT_EQ(chain.size() > 2, c.kept) << c.degrees << " degrees: " << chain.size() << " vertices";
     }
 
@@ -95,13 +96,14 @@ TEST(RailPath, BendsKeepVerticesAndGentleCurvesMerge) {
 // Samples within 0.005 of the one kept before them are dropped: no edge is
 // shorter, and the rail body is built without Box2D objecting.
 TEST_F(PhysicsTest, NearSamplesAreDropped) {
-    std::vector<b2Vec2> knots = {b2Vec2(0, 0), b2Vec2(0.002f, 0.003f), b2Vec2(2, 0), b2Vec2(2.001f, 0.004f),
-                                 b2Vec2(4, 1), b2Vec2(4.003f, 1)};
+    std::vector<b2Vec2> knots = {b2Vec2(0, 0),           b2Vec2(0.002f, 0.003f), b2Vec2(2, 0),
+                                 b2Vec2(2.001f, 0.004f), b2Vec2(4, 1),           b2Vec2(4.003f, 1)};
     PathSpline path = MakeSpline(knots);
     DynArray<b2Vec2> samples;
     SampleRailPath(path, &samples);
     ASSERT_GE(samples.Num(), 2);
-    for (int i = 0; i + 1 < samples.Num(); ++i) EXPECT_GE(b2Distance(samples[i], samples[i + 1]), 0.005f) << i;
+    for (int i = 0; i + 1 < samples.Num(); ++i)
+        EXPECT_GE(b2Distance(samples[i], samples[i + 1]), 0.005f) << i;
 
     PhysicsUserData railData{kPhysicsRail, &path};
     b2Body* rail = physics->CreateSplineChain(&path, &railData);

@@ -23,12 +23,23 @@ bool IsRail(char c) { return c == '=' || c == '/' || c == '\\'; }
 
 int BeatType(char c) {
     switch (c) {
-        case 'b': case 'B': return 1;
-        case 'o': case 'O': return 2;
-        case 't': case 'T': return 27;
-        case 'u': case 'U': return 28;
-        case 'f': case 'F': return 35;
-        default: return 0;
+        case 'b':
+        case 'B':
+            return 1;
+        case 'o':
+        case 'O':
+            return 2;
+        case 't':
+        case 'T':
+            return 27;
+        case 'u':
+        case 'U':
+            return 28;
+        case 'f':
+        case 'F':
+            return 35;
+        default:
+            return 0;
     }
 }
 
@@ -68,8 +79,10 @@ void TextLevel::AddTiles(std::vector<std::function<void()>>* builds) {
                 Cell cell = todo.back();
                 todo.pop_back();
                 cells.push_back(cell);
-                const Cell next[4] = {{cell.row - 1, cell.column}, {cell.row + 1, cell.column},
-                                      {cell.row, cell.column - 1}, {cell.row, cell.column + 1}};
+                const Cell next[4] = {{cell.row - 1, cell.column},
+                                      {cell.row + 1, cell.column},
+                                      {cell.row, cell.column - 1},
+                                      {cell.row, cell.column + 1}};
                 for (const Cell& n : next) {
                     if (At(n.row, n.column) != '#' || seen[n.row][n.column] != ' ') continue;
                     seen[n.row][n.column] = 'x';
@@ -85,8 +98,9 @@ void TextLevel::AddTiles(std::vector<std::function<void()>>* builds) {
             std::vector<PhysicsBox> boxes;
             for (int row = 0; row < height; ++row) {
                 for (int col = 0; col < static_cast<int>(m_rows[row].size()); ++col) {
-                    bool inComponent = std::any_of(cells.begin(), cells.end(),
-                                                   [&](const Cell& x) { return x.row == row && x.column == col; });
+                    bool inComponent = std::any_of(cells.begin(), cells.end(), [&](const Cell& x) {
+                        return x.row == row && x.column == col;
+                    });
                     if (!inComponent || At(row, col - 1) == '#') continue;
                     int end = col;
                     while (At(row, end) == '#') ++end;
@@ -96,7 +110,8 @@ void TextLevel::AddTiles(std::vector<std::function<void()>>* builds) {
                 }
             }
             builds->push_back([this, origin, boxes] {
-                GetPhysicsWorld()->CreateTileBody(origin, boxes.data(), static_cast<int>(boxes.size()), &m_tileData);
+                GetPhysicsWorld()->CreateTileBody(origin, boxes.data(), static_cast<int>(boxes.size()),
+                                                  &m_tileData);
             });
         }
     }
@@ -129,9 +144,11 @@ void TextLevel::AddRails(std::vector<std::function<void()>>* builds) {
                 if (IsRail(At(before, c - 1)) && end(before, c - 1) == start(r, c)) continues = true;
             if (continues) continue;
             std::vector<b2Vec2> knots = {start(r, c)};
-            for (int row = r, col = c; row >= 0; row = following(++col, knots.back())) knots.push_back(end(row, col));
+            for (int row = r, col = c; row >= 0; row = following(++col, knots.back()))
+                knots.push_back(end(row, col));
             m_rails.push_back(std::make_unique<PathSpline>(MakeSpline(knots)));
-            m_railData.push_back(std::make_unique<PhysicsUserData>(PhysicsUserData{kPhysicsRail, m_rails.back().get()}));
+            m_railData.push_back(
+                std::make_unique<PhysicsUserData>(PhysicsUserData{kPhysicsRail, m_rails.back().get()}));
             m_railColumns.push_back(c);
             PathSpline* path = m_rails.back().get();
             PhysicsUserData* data = m_railData.back().get();
@@ -184,11 +201,16 @@ int ActAt(const std::string& acts, int step) {
     if (acts.empty()) return kActStateIdle;
     char c = acts[std::min(static_cast<size_t>(step), acts.size() - 1)];
     switch (c) {
-        case 's': return kActStateSliding;
-        case 'k': return kActStateKicking;
-        case 'b': return kActStateBlocking;
-        case 'x': return kActStateSlideKicking;
-        default: return kActStateIdle;
+        case 's':
+            return kActStateSliding;
+        case 'k':
+            return kActStateKicking;
+        case 'b':
+            return kActStateBlocking;
+        case 'x':
+            return kActStateSlideKicking;
+        default:
+            return kActStateIdle;
     }
 }
 
@@ -232,7 +254,8 @@ void Move(Runner* runner, const TextLevel& level) {
     float d = centre + target.y - ny;
     if (std::fabs(d) < 0.5f) d *= 2.0f;
     StompProbe snap(&p);
-    if (CastProbe(&snap, b2Vec2(target.x, ny + d), b2Vec2(target.x, ny)) && snap.HasHit() && p.velocity.y <= 0.0f) {
+    if (CastProbe(&snap, b2Vec2(target.x, ny + d), b2Vec2(target.x, ny)) && snap.HasHit() &&
+        p.velocity.y <= 0.0f) {
         ny = snap.point.y;
         p.velocity.y = 0.0f;
         p.grounded = true;
@@ -259,9 +282,9 @@ void ProbeAfterStep(Runner* runner) {
         sweep.to = b2Vec2(p.position.x, centre + direction * (hh + kMissThreshold));
         CastProbe(&sweep, sweep.from, sweep.to);
         for (const BeatSweepHit& hit : sweep.hits) {
-            bool touched = std::any_of(physics->contacts.begin(), physics->contacts.end(), [&](const ContactRecord& r) {
-                return r.instance == hit.instance && r.player == &p;
-            });
+            bool touched = std::any_of(
+                physics->contacts.begin(), physics->contacts.end(),
+                [&](const ContactRecord& r) { return r.instance == hit.instance && r.player == &p; });
             if (touched) continue;
             ContactRecord record;
             record.instance = hit.instance;
@@ -312,25 +335,30 @@ std::string RunThrough(const TextLevel& level, const std::vector<ScriptedRun>& r
             std::vector<std::string>& events = runner.events;
             std::string contacts, hits;
             for (const ContactRecord& r : physics->contacts)
-                if (r.player == &p) contacts += " " + level.BeatName(r.instance) + ":" + std::to_string(r.code);
+                if (r.player == &p)
+                    contacts += " " + level.BeatName(r.instance) + ":" + std::to_string(r.code);
             for (const ContactRecord& r : physics->hits)
                 if (r.player == &p) hits += " " + level.BeatName(r.instance) + Format(":%.2f", r.distance);
             if (!contacts.empty()) events.push_back("contacts" + contacts);
             if (!hits.empty()) events.push_back("passes" + hits);
             // Rails are noted when the runner meets or leaves one.
             const void* rail = p.railContact ? p.railObject : nullptr;
-            if (rail != runner.rail) events.push_back(rail != nullptr ? level.RailName(rail) : "off the rail");
+            if (rail != runner.rail)
+                events.push_back(rail != nullptr ? level.RailName(rail) : "off the rail");
             runner.rail = rail;
             if (p.bounceType != 0) {
-                events.push_back("bounce " + std::to_string(p.bounceType) + " " + level.BeatName(p.bounceInstance));
+                events.push_back("bounce " + std::to_string(p.bounceType) + " " +
+                                 level.BeatName(p.bounceInstance));
                 runner.bouncePending = true;
             }
-            if (p.fanType != 0) events.push_back(Format("fan %.2f ", p.fanHeight) + level.BeatName(p.fanInstance));
+            if (p.fanType != 0)
+                events.push_back(Format("fan %.2f ", p.fanHeight) + level.BeatName(p.fanInstance));
             if (!p.grounded && p.velocity.y < 0.0f) {
                 LandingProbe landing;
                 ProbeLanding(&landing, p, -7.2f);
                 if (landing.hitFlag || landing.wallFlag) {
-                    events.push_back(std::string("landing ") + (landing.hitFlag ? "h" : "") + (landing.wallFlag ? "w" : "") +
+                    events.push_back(std::string("landing ") + (landing.hitFlag ? "h" : "") +
+                                     (landing.wallFlag ? "w" : "") +
                                      Format(" %.3f,%.3f", landing.point.x, landing.point.y));
                 }
             }
@@ -352,11 +380,13 @@ std::string RunThrough(const TextLevel& level, const std::vector<ScriptedRun>& r
         }
         DispatchBeatContacts();
         std::vector<NotingTemplate*> templates = level.beats.Templates();
-        std::sort(templates.begin(), templates.end(),
-                  [](const NotingTemplate* a, const NotingTemplate* b) { return a->GetType() < b->GetType(); });
+        std::sort(templates.begin(), templates.end(), [](const NotingTemplate* a, const NotingTemplate* b) {
+            return a->GetType() < b->GetType();
+        });
         std::string calls;
         for (NotingTemplate* t : templates) {
-            for (size_t i = 0; i < t->calls.size(); ++i) calls += " " + t->calls[i] + " " + level.BeatName(t->callInstances[i]);
+            for (size_t i = 0; i < t->calls.size(); ++i)
+                calls += " " + t->calls[i] + " " + level.BeatName(t->callInstances[i]);
             t->calls.clear();
             t->callInstances.clear();
         }

@@ -78,7 +78,8 @@ TEST_F(PhysicsTest, ProbeLandingCastsTwoSegments) {
     // points every 0.356 give 7 and then 6.
     ASSERT_EQ(trace.size(), 13u);
     const float spacing = kRunSpeed / 30.0f;
-    const b2Vec2 end0(13.0f * kRunSpeed / 60.0f, DropAfter(13)), end1(24.0f * kRunSpeed / 60.0f, DropAfter(24));
+    const b2Vec2 end0(13.0f * kRunSpeed / 60.0f, DropAfter(13)),
+        end1(24.0f * kRunSpeed / 60.0f, DropAfter(24));
     for (size_t i = 0; i < trace.size(); ++i) {
         bool first = i < 7;
         b2Vec2 a = first ? b2Vec2(0.0f, 0.0f) : end0, b = first ? end0 : end1;
@@ -113,7 +114,9 @@ TEST_F(PhysicsTest, ProbeLandingCastsTwoSegments) {
 TEST_F(PhysicsTest, ProbeGroundCastsFourSegments) {
     ScriptedPlayer player(0);
     player.position = b2Vec2(0.0f, 70.0f);
-    auto at = [](int steps) { return b2Vec2(static_cast<float>(steps) * kRunSpeed / 60.0f, 70.0f + DropAfter(steps)); };
+    auto at = [](int steps) {
+        return b2Vec2(static_cast<float>(steps) * kRunSpeed / 60.0f, 70.0f + DropAfter(steps));
+    };
     struct Case {
         float floorDepth;  // below the player; 0 for none
         int fromSteps, toSteps;
@@ -160,7 +163,8 @@ TEST_F(PhysicsTest, FallsThatNeverGetThereReportNothing) {
         ProbeLanding(&landing, player, -7.2f);
         ProbeGround(&ground, player, -64.0f);
         for (const LandingProbe* probe : {&landing, &ground}) {
-            EXPECT_FALSE(probe->hitFlag || probe->wallFlag) << "vy " << c.velocity.y << ", g " << c.acceleration.y;
+            EXPECT_FALSE(probe->hitFlag || probe->wallFlag)
+                << "vy " << c.velocity.y << ", g " << c.acceleration.y;
             EXPECT_EQ(probe->fraction, -1.0f);
         }
     }
@@ -181,5 +185,6 @@ TEST_F(PhysicsTest, ProbeTraceKeepsItsLastPoints) {
     EXPECT_EQ(ring.points.Num(), 128);
     // 20 calls of 13 points: the newest is the last point of the last call.
     EXPECT_EQ(ring.head, (127 + 20 * 13) % 128);
-    EXPECT_NEAR(ring.points[ring.head].x, 1900.0f + 13.0f * kRunSpeed / 60.0f + 5.0f * kRunSpeed / 30.0f, 1e-3f);
+    EXPECT_NEAR(ring.points[ring.head].x, 1900.0f + 13.0f * kRunSpeed / 60.0f + 5.0f * kRunSpeed / 30.0f,
+                1e-3f);
 }
