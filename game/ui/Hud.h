@@ -4,11 +4,7 @@
 namespace Hud {
 
 // Shows the popup of reward 0 to 89 with its text, unless a reward popup is
-// already showing.
+// already showing. The save game reaches it through its reward notice hook.
 void ShowRewardPopup(int reward);
-
-// For tests: told of every reward ShowRewardPopup is asked to show; null for none.
-using RewardPopupObserver = void (*)(int reward);
-void SetRewardPopupObserver(RewardPopupObserver observer);
 
 }  // namespace Hud

@@ -11,7 +11,7 @@
 #include "game/save/Achievements.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameImage.h"
-#include "game/ui/Hud.h"
+#include "game/save/RewardNotice.h"
 #include "game/zavuzi/CharacterList.h"
 
 class SaveFixture : public testing::Test {
@@ -22,11 +22,11 @@ protected:
         CreateCharacterList(costumes, 14);
         Popups().clear();
         Achievements().clear();
-        Hud::SetRewardPopupObserver([](int reward) { Popups().push_back(reward); });
+        SetRewardNoticeHook([](int reward) { Popups().push_back(reward); });
         SetAchievementObserver([](int number) { Achievements().push_back(number); });
     }
     void TearDown() override {
-        Hud::SetRewardPopupObserver(nullptr);
+        SetRewardNoticeHook(nullptr);
         SetAchievementObserver(nullptr);
         DestroyCharacterList();
         ResetSaveGameData(*SaveGame::GetData());
