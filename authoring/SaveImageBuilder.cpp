@@ -43,8 +43,7 @@ void SaveImageBuilder::PatchU8(size_t offset, uint8_t value) {
 
 void SaveImageBuilder::PatchU32(size_t offset, uint32_t value) {
     if (offset > m_bytes.size() || m_bytes.size() - offset < 4) return;
-    for (int i = 0; i < 4; ++i)
-        m_bytes[offset + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) m_bytes[offset + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
 void SaveImageBuilder::PatchU64(size_t offset, uint64_t value) {
@@ -61,17 +60,13 @@ void SaveImageBuilder::PatchF32(size_t offset, float value) {
 
 size_t SaveImageBuilder::WorldOffset(int w) { return kWorldsOffset + static_cast<size_t>(w) * kWorldSize; }
 
-size_t SaveImageBuilder::LevelOffset(int w, int l) {
-    return WorldOffset(w) + 4 + static_cast<size_t>(l) * kLevelSize;
-}
+size_t SaveImageBuilder::LevelOffset(int w, int l) { return WorldOffset(w) + 4 + static_cast<size_t>(l) * kLevelSize; }
 
 size_t SaveImageBuilder::LevelResultOffset(int w, int l, int d) {
     return LevelOffset(w, l) + 4 + static_cast<size_t>(d) * kResultSize;
 }
 
-size_t SaveImageBuilder::CharacterOffset(int c) {
-    return kCharactersOffset + static_cast<size_t>(c) * kCharacterSize;
-}
+size_t SaveImageBuilder::CharacterOffset(int c) { return kCharactersOffset + static_cast<size_t>(c) * kCharacterSize; }
 
 std::string SaveImageBuilder::Build() const {
     std::string bytes = m_bytes;

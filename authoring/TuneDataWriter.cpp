@@ -20,9 +20,7 @@ bool TuneDataWriter::SetWord(int32_t offset, uint32_t word) {
     return true;
 }
 
-bool TuneDataWriter::SetInt(int32_t offset, int32_t value) {
-    return SetWord(offset, static_cast<uint32_t>(value));
-}
+bool TuneDataWriter::SetInt(int32_t offset, int32_t value) { return SetWord(offset, static_cast<uint32_t>(value)); }
 
 bool TuneDataWriter::SetFloat(int32_t offset, float value) {
     uint32_t bits;

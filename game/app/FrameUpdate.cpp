@@ -1,8 +1,8 @@
 #include "game/app/FrameUpdate.h"
 
-#include "engine/platform/debug/DebugPanel.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServices.h"
+#include "engine/platform/debug/DebugPanel.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/app/FrameTicks.h"
 #include "game/app/LoadingOverlay.h"

@@ -144,8 +144,7 @@ void OnWake() {
         uint64_t now = static_cast<uint64_t>(GetFrameTicks());
         float slept = static_cast<float>(static_cast<double>(now - g_state.stepClock) / 1000000.0);
         int frames = static_cast<int>(slept / kStep);
-        if (frames > 0)
-            g_state.stepClock += static_cast<uint64_t>(static_cast<float>(frames) * kStep * 1000000.0f);
+        if (frames > 0) g_state.stepClock += static_cast<uint64_t>(static_cast<float>(frames) * kStep * 1000000.0f);
         // The beat clock must not get the whole sleep as one frame.
         g_state.frameClock = now;
     }

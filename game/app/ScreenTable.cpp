@@ -30,14 +30,30 @@ EmptyScreen g_metronomeTestScreen(kMenuMetronomeTest);
 EmptyScreen g_loginScreen(kMenuLogin);
 
 MenuScreen* g_screens[kMenuNone] = {
-    &g_bootScreen,         &g_productsScreen,        &g_splashScreen,
-    &g_mainMenuScreen,     &g_worldMapScreen,        &g_levelMapScreen,
-    &g_cutsceneScreen,     &g_gameScreen,            &g_levelResultsScreen,
-    &g_titleScreen,        &g_creditsScreen,         &g_optionsScreen,
-    &g_statsScreen,        &g_settingsScreen,        &g_rewardsScreen,
-    &g_leaderboardsScreen, &g_keyPalaceUnlockScreen, &g_characterUnlockedScreen,
-    nullptr,               &g_brightnessScreen,      &g_autosaveNotificationScreen,
-    &g_characterSelectScreen, &g_metronomeTestScreen, &g_loginScreen,
+    &g_bootScreen,
+    &g_productsScreen,
+    &g_splashScreen,
+    &g_mainMenuScreen,
+    &g_worldMapScreen,
+    &g_levelMapScreen,
+    &g_cutsceneScreen,
+    &g_gameScreen,
+    &g_levelResultsScreen,
+    &g_titleScreen,
+    &g_creditsScreen,
+    &g_optionsScreen,
+    &g_statsScreen,
+    &g_settingsScreen,
+    &g_rewardsScreen,
+    &g_leaderboardsScreen,
+    &g_keyPalaceUnlockScreen,
+    &g_characterUnlockedScreen,
+    nullptr,
+    &g_brightnessScreen,
+    &g_autosaveNotificationScreen,
+    &g_characterSelectScreen,
+    &g_metronomeTestScreen,
+    &g_loginScreen,
 };
 
 bool InTable(MenuId id) { return id >= 0 && id < kMenuNone; }

@@ -8,8 +8,7 @@ class b2Body;
 
 class BeatInstance {
 public:
-    explicit BeatInstance(BeatTemplate* beatTemplate)
-        : contactTag{kPhysicsBeat, this}, m_template(beatTemplate) {}
+    explicit BeatInstance(BeatTemplate* beatTemplate) : contactTag{kPhysicsBeat, this}, m_template(beatTemplate) {}
     BeatInstance(const BeatInstance&) = delete;
     BeatInstance& operator=(const BeatInstance&) = delete;
 

@@ -14,17 +14,14 @@ void DispatchBeatContacts() {
         BeatInstance* instance = record.instance;
         if (instance->body == nullptr) continue;
         int player = record.player->GetIndex();
-        if (!instance->IsDone() && record.code == kContactCodeBody)
-            record.beatTemplate->OnBlock(instance, player);
-        if (!instance->IsDone() && record.code == kContactCodeKick)
-            record.beatTemplate->OnKick(instance, player);
+        if (!instance->IsDone() && record.code == kContactCodeBody) record.beatTemplate->OnBlock(instance, player);
+        if (!instance->IsDone() && record.code == kContactCodeKick) record.beatTemplate->OnKick(instance, player);
         if (!instance->IsDone()) record.beatTemplate->OnContact(instance, player);
     }
     physics->contacts.Empty();
     for (int i = 0; i < physics->hits.Num(); ++i) {
         ContactRecord record = physics->hits[i];
-        if (!record.instance->IsDone())
-            record.beatTemplate->OnHit(record.instance, record.player->GetIndex());
+        if (!record.instance->IsDone()) record.beatTemplate->OnHit(record.instance, record.player->GetIndex());
     }
     physics->hits.Empty();
 }

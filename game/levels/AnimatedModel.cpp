@@ -47,9 +47,7 @@ void AnimatedModel::LoadFromScene(SceneResource* scene, uint32_t recordIndex) {
     node->Release();
 }
 
-void AnimatedModel::Bind(SceneModelNode* node) {
-    BindNode(node, node != nullptr ? node->GetName() : "");
-}
+void AnimatedModel::Bind(SceneModelNode* node) { BindNode(node, node != nullptr ? node->GetName() : ""); }
 
 void AnimatedModel::BindNode(SceneModelNode* node, const char* sceneName) {
     // The new reference first: the node bound already must not go.

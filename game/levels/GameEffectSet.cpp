@@ -6,7 +6,7 @@
 namespace {
 
 const char* const kEffectNames[kGameEffectCount] = {
-    "Trail", "Collect", "ModeUp", "ChallengeStart", "ChallengeComplete",
+    "Trail", "Collect",     "ModeUp",       "ChallengeStart", "ChallengeComplete",
     "Bonk",  "BlockImpact", "RunDustCloud", "RailDustCloud",
 };
 

@@ -11,15 +11,15 @@ class EffectsResource;
 
 // The effect roles and their names in the file.
 enum GameEffectId : uint32_t {
-    kGameEffectTrail = 0,           // "Trail"
-    kGameEffectCollect = 1,         // "Collect"
-    kGameEffectModeUp = 2,          // "ModeUp"
-    kGameEffectChallengeStart = 3,  // "ChallengeStart"
+    kGameEffectTrail = 0,              // "Trail"
+    kGameEffectCollect = 1,            // "Collect"
+    kGameEffectModeUp = 2,             // "ModeUp"
+    kGameEffectChallengeStart = 3,     // "ChallengeStart"
     kGameEffectChallengeComplete = 4,  // "ChallengeComplete"
-    kGameEffectBonk = 5,            // "Bonk"
-    kGameEffectBlockImpact = 6,     // "BlockImpact"
-    kGameEffectRunDustCloud = 7,    // "RunDustCloud"
-    kGameEffectRailDustCloud = 8,   // "RailDustCloud"
+    kGameEffectBonk = 5,               // "Bonk"
+    kGameEffectBlockImpact = 6,        // "BlockImpact"
+    kGameEffectRunDustCloud = 7,       // "RunDustCloud"
+    kGameEffectRailDustCloud = 8,      // "RailDustCloud"
     kGameEffectCount = 9,
 };
 

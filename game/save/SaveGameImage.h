@@ -24,8 +24,7 @@ constexpr size_t kSaveVersionOffset = 0;
 constexpr size_t kSaveChecksumOffset = 4;
 constexpr size_t kSaveWorldsOffset = 8;
 constexpr size_t kSaveCharactersOffset = kSaveWorldsOffset + kSaveWorldCount * kSaveWorldRecordSize;
-constexpr size_t kSaveTreasuresOffset =
-    kSaveCharactersOffset + kSaveCharacterCount * kSaveCharacterRecordSize;
+constexpr size_t kSaveTreasuresOffset = kSaveCharactersOffset + kSaveCharacterCount * kSaveCharacterRecordSize;
 constexpr size_t kSaveFlagsOffset = kSaveTreasuresOffset + kSaveTreasureCount;
 constexpr size_t kSaveRewardsOffset = kSaveFlagsOffset + kSaveFlagCount;
 constexpr size_t kSaveStatisticsOffset = kSaveRewardsOffset + kSaveRewardCount + 2;

@@ -1,8 +1,8 @@
 // Characters, costumes, treasures and rewards, and what unlocking them grants.
 
 #include "game/save/Achievements.h"
-#include "game/save/SaveGame.h"
 #include "game/save/RewardNotice.h"
+#include "game/save/SaveGame.h"
 #include "game/zavuzi/CharacterList.h"
 
 namespace {

@@ -14,22 +14,19 @@ constexpr int kPresetFields = 12;
 const char* const kPresetWords[kPresetFields] = {"Interp Time", "Truck X",   "Truck Y",     "Dolly",
                                                  "Orb Phi",     "Orb Theta", "Pan",         "Tilt",
                                                  "Roll",        "Zoom",      "Spring Mass", "Spring Damp"};
-const char* const kCannonWords[kPresetFields] = {"Interp",  "Truck X",   "Truck Y", "Dolly",
-                                                 "Orb Phi", "Orb Theta", "Pan",     "Tilt",
-                                                 "Roll",    "Zoom",      "Mass",    "Damp"};
-const char* const kCheckpointWords[kPresetFields] = {"Interp", "Truck X", "Truck Y",  "Dolly",
-                                                     "Phi",    "Theta",   "Pan",      "Tilt",
-                                                     "Roll",   "Zoom",    "Spr Mass", "Spr Damp"};
+const char* const kCannonWords[kPresetFields] = {"Interp", "Truck X", "Truck Y", "Dolly", "Orb Phi", "Orb Theta",
+                                                 "Pan",    "Tilt",    "Roll",    "Zoom",  "Mass",    "Damp"};
+const char* const kCheckpointWords[kPresetFields] = {"Interp", "Truck X", "Truck Y", "Dolly", "Phi",      "Theta",
+                                                     "Pan",    "Tilt",    "Roll",    "Zoom",  "Spr Mass", "Spr Damp"};
 
 // Adds the preset's fields as "<state> <word>" at consecutive words from
 // firstOffset; without interp the preset's interpTime is left out and the
 // words start at "Truck X".
 void AddPreset(TuningTable& table, const char* state, const char* const* words, CameraPresetTuning& preset,
                int32_t firstOffset, bool interp) {
-    float* fields[kPresetFields] = {&preset.interpTime, &preset.truckX,     &preset.truckY,
-                                    &preset.dolly,      &preset.orbPhi,     &preset.orbTheta,
-                                    &preset.pan,        &preset.tilt,       &preset.roll,
-                                    &preset.zoom,       &preset.springMass, &preset.springDamp};
+    float* fields[kPresetFields] = {&preset.interpTime, &preset.truckX,   &preset.truckY,     &preset.dolly,
+                                    &preset.orbPhi,     &preset.orbTheta, &preset.pan,        &preset.tilt,
+                                    &preset.roll,       &preset.zoom,     &preset.springMass, &preset.springDamp};
     int32_t offset = firstOffset;
     for (int i = interp ? 0 : 1; i < kPresetFields; ++i) {
         char key[kKeySize];

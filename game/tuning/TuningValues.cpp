@@ -11,11 +11,9 @@ constexpr float kCameraOffsetY = 1.75f;
 constexpr float kCameraOffsetZ = -14.0f;
 
 // The preset most camera states start from.
-constexpr CameraPresetTuning kFollowPreset = {
-    2.0f, kCameraOffsetX, kCameraOffsetY, kCameraOffsetZ,    0.0f, 0.0f, 0.0f,
-    0.0f, 0.0f,           55.0f,          kCameraFollowMass, 2.0f};
-constexpr CameraPresetTuning kRailPreset = {2.0f, 5.5f, 2.0f, 17.0f, 0.0f, 0.0f,
-                                            0.0f, 0.0f, 0.0f, 38.0f, 1.0f, 2.0f};
+constexpr CameraPresetTuning kFollowPreset = {2.0f, kCameraOffsetX, kCameraOffsetY, kCameraOffsetZ,    0.0f, 0.0f, 0.0f,
+                                              0.0f, 0.0f,           55.0f,          kCameraFollowMass, 2.0f};
+constexpr CameraPresetTuning kRailPreset = {2.0f, 5.5f, 2.0f, 17.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 38.0f, 1.0f, 2.0f};
 constexpr CameraPresetTuning kCannonPreset = {};
 }  // namespace
 
@@ -220,8 +218,8 @@ LoopCameraTuning ZCameraLoop = {true,
                                 1.0f,
                                 1.5f,
                                 1.0f,
-                                {0.0f, kCameraOffsetX, kCameraOffsetY, kCameraOffsetZ, 0.0f, 0.0f, 0.0f, 0.0f,
-                                 0.0f, 55.0f, kCameraFollowMass, 2.0f}};
+                                {0.0f, kCameraOffsetX, kCameraOffsetY, kCameraOffsetZ, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                 55.0f, kCameraFollowMass, 2.0f}};
 LoopCameraTuning ZCameraLoop2x = {
     false, 0.5f, 1.0f,
     1.5f,  1.0f, {0.0f, 5.5f, 3.0f, 22.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 38.0f, kCameraFollowMass, 2.0f}};
@@ -229,8 +227,8 @@ CameraPresetTuning ZCameraTransport = kFollowPreset;
 CameraPresetTuning ZCameraBonk = kFollowPreset;
 // The checkpoint camera looks from the other side: its dolly is the rig's, negated.
 CheckpointCameraTuning ZCameraCheckPt = {6.0f,
-                                         {2.0f, kCameraOffsetX, kCameraOffsetY, -kCameraOffsetZ, 0.0f, 0.0f,
-                                          0.0f, 0.0f, 0.0f, 55.0f, kCameraFollowMass, 2.0f}};
+                                         {2.0f, kCameraOffsetX, kCameraOffsetY, -kCameraOffsetZ, 0.0f, 0.0f, 0.0f, 0.0f,
+                                          0.0f, 55.0f, kCameraFollowMass, 2.0f}};
 CameraPresetTuning ZCameraEnd = kFollowPreset;
 CameraPresetTuning ZCameraCannonAim = kCannonPreset;
 CameraPresetTuning ZCameraCannonShot = kCannonPreset;
@@ -240,7 +238,6 @@ CameraPresetTuning ZCameraFan = kRailPreset;
 CameraPresetTuning ZzCameraLevelMap = {
     0.0f, 0.0f, 0.0f, 20.0f, 40.0f, 0.0f, 0.0f, 0.0f, 0.0f, 38.0f, kCameraFollowMass, kCameraFollowCoeff};
 
-const TuningVector FinalBossWorldOrigin = {FinalBossWorldOriginX, FinalBossWorldOriginY,
-                                           FinalBossWorldOriginZ};
+const TuningVector FinalBossWorldOrigin = {FinalBossWorldOriginX, FinalBossWorldOriginY, FinalBossWorldOriginZ};
 
 }  // namespace Tuning

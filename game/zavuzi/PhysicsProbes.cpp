@@ -129,8 +129,7 @@ RayCastCallback::Verdict StompProbe::Classify(const RayHit& hit, int* flags) {
     if (hit.fixture->IsSensor()) return kIgnore;
     uint32_t kind = hit.userData->kind;
     if (kind == kPhysicsPlayerHitBox) return kIgnore;
-    if (kind == kPhysicsBeat)
-        return IsTrampoline(BeatTypeOf(hit)) && OnLayer(hit, m_player) ? kKeepNearest : kIgnore;
+    if (kind == kPhysicsBeat) return IsTrampoline(BeatTypeOf(hit)) && OnLayer(hit, m_player) ? kKeepNearest : kIgnore;
     if (kind == kPhysicsRail) *flags = kFlagRail;
     return kKeepNearest;
 }

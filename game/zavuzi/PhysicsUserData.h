@@ -29,8 +29,7 @@ struct PlayerHitBoxUserData {
     PhysicsUserData base;
     int32_t playerIndex;
 };
-static_assert(std::is_standard_layout<PlayerHitBoxUserData>::value &&
-                  offsetof(PlayerHitBoxUserData, base) == 0,
+static_assert(std::is_standard_layout<PlayerHitBoxUserData>::value && offsetof(PlayerHitBoxUserData, base) == 0,
               "hit-box user data must read as a PhysicsUserData");
 
 // The record of the body (of the fixture's body), null for a body without one.

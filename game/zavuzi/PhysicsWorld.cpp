@@ -27,8 +27,7 @@ b2Body* CreateBody(b2World* world, b2BodyType type, PhysicsUserData* userData) {
     return world->CreateBody(&def);
 }
 
-void AddFixture(b2Body* body, const b2Shape& shape, float density, uint16_t category, uint16_t mask,
-                int16_t group) {
+void AddFixture(b2Body* body, const b2Shape& shape, float density, uint16_t category, uint16_t mask, int16_t group) {
     b2FixtureDef def;
     def.shape = &shape;
     def.friction = kFriction;
@@ -85,8 +84,7 @@ b2Body* PhysicsWorld::CreateInactiveBox(int layer, const b2Vec2& position, const
         shape.SetAsBox(hx, hy, centre, 0.0f);
         AddFixture(body, shape, kBoxDensity, LayerBits(layer), LayerBits(layer), kPlayerGroup);
     } else {
-        LogMessage("physics: player box %g x %g has no area and is left out", rect.x1 - rect.x0,
-                   rect.y1 - rect.y0);
+        LogMessage("physics: player box %g x %g has no area and is left out", rect.x1 - rect.x0, rect.y1 - rect.y0);
     }
     body->SetTransform(position, 0.0f);
     body->SetSleepingAllowed(false);
@@ -98,8 +96,8 @@ b2Body* PhysicsWorld::CreateKinematicBox(int layer, const b2Vec2& position, cons
                                          PhysicsUserData* userData) {
     b2Body* body = CreateBody(world, b2_kinematicBody, userData);
     b2PolygonShape shape;
-    shape.SetAsBox((rect.x1 - rect.x0) / 2.0f, (rect.y1 - rect.y0) / 2.0f,
-                   b2Vec2(0.0f, (rect.y0 + rect.y1) / 2.0f), 0.0f);
+    shape.SetAsBox((rect.x1 - rect.x0) / 2.0f, (rect.y1 - rect.y0) / 2.0f, b2Vec2(0.0f, (rect.y0 + rect.y1) / 2.0f),
+                   0.0f);
     AddFixture(body, shape, kBoxDensity, LayerBits(layer), LayerBits(layer), kBeatGroup);
     body->SetTransform(position, 0.0f);
     body->SetSleepingAllowed(false);

@@ -48,19 +48,17 @@ public:
 
     // A static body of count boxes (none for count <= 0) at position: level
     // tile geometry, category 1, mask 0xFFFF.
-    b2Body* CreateTileBody(const b2Vec2& position, const PhysicsBox* boxes, int count,
-                           PhysicsUserData* userData);
+    b2Body* CreateTileBody(const b2Vec2& position, const PhysicsBox* boxes, int count, PhysicsUserData* userData);
     // A dynamic one-box body for a player's body or hit box on layer 0..3,
     // created disabled; centre is the box centre relative to the body. A box
     // without area (Box2D cannot give it a mass) is left out with a log line:
     // the body then touches nothing.
-    b2Body* CreateInactiveBox(int layer, const b2Vec2& position, const PhysicsRect& rect,
-                              const b2Vec2& centre, PhysicsUserData* userData);
+    b2Body* CreateInactiveBox(int layer, const b2Vec2& position, const PhysicsRect& rect, const b2Vec2& centre,
+                              PhysicsUserData* userData);
     // A kinematic one-box beat part on layer 0..3, enabled: the box is
     // centred horizontally on the body whatever rect.x0 and rect.x1 are and
     // spans rect.y0 .. rect.y1.
-    b2Body* CreateKinematicBox(int layer, const b2Vec2& position, const PhysicsRect& rect,
-                               PhysicsUserData* userData);
+    b2Body* CreateKinematicBox(int layer, const b2Vec2& position, const PhysicsRect& rect, PhysicsUserData* userData);
     // A static rail body along the spline: one two-sided edge per segment
     // between the rail's samples (SampleRailPath), in world coordinates. A
     // spline that gives fewer than two samples gets no body (null) and a log line.
@@ -70,8 +68,7 @@ public:
     // material; nothing unless "Debug - Enable" is set and body is not null.
     // Colours are packed RGBA (red in the lowest byte).
     static void DebugDrawBody(const b2Body* body, uint32_t fill, uint32_t outline);
-    static void DebugDrawPlayerBody(const b2Body* body, const Transform* transform, uint32_t fill,
-                                    uint32_t outline);
+    static void DebugDrawPlayerBody(const b2Body* body, const Transform* transform, uint32_t fill, uint32_t outline);
 
     b2World* world;                    // owned
     DynArray<ContactRecord> contacts;  // touches of this step: the listener and the stomp probe append

@@ -50,8 +50,7 @@ bool DrawingEnabled(const b2Body* body) { return body != nullptr && GetPhysicsTu
 void PhysicsWorld::DebugDrawBody(const b2Body* body, uint32_t fill, uint32_t outline) {
     if (!DrawingEnabled(body)) return;
     const b2Vec2& origin = body->GetPosition();
-    for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
-         fixture = fixture->GetNext()) {
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
         if (const b2PolygonShape* box = BoxOf(fixture)) {
             b2Vec2 centre(0.0f, 0.0f);
             for (int i = 0; i < 4; ++i) centre += box->m_vertices[i];
@@ -76,8 +75,7 @@ void PhysicsWorld::DebugDrawPlayerBody(const b2Body* body, const Transform* tran
     if (!DrawingEnabled(body)) return;
     Matrix4 matrix;
     if (transform != nullptr) transform->ToMatrix(matrix);
-    for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr;
-         fixture = fixture->GetNext()) {
+    for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
         if (const b2PolygonShape* box = BoxOf(fixture)) {
             float x0 = box->m_vertices[0].x, y0 = box->m_vertices[0].y;
             float x1 = x0, y1 = y0;

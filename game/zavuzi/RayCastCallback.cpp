@@ -21,9 +21,9 @@ bool RayHitComesFirst(const RayHit& a, const RayHit& b) {
     const b2Vec2& pb = b.fixture->GetBody()->GetPosition();
     const b2AABB& ba = a.fixture->GetAABB(0);
     const b2AABB& bb = b.fixture->GetAABB(0);
-    const float keysA[] = {pa.x, pa.y, ba.lowerBound.x, ba.lowerBound.y, ba.upperBound.x, ba.upperBound.y,
+    const float keysA[] = {pa.x,       pa.y,      ba.lowerBound.x, ba.lowerBound.y, ba.upperBound.x, ba.upperBound.y,
                            a.normal.x, a.normal.y};
-    const float keysB[] = {pb.x, pb.y, bb.lowerBound.x, bb.lowerBound.y, bb.upperBound.x, bb.upperBound.y,
+    const float keysB[] = {pb.x,       pb.y,      bb.lowerBound.x, bb.lowerBound.y, bb.upperBound.x, bb.upperBound.y,
                            b.normal.x, b.normal.y};
     for (int i = 0; i < 8; ++i)
         if (int c = Compare(keysA[i], keysB[i])) return c < 0;
@@ -81,8 +81,7 @@ void RayCastCallback::EndCast() {
     bool haveNearest = m_castNearest.fraction >= 0.0f;
     for (int i = 0; i < kFlagCount; ++i) {
         const RayHit& hit = m_flagHits[i];
-        if (hit.fraction >= 0.0f && (!haveNearest || hit.fraction <= m_castNearest.fraction))
-            outcome.flags |= 1 << i;
+        if (hit.fraction >= 0.0f && (!haveNearest || hit.fraction <= m_castNearest.fraction)) outcome.flags |= 1 << i;
     }
     outcome.railHit = (outcome.flags & kFlagRail) != 0 ? m_flagHits[2] : RayHit();
     if ((outcome.flags & kFlagHit) != 0) hitFlag = true;

@@ -69,9 +69,9 @@ TEST_F(ScreenStackTest, ARequestDuringAStepEndsTheSteps) {
     // Five steps are due; the push in the third ends the run after it.
     EXPECT_EQ(Frame(5 * kFrame), 3);
     EXPECT_EQ(Screen(kMenu).postUpdates, std::vector<float>{StepTime(3)});
-    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(m_log.empty());
     EXPECT_EQ(Frame(), -1);
-    EXPECT_EQ(log, (std::vector<std::string>{"menu covered", "options load"}));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"menu covered", "options load"}));
 }
 
 TEST_F(ScreenStackTest, ASleepEndsTheStepsAndTheLastWakeSkipsTheSleptSteps) {

@@ -21,9 +21,15 @@ struct Request {
 
 void Make(const Request& request) {
     switch (request.kind) {
-    case kSwitch: MenuManager::SwitchTo(request.id); break;
-    case kPush: MenuManager::Push(request.id); break;
-    case kPop: MenuManager::Pop(); break;
+        case kSwitch:
+            MenuManager::SwitchTo(request.id);
+            break;
+        case kPush:
+            MenuManager::Push(request.id);
+            break;
+        case kPop:
+            MenuManager::Pop();
+            break;
     }
 }
 
@@ -44,63 +50,94 @@ TEST_F(ScreenStackTest, RequestsCarriedOutAtTheNextFrame) {
         {"a switch stops and unloads every stacked screen, top first",
          {kMenu, kWorld, kLevels},
          {{{kSwitch, kOptions}}},
-         {"levels stop", "levels unload", "world stop", "world unload", "menu stop", "menu unload",
-          "options load", "options start", "options update 0", "options postupdate 0"},
-         kOptions, kLevels, 1, {}},
+         {"levels stop", "levels unload", "world stop", "world unload", "menu stop", "menu unload", "options load",
+          "options start", "options update 0", "options postupdate 0"},
+         kOptions,
+         kLevels,
+         1,
+         {}},
         {"a push tells the covered screen",
          {kMenu},
          {{{kPush, kWorld}}},
          {"menu covered", "world load", "world start", "world update 0", "world postupdate 0"},
-         kWorld, kMenu, 2, {}},
+         kWorld,
+         kMenu,
+         2,
+         {}},
         {"a pop resumes the screen below without loading or starting it",
          {kMenu, kWorld},
          {{{kPop, 0}}},
          {"world stop", "world unload", "menu resumed", "menu update 0", "menu postupdate 0"},
-         kMenu, kWorld, 1, {}},
+         kMenu,
+         kWorld,
+         1,
+         {}},
         {"a push over the in-game screen and the pop back",
          {kGame},
          {{{kPush, kOptions}}, {{kPop, 0}}},
-         {"game covered", "options load", "options start", "options update 0", "options postupdate 0",
-          "options stop", "options unload", "game resumed", "game update 0", "game postupdate 0"},
-         kGame, kOptions, 1, {}},
+         {"game covered", "options load", "options start", "options update 0", "options postupdate 0", "options stop",
+          "options unload", "game resumed", "game update 0", "game postupdate 0"},
+         kGame,
+         kOptions,
+         1,
+         {}},
         {"a later request of the frame replaces an earlier one",
          {kMenu},
          {{{kPush, kWorld}, {kSwitch, kOptions}}},
-         {"menu stop", "menu unload", "options load", "options start", "options update 0",
-          "options postupdate 0"},
-         kOptions, kMenu, 1, {}},
+         {"menu stop", "menu unload", "options load", "options start", "options update 0", "options postupdate 0"},
+         kOptions,
+         kMenu,
+         1,
+         {}},
         {"a pop clears a push asked for before it in the frame",
          {kMenu, kWorld},
          {{{kPush, kLevels}, {kPop, 0}}},
          {"world stop", "world unload", "menu resumed", "menu update 0", "menu postupdate 0"},
-         kMenu, kWorld, 1, {}},
+         kMenu,
+         kWorld,
+         1,
+         {}},
         {"a pop of the only screen is ignored",
          {kMenu},
          {{{kPop, 0}}},
          {},
-         kMenu, kMenuNone, 1, {"MenuManager: pop with 1 screens on the stack ignored"}},
+         kMenu,
+         kMenuNone,
+         1,
+         {"MenuManager: pop with 1 screens on the stack ignored"}},
         {"a pop of the only screen also drops a push asked for before it",
          {kMenu},
          {{{kPush, kWorld}, {kPop, 0}}},
          {},
-         kMenu, kMenuNone, 1, {"MenuManager: pop with 1 screens on the stack ignored"}},
+         kMenu,
+         kMenuNone,
+         1,
+         {"MenuManager: pop with 1 screens on the stack ignored"}},
         {"a pop on an empty stack is ignored",
          {},
          {{{kPop, 0}}},
          {},
-         kMenuNone, kMenuNone, 0, {"MenuManager: pop with 0 screens on the stack ignored"}},
+         kMenuNone,
+         kMenuNone,
+         0,
+         {"MenuManager: pop with 0 screens on the stack ignored"}},
         {"requests for ids without a screen are ignored",
          {kMenu},
          {{{kSwitch, kMenuUnused}, {kPush, kMenuNone}, {kSwitch, -1}, {kPush, 99}}},
          {},
-         kMenu, kMenuNone, 1,
+         kMenu,
+         kMenuNone,
+         1,
          {"MenuManager: no screen 18 to switch to", "MenuManager: no screen 24 to push",
           "MenuManager: no screen -1 to switch to", "MenuManager: no screen 99 to push"}},
         {"an ignored request leaves the one before it",
          {kMenu},
          {{{kPush, kWorld}, {kSwitch, kMenuUnused}}},
          {"menu covered", "world load", "world start", "world update 0", "world postupdate 0"},
-         kWorld, kMenu, 2, {"MenuManager: no screen 18 to switch to"}},
+         kWorld,
+         kMenu,
+         2,
+         {"MenuManager: no screen 18 to switch to"}},
     };
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.label);
@@ -114,7 +151,7 @@ TEST_F(ScreenStackTest, RequestsCarriedOutAtTheNextFrame) {
         }
         // Nothing is left over for later frames.
         for (int i = 0; i < 60; ++i) Frame();
-        EXPECT_EQ(log, scenario.calls);
+        EXPECT_EQ(m_log, scenario.calls);
         EXPECT_EQ(MenuManager::GetCurrentMenuId(), scenario.current);
         EXPECT_EQ(IdOf(MenuManager::GetPreviousMenu()), scenario.previous);
         EXPECT_EQ(MenuManager::GetStackDepth(), scenario.depth);
@@ -150,10 +187,10 @@ TEST_F(ScreenStackTest, InitAndShutdownReachEveryScreenInIdOrder) {
         shutdowns.push_back(std::string(NameOf(id)) + " shutdown");
     }
     ShutDown();
-    EXPECT_EQ(log, shutdowns);
-    log.clear();
+    EXPECT_EQ(m_log, shutdowns);
+    m_log.clear();
     StartUp();
-    EXPECT_EQ(log, inits);
+    EXPECT_EQ(m_log, inits);
     EXPECT_NE(MenuManager::GetFrontEndBeatClock(), nullptr);
     EXPECT_TRUE(MenuManager::GetFrontEndBeatClock()->IsRunning());
     EXPECT_EQ(MenuManager::GetFrontEndBeatClock()->GetSecondsPerBeat(), 0.375f);
@@ -164,10 +201,10 @@ TEST_F(ScreenStackTest, InitAndShutdownReachEveryScreenInIdOrder) {
 TEST_F(ScreenStackTest, ShutdownStopsEveryStackedScreen) {
     BringUp({kGame, kOptions});
     ShutDown();
-    std::vector<std::string> stops(log.begin(), log.begin() + 4);
+    std::vector<std::string> stops(m_log.begin(), m_log.begin() + 4);
     std::vector<std::string> expected = {"options stop", "options unload", "game stop", "game unload"};
     EXPECT_EQ(stops, expected);
-    EXPECT_EQ(log[4], "s0 shutdown");
+    EXPECT_EQ(m_log[4], "s0 shutdown");
     EXPECT_EQ(MenuManager::GetCurrentMenuId(), kMenuNone);
     EXPECT_EQ(MenuManager::GetStackDepth(), 0);
     EXPECT_EQ(MenuManager::GetFrontEndBeatClock(), nullptr);
@@ -214,12 +251,16 @@ TEST_F(ScreenStackTest, FocusLossesAreCountedAndOnlyTheFirstPausesTheGame) {
     for (const Step& step : steps) {
         ++index;
         switch (step.op) {
-        case kLose: MenuManager::OnFocusLost(); break;
-        case kGain: MenuManager::OnFocusGained(); break;
-        case kEnterGame:
-            MenuManager::SwitchTo(kGame);
-            Settle();
-            break;
+            case kLose:
+                MenuManager::OnFocusLost();
+                break;
+            case kGain:
+                MenuManager::OnFocusGained();
+                break;
+            case kEnterGame:
+                MenuManager::SwitchTo(kGame);
+                Settle();
+                break;
         }
         EXPECT_EQ(MenuManager::IsFocusLost(), step.focusLost) << "step " << index;
         EXPECT_EQ(MenuManager::IsGameRunning(), step.gameRunning) << "step " << index;
@@ -262,10 +303,16 @@ TEST_F(ScreenStackTest, ARequestDuringAChangeStartsOver) {
         Request second;  // made once the first change only waits for its beat
         std::vector<std::string> calls;
     } scenarios[] = {
-        {"a push while a push waits", {kMenu}, {kPush, kWorld}, {kPush, kOptions},
+        {"a push while a push waits",
+         {kMenu},
+         {kPush, kWorld},
+         {kPush, kOptions},
          {"menu covered", "world load", "world covered", "options load", "options start", "options update 0",
           "options postupdate 0"}},
-        {"a push while a pop's resume waits", {kMenu, kWorld}, {kPop, 0}, {kPush, kOptions},
+        {"a push while a pop's resume waits",
+         {kMenu, kWorld},
+         {kPop, 0},
+         {kPush, kOptions},
          {"world stop", "world unload", "menu covered", "options load", "options start", "options update 0",
           "options postupdate 0"}},
     };
@@ -283,7 +330,7 @@ TEST_F(ScreenStackTest, ARequestDuringAChangeStartsOver) {
         while (GetLoadingOverlay()->GetState() != kLoadingFinished) Frame();
         Make(scenario.second);
         Settle();
-        EXPECT_EQ(log, scenario.calls);
+        EXPECT_EQ(m_log, scenario.calls);
         EXPECT_EQ(MenuManager::GetActiveMenu(), &Screen(kOptions));
     }
 }

@@ -108,23 +108,23 @@ constexpr int64_t kFrame = 16667;
 class ScreenStackTest : public testing::Test {
 protected:
     void SetUp() override {
-        s_now = 1000000000;
+        g_sNow = 1000000000;
         SetFrameTickSource(&FakeTicks);
         CreateLoadingOverlay(false);
         for (MenuId id = 0; id < kMenuNone; ++id) {
             if (id == kMenuUnused) continue;
             MenuScreen* screen;
             if (id == kGame) {
-                m_game = std::make_unique<RecordingGameScreen>(log, "game");
+                m_game = std::make_unique<RecordingGameScreen>(m_log, "game");
                 screen = m_game.get();
             } else {
-                m_screens[id] = std::make_unique<RecordingMenuScreen>(log, NameOf(id), id);
+                m_screens[id] = std::make_unique<RecordingMenuScreen>(m_log, NameOf(id), id);
                 screen = m_screens[id].get();
             }
             m_replaced[id] = ReplaceScreen(id, screen);
         }
         StartUp();
-        log.clear();
+        m_log.clear();
     }
 
     void TearDown() override {
@@ -148,12 +148,18 @@ protected:
     static const char* NameOf(MenuId id) {
         static std::string names[kMenuNone];
         switch (id) {
-        case kMenu: return "menu";
-        case kWorld: return "world";
-        case kLevels: return "levels";
-        case kOptions: return "options";
-        case kGame: return "game";
-        default: break;
+            case kMenu:
+                return "menu";
+            case kWorld:
+                return "world";
+            case kLevels:
+                return "levels";
+            case kOptions:
+                return "options";
+            case kGame:
+                return "game";
+            default:
+                break;
         }
         names[id] = "s" + std::to_string(id);
         return names[id].c_str();
@@ -167,7 +173,7 @@ protected:
 
     // One frame update after time moved on by us microseconds.
     int Frame(int64_t us = kFrame) {
-        s_now += us;
+        g_sNow += us;
         return UpdateGameFrame();
     }
     // Frames until the change requested before it has finished, or was
@@ -190,17 +196,17 @@ protected:
                 MenuManager::Push(ids[i]);
             Settle();
         }
-        log.clear();
+        m_log.clear();
     }
-    static int64_t Now() { return s_now; }
-    static void Advance(int64_t us) { s_now += us; }
+    static int64_t Now() { return g_sNow; }
+    static void Advance(int64_t us) { g_sNow += us; }
 
-    std::vector<std::string> log;
+    std::vector<std::string> m_log;
 
 private:
-    static int64_t FakeTicks() { return s_now; }
+    static int64_t FakeTicks() { return g_sNow; }
 
-    static inline int64_t s_now = 0;
+    static inline int64_t g_sNow = 0;
     std::unique_ptr<RecordingMenuScreen> m_screens[kMenuNone];
     std::unique_ptr<RecordingGameScreen> m_game;
     MenuScreen* m_replaced[kMenuNone] = {};

@@ -31,15 +31,15 @@ class AnimatedModelTest : public DemoDataTest {};
 
 // The clips of the parts scene's animation, by index.
 enum PartClip {
-    kClipA,           // transform, loops, 40 frames
-    kClipB,           // transform, plays once, 20 frames
-    kClipMaskB,       // mesh mask "B", loops, 30 frames
-    kClipGlowPaint,   // colour "glow" of "paint", loops, 10 frames
-    kClipGlowTrim,    // colour "glow" of "trim", plays once, 50 frames
-    kClipFade,        // alpha of "glass"
-    kClipScroll,      // texture layer 0 of "paint", loops
-    kClipWalk,        // bones, loops
-    kClipRun,         // bones, plays once
+    kClipA,          // transform, loops, 40 frames
+    kClipB,          // transform, plays once, 20 frames
+    kClipMaskB,      // mesh mask "B", loops, 30 frames
+    kClipGlowPaint,  // colour "glow" of "paint", loops, 10 frames
+    kClipGlowTrim,   // colour "glow" of "trim", plays once, 50 frames
+    kClipFade,       // alpha of "glass"
+    kClipScroll,     // texture layer 0 of "paint", loops
+    kClipWalk,       // bones, loops
+    kClipRun,        // bones, plays once
 };
 
 AnimClipDef Clip(int type, const char* name, int32_t length, bool loop) {
@@ -152,7 +152,7 @@ TEST_F(AnimatedModelTest, BindGathersClipsIntoChannelsByNameAndStartsClipZero) {
                 uint32_t channel;
                 const char* name;
                 int clip;
-            } const named[] = {{0, "A", 0}, {0, "B", 1}, {1, "B", 0},    {1, "A", -1},
+            } const named[] = {{0, "A", 0},    {0, "B", 1},    {1, "B", 0},      {1, "A", -1},
                                {2, "glow", 0}, {2, "fade", 1}, {4, "scroll", 0}, {0, "glow", -1}};
             for (const Named& n : named) GL_CHECK_EQ(model.FindClip(n.channel, n.name), n.clip);
 

@@ -18,9 +18,9 @@ namespace {
 
 const char kModeFile[] = "Effects/Modes/Extra.qzefx";
 
-const char* const kRoleNames[kGameEffectCount] = {"Trail", "Collect",     "ModeUp",       "ChallengeStart",
-                                                  "ChallengeComplete", "Bonk", "BlockImpact", "RunDustCloud",
-                                                  "RailDustCloud"};
+const char* const kRoleNames[kGameEffectCount] = {"Trail",          "Collect",           "ModeUp",
+                                                  "ChallengeStart", "ChallengeComplete", "Bonk",
+                                                  "BlockImpact",    "RunDustCloud",      "RailDustCloud"};
 
 // Every role but "Bonk", in another order than the roles, behind an effect
 // of no role; each has one emitter of the flat material.

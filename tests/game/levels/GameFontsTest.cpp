@@ -25,8 +25,8 @@ std::string EmptyFont(const char* name) {
 }  // namespace
 
 TEST(GameFontsTest, TheFirstFontIsTheDefaultAndShutdownReleasesBoth) {
-    LevelsDataDir data({{"Fonts/populaire.qzfnt", EmptyFont("populaire")},
-                        {"Fonts/hitchcock.qzfnt", EmptyFont("hitchcock")}});
+    LevelsDataDir data(
+        {{"Fonts/populaire.qzfnt", EmptyFont("populaire")}, {"Fonts/hitchcock.qzfnt", EmptyFont("hitchcock")}});
     FontResource::RegisterType();
     EXPECT_EQ(GetHitchcockFont(), nullptr);
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "game/save/Achievements.h"
+#include "game/save/RewardNotice.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameImage.h"
-#include "game/save/RewardNotice.h"
 #include "game/zavuzi/CharacterList.h"
 
 class SaveFixture : public testing::Test {

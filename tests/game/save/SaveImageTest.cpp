@@ -65,8 +65,7 @@ TEST(SaveImage, ANewSaveHoldsTheDefaults) {
         EXPECT_EQ(data.worlds[w].unlocked, w == 0 ? 1 : 0) << "world " << w;
         EXPECT_EQ(data.worlds[w].flag, 0) << "world " << w;
         for (int l = 0; l < kSaveLevelCount; ++l)
-            EXPECT_EQ(data.worlds[w].levels[l].unlocked, w == 0 && l == 0 ? 1 : 0)
-                << "level " << w << "." << l;
+            EXPECT_EQ(data.worlds[w].levels[l].unlocked, w == 0 && l == 0 ? 1 : 0) << "level " << w << "." << l;
     }
     for (int c = 0; c < kSaveCharacterCount; ++c) EXPECT_EQ(data.characters[c].unlocked, c < 2 ? 1 : 0) << c;
     EXPECT_EQ(data.statistics.playCount, 1u);
@@ -217,8 +216,7 @@ TEST(SaveImage, TheChecksumCoversAllButItsOwnField) {
     const uLong empty = crc32(0L, Z_NULL, 0);
     EXPECT_EQ(ComputeSaveGameChecksum(data, 4), static_cast<uint32_t>(crc32(empty, data, 4)));
     EXPECT_EQ(ComputeSaveGameChecksum(data, 8), static_cast<uint32_t>(crc32(empty, data, 4)));
-    EXPECT_EQ(ComputeSaveGameChecksum(data, 9),
-              static_cast<uint32_t>(crc32(crc32(empty, data, 4), data + 8, 1)));
+    EXPECT_EQ(ComputeSaveGameChecksum(data, 9), static_cast<uint32_t>(crc32(crc32(empty, data, 4), data + 8, 1)));
 
     // The builder's images carry their checksum.
     std::string built = SaveImageBuilder(0.5f, 0.5f).Build();

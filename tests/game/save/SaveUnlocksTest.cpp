@@ -30,8 +30,7 @@ TEST_F(SaveUnlocks, CharacterUnlockRule) {
     data->characters[1].unlocked = 0;  // character 1 needs no byte
     for (const Case& c : cases) EXPECT_EQ(SaveGame::IsCharacterUnlocked(c.character), c.fresh) << c.character;
     for (const Case& c : cases) SaveGame::UnlockCharacter(c.character);
-    for (const Case& c : cases)
-        EXPECT_EQ(SaveGame::IsCharacterUnlocked(c.character), c.afterUnlock) << c.character;
+    for (const Case& c : cases) EXPECT_EQ(SaveGame::IsCharacterUnlocked(c.character), c.afterUnlock) << c.character;
     // Unlocking writes the byte even where the rule does not need it, up to the image's 20 records.
     EXPECT_EQ(data->characters[8].unlocked, 1);
     EXPECT_EQ(data->characters[19].unlocked, 1);
@@ -104,8 +103,7 @@ TEST_F(SaveUnlocks, TreasuresGrantTheRewardOfTheirCount) {
         Popups().clear();
         SaveGame::MarkTreasureFound(found++);
         EXPECT_EQ(SaveGame::CountTreasuresFound(), step.found);
-        EXPECT_EQ(Popups(), step.reward < 0 ? std::vector<int>{} : std::vector<int>{step.reward})
-            << step.found;
+        EXPECT_EQ(Popups(), step.reward < 0 ? std::vector<int>{} : std::vector<int>{step.reward}) << step.found;
         if (step.reward >= 0) {
             EXPECT_TRUE(SaveGame::IsRewardUnlocked(step.reward)) << step.reward;
         }

@@ -14,10 +14,10 @@
 #include "authoring/TuneDataWriter.h"
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Str.h"
-#include "engine/platform/os/FatalError.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/tuning/TuneDataFormat.h"
 #include "game/tuning/TuneDataResource.h"
@@ -56,8 +56,7 @@ TuneDataWriter ChangedValues() {
         } else if (entry.type == kTuningInt) {
             writer.SetInt(entry.fileOffset, *static_cast<const int32_t*>(entry.variable) + entry.fileOffset);
         } else {
-            writer.SetFloat(entry.fileOffset,
-                            *static_cast<const float*>(entry.variable) + entry.fileOffset / 8.0f);
+            writer.SetFloat(entry.fileOffset, *static_cast<const float*>(entry.variable) + entry.fileOffset / 8.0f);
         }
     }
     // The words no row uses are covered by the checksum all the same.
@@ -119,8 +118,7 @@ TEST(TuneDataWriter, LaysOutTheHeaderAndChecksumsTheValues) {
     EXPECT_TRUE(writer.SetBool(1432, true));
     EXPECT_TRUE(writer.SetWord(76, 0x01020304u));
     // Only value words can be set.
-    for (int32_t offset : {-4, 0, 12, 15, 18, 1433, 1436, 1440})
-        EXPECT_FALSE(writer.SetWord(offset, 1)) << offset;
+    for (int32_t offset : {-4, 0, 12, 15, 18, 1433, 1436, 1440}) EXPECT_FALSE(writer.SetWord(offset, 1)) << offset;
     EXPECT_EQ(writer.GetWord(12), 0u);
 
     std::string file = writer.Build();
@@ -151,8 +149,7 @@ TEST(TuneData, TheDemoDataHoldTheDefaults) {
     for (int i = 0; i < table.Num(); ++i) {
         const TuningEntry& entry = table.GetEntry(i);
         if (entry.fileOffset == kTuningNotInFile) continue;
-        EXPECT_EQ(GetU32(file, static_cast<size_t>(entry.fileOffset)), VariableWord(entry))
-            << table.GetKey(i);
+        EXPECT_EQ(GetU32(file, static_cast<size_t>(entry.fileOffset)), VariableWord(entry)) << table.GetKey(i);
     }
     for (size_t unused : {76, 372, 440, 992, 1128, 1220}) EXPECT_EQ(GetU32(file, unused), 0u) << unused;
 

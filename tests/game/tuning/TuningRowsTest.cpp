@@ -283,17 +283,16 @@ const PresetState kPresetStates[] = {
 
 std::vector<ExpectedRow> AllExpectedRows() {
     std::vector<ExpectedRow> rows(std::begin(kRows), std::end(kRows));
-    const char* const words[12] = {"Interp Time", "Truck X",   "Truck Y",     "Dolly",
-                                   "Orb Phi",     "Orb Theta", "Pan",         "Tilt",
-                                   "Roll",        "Zoom",      "Spring Mass", "Spring Damp"};
+    const char* const words[12] = {"Interp Time", "Truck X", "Truck Y", "Dolly", "Orb Phi",     "Orb Theta",
+                                   "Pan",         "Tilt",    "Roll",    "Zoom",  "Spring Mass", "Spring Damp"};
     for (const PresetState& state : kPresetStates) {
         for (int i = 0; i < 12; ++i) {
             std::string word = words[i];
             if (state.cannonWords && i == 0) word = "Interp";
             if (state.cannonWords && i == 10) word = "Mass";
             if (state.cannonWords && i == 11) word = "Damp";
-            rows.push_back({std::string("zCamera - ") + state.word + " " + word, 'f',
-                            state.firstOffset + 4 * i, state.defaults[i]});
+            rows.push_back({std::string("zCamera - ") + state.word + " " + word, 'f', state.firstOffset + 4 * i,
+                            state.defaults[i]});
         }
     }
     return rows;
@@ -409,14 +408,13 @@ TEST(TuningRows, CountsByGroupAndType) {
         }
     }
     EXPECT_TRUE(total == counts(378, 330, 26, 22, 29))
-        << total.rows << " rows: " << total.floats << " float, " << total.ints << " int, " << total.bools
-        << " bool, " << total.notInFile << " not in the file";
+        << total.rows << " rows: " << total.floats << " float, " << total.ints << " int, " << total.bools << " bool, "
+        << total.notInFile << " not in the file";
     EXPECT_EQ(actual.size(), expected.size());
     for (const auto& [group, c] : expected) {
-        EXPECT_TRUE(actual[group] == c)
-            << group << ": " << actual[group].rows << " rows, " << actual[group].floats << " float, "
-            << actual[group].ints << " int, " << actual[group].bools << " bool, " << actual[group].notInFile
-            << " not in the file";
+        EXPECT_TRUE(actual[group] == c) << group << ": " << actual[group].rows << " rows, " << actual[group].floats
+                                        << " float, " << actual[group].ints << " int, " << actual[group].bools
+                                        << " bool, " << actual[group].notInFile << " not in the file";
     }
 }
 
@@ -447,8 +445,7 @@ TEST(TuningRows, CameraDefaultsCopyTheRigOnceAtStart) {
         float factor;
     };
     std::vector<Copy> copies;
-    const char* const follow[] = {"Start", "Run-In", "Run",       "Jump", "Slide",
-                                  "Loop",  "Bonk",   "Transport", "End"};
+    const char* const follow[] = {"Start", "Run-In", "Run", "Jump", "Slide", "Loop", "Bonk", "Transport", "End"};
     auto add = [&](const std::string& row, const char* source, float factor) {
         copies.push_back({row, source, factor});
     };
@@ -474,8 +471,8 @@ TEST(TuningRows, CameraDefaultsCopyTheRigOnceAtStart) {
         EXPECT_EQ(value, copy.factor * source) << copy.row << " against " << copy.source;
     }
     // A later change of the rig does not reach the copies.
-    for (const char* source : {"Camera - OffsetX", "Camera - OffsetY", "Camera - OffsetZ",
-                               "Camera - Follow Mass", "Camera - Follow Coeff"})
+    for (const char* source :
+         {"Camera - OffsetX", "Camera - OffsetY", "Camera - OffsetZ", "Camera - Follow Mass", "Camera - Follow Coeff"})
         ASSERT_TRUE(table.SetFloat(source, 99.0f));
     for (const Copy& copy : copies) {
         float value = 0;

@@ -36,9 +36,7 @@ struct PackedBools {
     bool flag = false;
     uint8_t neighbours[3] = {0x5A, 0x5A, 0x5A};
 
-    bool NeighboursIntact() const {
-        return neighbours[0] == 0x5A && neighbours[1] == 0x5A && neighbours[2] == 0x5A;
-    }
+    bool NeighboursIntact() const { return neighbours[0] == 0x5A && neighbours[1] == 0x5A && neighbours[2] == 0x5A; }
 };
 
 std::vector<std::string> Keys(const TuningTable& table) {
@@ -68,16 +66,15 @@ TEST(TuningTable, AKeyAddedAgainKeepsItsFirstRow) {
 TEST(TuningTable, KeysAreCopiedAndKeptInByteOrder) {
     TuningTable table;
     float value = 0;
-    std::vector<std::string> added = {"b - x",     "a - long", "B - x",  "a - lo",
-                                      "a - lo ng", "a -",      "zz - 1", "a - Long"};
+    std::vector<std::string> added = {"b - x", "a - long", "B - x", "a - lo", "a - lo ng", "a -", "zz - 1", "a - Long"};
     for (const std::string& key : added) {
         std::string copy = key;
         table.AddFloat(copy.c_str(), &value, kTuningNotInFile);
         copy.assign(copy.size(), '#');  // the table keeps its own copy
     }
     // Upper case before lower case; a key before the longer keys it begins.
-    EXPECT_EQ(Keys(table), (std::vector<std::string>{"B - x", "a -", "a - Long", "a - lo", "a - lo ng",
-                                                     "a - long", "b - x", "zz - 1"}));
+    EXPECT_EQ(Keys(table), (std::vector<std::string>{"B - x", "a -", "a - Long", "a - lo", "a - lo ng", "a - long",
+                                                     "b - x", "zz - 1"}));
 }
 
 TEST(TuningTable, UnknownKeysAnswerFalseAndChangeNothing) {
@@ -85,8 +82,8 @@ TEST(TuningTable, UnknownKeysAnswerFalseAndChangeNothing) {
     Guarded<float> value;
     value.value = 3.0f;
     table.AddFloat("Beats- Goomba Forgiveness", &value.value, 16);
-    for (const char* key : {"Beats - Goomba Forgiveness", "beats- goomba forgiveness",
-                            "Beats- Goomba Forgiveness ", "Beats-", ""}) {
+    for (const char* key :
+         {"Beats - Goomba Forgiveness", "beats- goomba forgiveness", "Beats- Goomba Forgiveness ", "Beats-", ""}) {
         EXPECT_FALSE(table.SetFloat(key, 9.0f)) << key;
         EXPECT_FALSE(table.SetInt(key, 9)) << key;
         EXPECT_FALSE(table.SetBool(key, true)) << key;

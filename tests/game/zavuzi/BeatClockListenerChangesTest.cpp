@@ -73,19 +73,19 @@ std::vector<Action> AddsFrom(int actor, int first, int last) {
 TEST(BeatClockListenerChanges, DuringTheWalkOfTheirOwnSet) {
     struct Scenario {
         const char* label;
-        int held;                      // roles 0 .. held-1 are in the beat set at the start
-        std::vector<Action> actions;   // done by their actor when it is told the first beat
-        std::vector<int> secondBeat;   // calls of roles 0, 1, ... at the next beat (later roles 0)
+        int held;                     // roles 0 .. held-1 are in the beat set at the start
+        std::vector<Action> actions;  // done by their actor when it is told the first beat
+        std::vector<int> secondBeat;  // calls of roles 0, 1, ... at the next beat (later roles 0)
     } scenarios[] = {
         {"a listener removes itself", 3, {{0, kRemove, 0}}, {0, 1, 1}},
         {"a listener removes another", 3, {{0, kRemove, 2}}, {1, 1, 0}},
-        {"every listener removes itself", 4,
-         {{0, kRemove, 0}, {1, kRemove, 1}, {2, kRemove, 2}, {3, kRemove, 3}}, {0, 0, 0, 0}},
-        {"one listener removes all the others", 4, {{0, kRemove, 1}, {0, kRemove, 2}, {0, kRemove, 3}},
-         {1, 0, 0, 0}},
+        {"every listener removes itself",
+         4,
+         {{0, kRemove, 0}, {1, kRemove, 1}, {2, kRemove, 2}, {3, kRemove, 3}},
+         {0, 0, 0, 0}},
+        {"one listener removes all the others", 4, {{0, kRemove, 1}, {0, kRemove, 2}, {0, kRemove, 3}}, {1, 0, 0, 0}},
         {"a listener adds another", 2, {{0, kAdd, 2}}, {1, 1, 1}},
-        {"enough listeners added to move the set's storage", 2, AddsFrom(0, 2, kPool - 1),
-         std::vector<int>(kPool, 1)},
+        {"enough listeners added to move the set's storage", 2, AddsFrom(0, 2, kPool - 1), std::vector<int>(kPool, 1)},
         {"adding a listener already held", 3, {{0, kAdd, 1}}, {1, 1, 1}},
         {"removed and added back in one walk", 3, {{1, kRemove, 2}, {1, kAdd, 2}}, {1, 1, 1}},
         {"added and removed in one walk", 2, {{0, kAdd, 2}, {0, kRemove, 2}}, {1, 1, 0}},

@@ -32,22 +32,10 @@ TEST(BeatClock, TicksOfTheFirstBarAt160Bpm) {
         int update;  // counted from Start
         const char* told;
     } rows[] = {
-        {6, "quarter 1"},
-        {11, "half 1, quarter 2"},
-        {17, "quarter 3"},
-        {22, "beat 1, half 2, quarter 4"},
-        {29, "quarter 5"},
-        {34, "half 3, quarter 6"},
-        {39, "quarter 7"},
-        {45, "beat 2, half 4, quarter 8"},
-        {51, "quarter 9"},
-        {56, "half 5, quarter 10"},
-        {62, "quarter 11"},
-        {67, "beat 3, half 6, quarter 12"},
-        {74, "quarter 13"},
-        {79, "half 7, quarter 14"},
-        {84, "quarter 15"},
-        {90, "bar 1, beat 0, half 0, quarter 0"},
+        {6, "quarter 1"},   {11, "half 1, quarter 2"},  {17, "quarter 3"},  {22, "beat 1, half 2, quarter 4"},
+        {29, "quarter 5"},  {34, "half 3, quarter 6"},  {39, "quarter 7"},  {45, "beat 2, half 4, quarter 8"},
+        {51, "quarter 9"},  {56, "half 5, quarter 10"}, {62, "quarter 11"}, {67, "beat 3, half 6, quarter 12"},
+        {74, "quarter 13"}, {79, "half 7, quarter 14"}, {84, "quarter 15"}, {90, "bar 1, beat 0, half 0, quarter 0"},
     };
     int previous = 0;
     int quarters = 0, halves = 0, beats = 0, bars = 0;
@@ -131,9 +119,9 @@ TEST(BeatClock, LateUpdatesRestartsAndTempoChanges) {
     enum Op { kUpdate, kUntilTick, kStart, kStop, kSetTempo, kChangeTempo };
     struct Step {
         Op op;
-        float value;        // dt for updates, the BPM for tempo changes
-        const char* told;   // what the sets are told
-        int updates;        // kUntilTick: the updates it takes (0: not checked)
+        float value;       // dt for updates, the BPM for tempo changes
+        const char* told;  // what the sets are told
+        int updates;       // kUntilTick: the updates it takes (0: not checked)
     };
     struct Script {
         const char* label;
@@ -160,9 +148,7 @@ TEST(BeatClock, LateUpdatesRestartsAndTempoChanges) {
           {kUntilTick, kStep, "quarter 1", 0},
           {kUntilTick, kStep, "half 1, quarter 2", 0}}},
         {"start while running does nothing",
-         {{kUntilTick, kStep, "quarter 1", 6},
-          {kStart, 0.0f, "", 0},
-          {kUntilTick, kStep, "half 1, quarter 2", 5}}},
+         {{kUntilTick, kStep, "quarter 1", 6}, {kStart, 0.0f, "", 0}, {kUntilTick, kStep, "half 1, quarter 2", 5}}},
         {"stop mid-beat, then start: the first beat fires every sub-beat again",
          {{kUntilTick, kStep, "quarter 1", 6},
           {kUntilTick, kStep, "half 1, quarter 2", 5},
@@ -202,12 +188,24 @@ TEST(BeatClock, LateUpdatesRestartsAndTempoChanges) {
             std::string told;
             int updates = 0;
             switch (step.op) {
-            case kUpdate: told = recorder.Update(step.value); break;
-            case kUntilTick: told = recorder.UpdateUntilTick(step.value, updates); break;
-            case kStart: told = recorder.Start(); break;
-            case kStop: clock.Stop(); break;
-            case kSetTempo: clock.SetTempo(step.value, 4.0f); break;
-            case kChangeTempo: clock.ChangeTempo(step.value, 4.0f); break;
+                case kUpdate:
+                    told = recorder.Update(step.value);
+                    break;
+                case kUntilTick:
+                    told = recorder.UpdateUntilTick(step.value, updates);
+                    break;
+                case kStart:
+                    told = recorder.Start();
+                    break;
+                case kStop:
+                    clock.Stop();
+                    break;
+                case kSetTempo:
+                    clock.SetTempo(step.value, 4.0f);
+                    break;
+                case kChangeTempo:
+                    clock.ChangeTempo(step.value, 4.0f);
+                    break;
             }
             EXPECT_EQ(told, step.told) << "step " << index;
             if (step.updates > 0) {
@@ -223,8 +221,8 @@ std::string Snapshot(const BeatClock& clock) {
     std::string text;
     for (uint32_t value :
          {clock.GetBeatIndex(), clock.GetHalfBeatIndex(), clock.GetQuarterBeatIndex(), clock.GetTotalBeats(),
-          clock.GetBarCount(), clock.GetUpdatesSinceBar(), clock.GetUpdatesSinceBeat(),
-          clock.GetUpdatesSinceHalfBeat(), clock.GetUpdatesSinceQuarterBeat()})
+          clock.GetBarCount(), clock.GetUpdatesSinceBar(), clock.GetUpdatesSinceBeat(), clock.GetUpdatesSinceHalfBeat(),
+          clock.GetUpdatesSinceQuarterBeat()})
         text += std::to_string(value) + " ";
     for (double value : {clock.GetElapsedTime(), clock.GetLastBarTime(), clock.GetLastBeatTime(),
                          clock.GetLastHalfBeatTime(), clock.GetLastQuarterBeatTime()})

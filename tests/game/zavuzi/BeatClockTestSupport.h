@@ -9,7 +9,10 @@
 class BeatRecorder {
 public:
     explicit BeatRecorder(BeatClock& clock)
-        : m_clock(clock), m_bar(*this, "bar"), m_beat(*this, "beat"), m_half(*this, "half"),
+        : m_clock(clock),
+          m_bar(*this, "bar"),
+          m_beat(*this, "beat"),
+          m_half(*this, "half"),
           m_quarter(*this, "quarter") {
         clock.AddBarListener(&m_bar);
         clock.AddBeatListener(&m_beat);
@@ -59,8 +62,7 @@ private:
         void OnTick(uint32_t count) override {
             if (!m_owner.m_text.empty()) m_owner.m_text += ", ";
             m_owner.m_text += std::string(m_name) + " " + std::to_string(count);
-            if (this == &m_owner.m_quarter)
-                m_owner.m_quarterSawUpdates = m_owner.m_clock.GetUpdatesSinceQuarterBeat();
+            if (this == &m_owner.m_quarter) m_owner.m_quarterSawUpdates = m_owner.m_clock.GetUpdatesSinceQuarterBeat();
         }
 
     private:

@@ -12,9 +12,9 @@
 #include "engine/core/Image.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Transform.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "game/zavuzi/PhysicsTuning.h"
 #include "tests/support/GLTestWindow.h"
@@ -39,8 +39,7 @@ void DrawFrame(b2Vec2 centre, float half, Draw draw, Check check) {
     device->SetClearColor(clear);
     device->Clear(kClearColor | kClearDepth);
     RenderScene scene;
-    scene.projection.SetOrthographic(centre.x - half, centre.x + half, centre.y + half, centre.y - half, -1,
-                                     1);
+    scene.projection.SetOrthographic(centre.x - half, centre.x + half, centre.y + half, centre.y - half, -1, 1);
     scene.Begin(Matrix4::Identity);
     draw();
     scene.End();
@@ -97,9 +96,8 @@ TEST_F(PhysicsDebugDrawTest, BodiesDrawInTheirColours) {
 
         // A player box goes through the given transform.
         ScriptedPlayer player(0);
-        b2Body* body =
-            GetPhysicsWorld()->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), PhysicsRect{-0.5f, 0.0f, 0.5f, 1.0f},
-                                                 b2Vec2(0.0f, 0.5f), &player.bodyData);
+        b2Body* body = GetPhysicsWorld()->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), PhysicsRect{-0.5f, 0.0f, 0.5f, 1.0f},
+                                                            b2Vec2(0.0f, 0.5f), &player.bodyData);
         Transform moved(Vector4(1.0f, -1.5f, 0.0f, 0.0f), Quaternion());
         auto drawPlayer = [&] { PhysicsWorld::DebugDrawPlayerBody(body, &moved, kFill, kOutline); };
         DrawFrame(whole, 2.0f, drawPlayer, [&] {

@@ -85,9 +85,8 @@ public:
                 case Item::kBody: {
                     *data = PhysicsUserData{item.kind, nullptr};
                     b2Body* body = physics->CreateInactiveBox(
-                        item.layer, item.at,
-                        PhysicsRect{-item.size.x, -item.size.y, item.size.x, item.size.y}, b2Vec2(0.0f, 0.0f),
-                        data);
+                        item.layer, item.at, PhysicsRect{-item.size.x, -item.size.y, item.size.x, item.size.y},
+                        b2Vec2(0.0f, 0.0f), data);
                     body->SetEnabled(true);
                     break;
                 }
@@ -131,14 +130,22 @@ public:
 // The probes in the order of the acceptance table's columns.
 std::unique_ptr<RayCastCallback> MakeProbe(int column, PhysicsPlayer* player) {
     switch (column) {
-        case 0: return std::make_unique<LandingProbe>();
-        case 1: return std::make_unique<SolidProbe>();
-        case 2: return std::make_unique<RailSightProbe>();
-        case 3: return std::make_unique<RailProbe>(player);
-        case 4: return std::make_unique<ObstacleProbe>();
-        case 5: return std::make_unique<BeatSweepProbe>(player);
-        case 6: return std::make_unique<FanProbe>(player);
-        default: return std::make_unique<StompProbe>(player);
+        case 0:
+            return std::make_unique<LandingProbe>();
+        case 1:
+            return std::make_unique<SolidProbe>();
+        case 2:
+            return std::make_unique<RailSightProbe>();
+        case 3:
+            return std::make_unique<RailProbe>(player);
+        case 4:
+            return std::make_unique<ObstacleProbe>();
+        case 5:
+            return std::make_unique<BeatSweepProbe>(player);
+        case 6:
+            return std::make_unique<FanProbe>(player);
+        default:
+            return std::make_unique<StompProbe>(player);
     }
 }
 
@@ -179,7 +186,7 @@ TEST_F(PhysicsTest, ProbesAcceptKeepAndFlagByTheirTable) {
     for (const Case& c : cases) {
         std::string actual;
         for (int probeIndex = 0; probeIndex < 8; ++probeIndex) {
-            physics = CreatePhysicsWorld();
+            m_physics = CreatePhysicsWorld();
             Scene scene({c.item}, {0});
             ScriptedPlayer player(0);
             player.position = b2Vec2(0.0f, 3.0f);
@@ -193,11 +200,10 @@ TEST_F(PhysicsTest, ProbesAcceptKeepAndFlagByTheirTable) {
             if (probe->fixture != nullptr) cell += 'r';
             if (probe->hitFlag) cell += 'h';
             if (probe->wallFlag) cell += 'w';
-            if (auto* sweep = dynamic_cast<BeatSweepProbe*>(probe.get()); sweep && sweep->HasHit())
-                cell += 'l';
+            if (auto* sweep = dynamic_cast<BeatSweepProbe*>(probe.get()); sweep && sweep->HasHit()) cell += 'l';
             if (player.railContact) cell += 'c';
             if (player.fanType != 0) cell += 'f';
-            if (!physics->contacts.IsEmpty()) cell += 's';
+            if (!m_physics->contacts.IsEmpty()) cell += 's';
             if (auto* stomp = dynamic_cast<StompProbe*>(probe.get()); stomp && stomp->railFlag) cell += 't';
             actual += (actual.empty() ? "" : " ") + (cell.empty() ? std::string(".") : cell);
         }
@@ -219,7 +225,7 @@ TEST_F(PhysicsTest, OutcomesDoNotDependOnBox2DsReportOrder) {
     std::vector<int> order = InOrder(items.size());
     std::set<std::string> reportOrders;
     do {
-        physics = CreatePhysicsWorld();
+        m_physics = CreatePhysicsWorld();
         Scene scene(items, order);
         ScriptedPlayer player(0);
         LandingProbe landing;
@@ -236,10 +242,9 @@ TEST_F(PhysicsTest, OutcomesDoNotDependOnBox2DsReportOrder) {
         auto flags = [](const RayCastCallback& p) {
             return std::string(p.hitFlag ? " h" : "") + (p.wallFlag ? " w" : "");
         };
-        std::string actual = "landing " + Recorded(landing) + flags(landing) + "; obstacle " +
-                             Recorded(obstacle) + flags(obstacle) + "; stomp " + Recorded(stomp) +
-                             (stomp.railFlag ? " rail" : "") +
-                             (physics->contacts.IsEmpty() ? "" : " stomped") + "; solid " + Recorded(solid) +
+        std::string actual = "landing " + Recorded(landing) + flags(landing) + "; obstacle " + Recorded(obstacle) +
+                             flags(obstacle) + "; stomp " + Recorded(stomp) + (stomp.railFlag ? " rail" : "") +
+                             (m_physics->contacts.IsEmpty() ? "" : " stomped") + "; solid " + Recorded(solid) +
                              flags(solid) + "; sight " + Recorded(sight) + flags(sight) + "; sweep";
         for (const BeatSweepHit& hit : sweep.hits) {
             char distance[16];
@@ -249,7 +254,7 @@ TEST_F(PhysicsTest, OutcomesDoNotDependOnBox2DsReportOrder) {
         EXPECT_EQ(actual, expected) << "built in order " << order[0] << order[1] << order[2] << order[3];
         EXPECT_EQ(stomp.rail, scene.Path(1));
         ReportOrder raw;
-        physics->world->RayCast(&raw, from, to);
+        m_physics->world->RayCast(&raw, from, to);
         reportOrders.insert(raw.kinds);
     } while (std::next_permutation(order.begin(), order.end()));
     EXPECT_GT(reportOrders.size(), 1u) << "the build orders should change Box2D's own report order";
@@ -259,7 +264,7 @@ TEST_F(PhysicsTest, OutcomesDoNotDependOnBox2DsReportOrder) {
 // tile. The record and the flags are the same in either build order.
 TEST_F(PhysicsTest, TiesAtOneFractionGoByKindAndPlace) {
     for (bool reversed : {false, true}) {
-        physics = CreatePhysicsWorld();
+        m_physics = CreatePhysicsWorld();
         std::vector<Item> items = {Tile(-0.5f, 0.5f, 0.5f, 0.5f), Tile(0.5f, 0.5f, 0.5f, 0.5f)};
         std::vector<int> order = reversed ? std::vector<int>{1, 0} : std::vector<int>{0, 1};
         Scene tiles(items, order);
@@ -268,7 +273,7 @@ TEST_F(PhysicsTest, TiesAtOneFractionGoByKindAndPlace) {
         ASSERT_NE(solid.fixture, nullptr);
         EXPECT_EQ(solid.fixture->GetBody()->GetPosition().x, -0.5f) << "the tile further left";
 
-        physics = CreatePhysicsWorld();
+        m_physics = CreatePhysicsWorld();
         Scene railOnTile({Tile(0.0f, 0.5f, 1.0f, 0.5f), Rail(-1.0f, 1.0f, 1.0f, 1.0f)}, order);
         ScriptedPlayer player(0);
         StompProbe stomp(&player);
@@ -285,12 +290,9 @@ TEST_F(PhysicsTest, CastProbeSkipsShortSegments) {
         b2Vec2 from, to;
         bool cast;
     } cases[] = {
-        {b2Vec2(-0.02f, 0.0f), b2Vec2(0.03f, 0.0f), false},
-        {b2Vec2(-0.05f, 0.0f), b2Vec2(0.049f, 0.0f), false},
-        {b2Vec2(-0.05f, 0.0f), b2Vec2(0.051f, 0.0f), true},
-        {b2Vec2(-0.1f, 0.0f), b2Vec2(0.1f, 0.0f), true},
-        {b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f), false},
-        {b2Vec2(-1.0f, 0.0f), b2Vec2(NAN, 0.0f), false},
+        {b2Vec2(-0.02f, 0.0f), b2Vec2(0.03f, 0.0f), false},   {b2Vec2(-0.05f, 0.0f), b2Vec2(0.049f, 0.0f), false},
+        {b2Vec2(-0.05f, 0.0f), b2Vec2(0.051f, 0.0f), true},   {b2Vec2(-0.1f, 0.0f), b2Vec2(0.1f, 0.0f), true},
+        {b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, 0.0f), false},      {b2Vec2(-1.0f, 0.0f), b2Vec2(NAN, 0.0f), false},
         {b2Vec2(-1.0f, 0.0f), b2Vec2(INFINITY, 0.0f), false},
     };
     for (const Case& c : cases) {
@@ -307,23 +309,23 @@ TEST_F(PhysicsTest, StompProbeRecordsStompsOnItsLayer) {
     for (int type : {27, 28}) {
         for (int act = kActStateIdle; act <= kActStateSlideKicking; ++act) {
             for (int playerIndex : {0, 1}) {
-                physics = CreatePhysicsWorld();
+                m_physics = CreatePhysicsWorld();
                 Scene scene({Beat(type, 1, 0.0f, 0.0f)}, {0});
                 ScriptedPlayer player(playerIndex);
                 player.actState = act;
                 StompProbe probe(&player);
                 CastProbe(&probe, b2Vec2(0.0f, 2.0f), b2Vec2(0.0f, 0.5f));
-                std::string what = "type " + std::to_string(type) + ", act " + std::to_string(act) +
-                                   ", player " + std::to_string(playerIndex);
+                std::string what = "type " + std::to_string(type) + ", act " + std::to_string(act) + ", player " +
+                                   std::to_string(playerIndex);
                 if (playerIndex == 0) {
                     EXPECT_FALSE(probe.HasHit()) << what;
-                    EXPECT_TRUE(physics->contacts.IsEmpty()) << what;
+                    EXPECT_TRUE(m_physics->contacts.IsEmpty()) << what;
                     EXPECT_EQ(player.bounceType, 0) << what;
                     continue;
                 }
                 EXPECT_TRUE(probe.HasHit()) << what;
-                ASSERT_EQ(physics->contacts.Num(), 1) << what;
-                const ContactRecord& record = physics->contacts[0];
+                ASSERT_EQ(m_physics->contacts.Num(), 1) << what;
+                const ContactRecord& record = m_physics->contacts[0];
                 EXPECT_EQ(record.code, codeByAct[act]) << what;
                 EXPECT_EQ(record.player, &player);
                 EXPECT_EQ(player.bounceType, type == 27 ? 1 : 2) << what;
@@ -338,7 +340,7 @@ TEST_F(PhysicsTest, StompProbeRecordsStompsOnItsLayer) {
 TEST_F(PhysicsTest, BeatSweepListsBeatsOfItsLayer) {
     const std::vector<Item> items = {Beat(2, 0, 3.0f, 0.0f), Beat(5, 1, 5.0f, 0.0f), Beat(27, 0, 7.0f, 0.0f)};
     for (bool reversed : {false, true}) {
-        physics = CreatePhysicsWorld();
+        m_physics = CreatePhysicsWorld();
         std::vector<int> order = InOrder(items.size());
         if (reversed) std::reverse(order.begin(), order.end());
         Scene scene(items, order);

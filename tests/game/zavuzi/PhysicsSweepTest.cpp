@@ -20,12 +20,9 @@ namespace {
 // same ground, bounces off its own trampoline and runs into the wall; the
 // two never touch each other's beats.
 const std::vector<std::string> kRampRun = {
-    "                                                  ",
-    "                     ====                         ",
-    "                    /    \\                  ##    ",
-    "                   /      \\====             ##    ",
-    "     t     o   b  /    f            u U     ##    ",
-    "##################    ############################",
+    "                                                  ",  "                     ====                         ",
+    "                    /    \\                  ##    ", "                   /      \\====             ##    ",
+    "     t     o   b  /    f            u U     ##    ",  "##################    ############################",
 };
 
 std::string ReferencePath(const std::string& name) {

@@ -2,8 +2,8 @@
 
 #include <box2d/box2d.h>
 
-#include "game/zavuzi/ProbeTrace.h"
 #include "game/zavuzi/PhysicsTuning.h"
+#include "game/zavuzi/ProbeTrace.h"
 
 ScriptedPlayer::ScriptedPlayer(int playerIndex) : index(playerIndex) {
     bodyData = PhysicsUserData{kPhysicsPlayerBody, static_cast<PhysicsPlayer*>(this)};
@@ -38,8 +38,8 @@ void ScriptedPlayer::SetFan(float height, int type, BeatInstance* instance) {
 
 void ScriptedPlayer::CreateBodies(PhysicsWorld* physics) {
     // The runner's kick and block box: 0.25 by 1.25, its centre 0.625 ahead and 1 up.
-    body = physics->CreateInactiveBox(index, position, PhysicsRect{0.25f, 0.375f, 0.5f, 1.625f},
-                                      b2Vec2(0.625f, 1.0f), &bodyData);
+    body = physics->CreateInactiveBox(index, position, PhysicsRect{0.25f, 0.375f, 0.5f, 1.625f}, b2Vec2(0.625f, 1.0f),
+                                      &bodyData);
     const float* b = animBounds;
     hitBox = physics->CreateInactiveBox(index, position, PhysicsRect{b[0], b[1], b[2], b[3]},
                                         b2Vec2((b[0] + b[2]) / 2.0f, (b[1] + b[3]) / 2.0f), &hitBoxData.base);
@@ -100,8 +100,8 @@ BeatInstance* BeatSet::Add(PhysicsWorld* physics, int type, int layer, float x, 
     BeatInstance* instance = AddWithoutBody(type, x, y);
     float r[4];
     instance->GetTemplate()->GetBounds(r);
-    instance->body = physics->CreateKinematicBox(layer, b2Vec2(x, y), PhysicsRect{r[0], r[1], r[2], r[3]},
-                                                 &instance->contactTag);
+    instance->body =
+        physics->CreateKinematicBox(layer, b2Vec2(x, y), PhysicsRect{r[0], r[1], r[2], r[3]}, &instance->contactTag);
     return instance;
 }
 
@@ -121,7 +121,7 @@ PathSpline MakeSpline(const std::vector<b2Vec2>& points) {
 void PhysicsTest::SetUp() {
     GetPhysicsTuning() = PhysicsTuning();
     DestroyProbeTrace();
-    physics = CreatePhysicsWorld();
+    m_physics = CreatePhysicsWorld();
 }
 
 void PhysicsTest::TearDown() {

@@ -122,5 +122,5 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    PhysicsWorld* physics = nullptr;
+    PhysicsWorld* m_physics = nullptr;
 };

@@ -19,8 +19,8 @@
 namespace {
 
 // The names of both bodies of every touching contact, in name order.
-std::vector<std::pair<std::string, std::string>> TouchingPairs(
-    b2World* world, const std::map<const b2Body*, std::string>& names) {
+std::vector<std::pair<std::string, std::string>> TouchingPairs(b2World* world,
+                                                               const std::map<const b2Body*, std::string>& names) {
     std::vector<std::pair<std::string, std::string>> pairs;
     for (b2Contact* c = world->GetContactList(); c != nullptr; c = c->GetNext()) {
         if (!c->IsTouching()) continue;
@@ -60,27 +60,27 @@ TEST_F(PhysicsTest, LayerTableAsAMatrixOfBodyPairs) {
     for (ScriptedPlayer* p : {&p0, &p1}) {
         const float wide[4] = {-1.0f, 0.0f, 1.0f, 2.0f};
         std::copy(wide, wide + 4, p->animBounds);
-        p->CreateBodies(physics);
+        p->CreateBodies(m_physics);
     }
     BeatSet beats;
-    BeatInstance* beat0a = beats.Add(physics, 2, 0, 0.6f, 0.5f);
-    BeatInstance* beat0b = beats.Add(physics, 3, 0, 0.6f, 0.5f);
-    BeatInstance* beat1 = beats.Add(physics, 2, 1, 0.6f, 0.5f);
+    BeatInstance* beat0a = beats.Add(m_physics, 2, 0, 0.6f, 0.5f);
+    BeatInstance* beat0b = beats.Add(m_physics, 3, 0, 0.6f, 0.5f);
+    BeatInstance* beat1 = beats.Add(m_physics, 2, 1, 0.6f, 0.5f);
     PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
     const PhysicsBox box{0.6f, 1.0f, 0.5f, 0.5f};
-    b2Body* tile = physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &box, 1, &tileData);
+    b2Body* tile = m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &box, 1, &tileData);
     PathSpline path = MakeSpline({b2Vec2(-2.0f, 1.0f), b2Vec2(3.0f, 1.0f)});
     PhysicsUserData railData{kPhysicsRail, &path};
-    b2Body* rail = physics->CreateSplineChain(&path, &railData);
+    b2Body* rail = m_physics->CreateSplineChain(&path, &railData);
 
     const std::vector<std::pair<const b2Body*, std::string>> bodies = {
         {p0.body, "P0body"},    {p0.hitBox, "P0box"},     {p1.body, "P1body"},
         {p1.hitBox, "P1box"},   {beat0a->body, "beat0a"}, {beat0b->body, "beat0b"},
         {beat1->body, "beat1"}, {tile, "tile"},           {rail, "rail"}};
     std::map<const b2Body*, std::string> names(bodies.begin(), bodies.end());
-    physics->Step(1.0f / 60.0f);
+    m_physics->Step(1.0f / 60.0f);
 
-    auto pairs = TouchingPairs(physics->world, names);
+    auto pairs = TouchingPairs(m_physics->world, names);
     std::string matrix;
     for (const auto& row : bodies) {
         matrix += row.second + std::string(8 - row.second.size(), ' ');
@@ -102,7 +102,7 @@ TEST_F(PhysicsTest, LayerTableAsAMatrixOfBodyPairs) {
               "beat1   ..xx..-..\n"
               "tile    xx.....-.\n"
               "rail    xx......-\n");
-    for (b2Contact* c = physics->world->GetContactList(); c != nullptr; c = c->GetNext())
+    for (b2Contact* c = m_physics->world->GetContactList(); c != nullptr; c = c->GetNext())
         if (c->IsTouching()) {
             EXPECT_FALSE(c->IsEnabled()) << "a contact with a player body stays enabled";
         }
@@ -113,30 +113,30 @@ TEST_F(PhysicsTest, LayerTableAsAMatrixOfBodyPairs) {
 TEST_F(PhysicsTest, ContactCodesByActStateAndNothingIsPushed) {
     const int hitBoxCode[5] = {2, 2, 0, 2, 0};
     for (int act = kActStateIdle; act <= kActStateSlideKicking; ++act) {
-        physics = CreatePhysicsWorld();
+        m_physics = CreatePhysicsWorld();
         ScriptedPlayer player(0);
         player.actState = act;
-        player.CreateBodies(physics);
+        player.CreateBodies(m_physics);
         BeatSet beats;
-        BeatInstance* beat = beats.Add(physics, 2, 0, 0.5f, 0.5f);
-        physics->Step(1.0f / 60.0f);
+        BeatInstance* beat = beats.Add(m_physics, 2, 0, 0.5f, 0.5f);
+        m_physics->Step(1.0f / 60.0f);
         std::vector<int> expected = {1, hitBoxCode[act]};
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Codes(physics->contacts), expected) << "act state " << act;
-        for (const ContactRecord& r : physics->contacts) {
+        EXPECT_EQ(Codes(m_physics->contacts), expected) << "act state " << act;
+        for (const ContactRecord& r : m_physics->contacts) {
             EXPECT_EQ(r.instance, beat);
             EXPECT_EQ(r.beatTemplate, beat->GetTemplate());
             EXPECT_EQ(r.player, &player);
         }
-        for (int i = 0; i < 9; ++i) physics->Step(1.0f / 60.0f);
-        EXPECT_EQ(physics->contacts.Num(), 20) << "records stay until the dispatch";
+        for (int i = 0; i < 9; ++i) m_physics->Step(1.0f / 60.0f);
+        EXPECT_EQ(m_physics->contacts.Num(), 20) << "records stay until the dispatch";
         for (b2Body* b : {player.body, player.hitBox, beat->body}) {
             EXPECT_EQ(b->GetPosition().x, b == beat->body ? 0.5f : 0.0f);
             EXPECT_EQ(b->GetPosition().y, b == beat->body ? 0.5f : 0.0f);
             EXPECT_EQ(b->GetLinearVelocity().LengthSquared(), 0.0f);
         }
         DispatchBeatContacts();
-        EXPECT_EQ(physics->contacts.Num(), 0);
+        EXPECT_EQ(m_physics->contacts.Num(), 0);
     }
 }
 
@@ -157,22 +157,20 @@ TEST_F(PhysicsTest, WallBonksWhicheverFixtureBox2DMadeA) {
     };
     for (const Case& c : cases) {
         for (bool tileFirst : {true, false}) {
-            physics = CreatePhysicsWorld();
+            m_physics = CreatePhysicsWorld();
             ScriptedPlayer player(0);
             PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
-            if (tileFirst) physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &c.box, 1, &tileData);
-            b2Body* hitBox =
-                physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), PhysicsRect{-0.25f, 0.0f, 0.25f, 1.0f},
-                                           b2Vec2(0.0f, 0.5f), &player.hitBoxData.base);
+            if (tileFirst) m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &c.box, 1, &tileData);
+            b2Body* hitBox = m_physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), PhysicsRect{-0.25f, 0.0f, 0.25f, 1.0f},
+                                                          b2Vec2(0.0f, 0.5f), &player.hitBoxData.base);
             hitBox->SetEnabled(true);
-            if (!tileFirst) physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &c.box, 1, &tileData);
-            physics->Step(1.0f / 60.0f);
-            b2Contact* contact = physics->world->GetContactList();
+            if (!tileFirst) m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &c.box, 1, &tileData);
+            m_physics->Step(1.0f / 60.0f);
+            b2Contact* contact = m_physics->world->GetContactList();
             ASSERT_NE(contact, nullptr) << c.name;
             // Box2D makes the fixture of the lower proxy A: here the one made first.
             ASSERT_EQ(contact->GetFixtureA()->GetBody() == hitBox, !tileFirst) << c.name;
-            EXPECT_EQ(player.hit, c.bonk)
-                << c.name << (tileFirst ? ", tile made first" : ", player made first");
+            EXPECT_EQ(player.hit, c.bonk) << c.name << (tileFirst ? ", tile made first" : ", player made first");
             EXPECT_EQ(player.bonk[kBonkProbe], c.bonk) << c.name;
         }
     }
@@ -186,18 +184,18 @@ TEST_F(PhysicsTest, WallTestReadsOnlyTheManifoldPointsThereAre) {
         bool bonk;
     } cases[] = {{0.6f, true}, {0.15f, true}, {0.05f, false}, {-0.05f, false}};
     for (const Case& c : cases) {
-        physics = CreatePhysicsWorld();
+        m_physics = CreatePhysicsWorld();
         ScriptedPlayer player(0);
         player.position = b2Vec2(0.0f, 5.0f);
         player.animBounds[1] = -1.0f;  // the box reaches below the feet
-        player.CreateBodies(physics);
+        player.CreateBodies(m_physics);
         player.body->SetEnabled(false);
         PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
         const float half = 0.5f, diagonal = 0.70710678f;
-        AddTurnedTile(physics->world, &tileData, b2Vec2(0.25f + diagonal - 0.01f, 5.0f + c.cornerAboveFeet),
-                      half, b2_pi / 4.0f);
-        physics->Step(1.0f / 60.0f);
-        b2Contact* contact = physics->world->GetContactList();
+        AddTurnedTile(m_physics->world, &tileData, b2Vec2(0.25f + diagonal - 0.01f, 5.0f + c.cornerAboveFeet), half,
+                      b2_pi / 4.0f);
+        m_physics->Step(1.0f / 60.0f);
+        b2Contact* contact = m_physics->world->GetContactList();
         ASSERT_NE(contact, nullptr);
         ASSERT_EQ(contact->GetManifold()->pointCount, 1) << "the case needs a one-point manifold";
         EXPECT_EQ(player.hit, c.bonk) << "corner " << c.cornerAboveFeet << " above the feet";
@@ -254,18 +252,18 @@ TEST_F(PhysicsTest, TouchBeatByBeatType) {
 TEST_F(PhysicsTest, RailsTouchFromBothSidesAndRaysMeetBothSides) {
     for (bool leftToRight : {true, false}) {
         for (float side : {1.0f, -1.0f}) {
-            physics = CreatePhysicsWorld();
+            m_physics = CreatePhysicsWorld();
             std::vector<b2Vec2> knots = {b2Vec2(0.0f, 2.0f), b2Vec2(6.0f, 2.0f)};
             if (!leftToRight) std::reverse(knots.begin(), knots.end());
             PathSpline path = MakeSpline(knots);
             PhysicsUserData railData{kPhysicsRail, &path};
-            ASSERT_NE(physics->CreateSplineChain(&path, &railData), nullptr);
+            ASSERT_NE(m_physics->CreateSplineChain(&path, &railData), nullptr);
             ScriptedPlayer player(0);
             // The hit box (0 .. 1 above the feet) reaches 0.05 over the rail.
             player.position = b2Vec2(3.0f, side > 0 ? 1.95f : 1.05f);
-            player.CreateBodies(physics);
+            player.CreateBodies(m_physics);
             player.body->SetEnabled(false);
-            physics->Step(1.0f / 60.0f);
+            m_physics->Step(1.0f / 60.0f);
             std::string what = std::string(leftToRight ? "left to right" : "right to left") +
                                (side > 0 ? ", runner above" : ", runner below");
             EXPECT_TRUE(player.railContact) << what;
@@ -280,16 +278,16 @@ TEST_F(PhysicsTest, RailsTouchFromBothSidesAndRaysMeetBothSides) {
         }
     }
     // The main body does not take rail contact.
-    physics = CreatePhysicsWorld();
+    m_physics = CreatePhysicsWorld();
     PathSpline path = MakeSpline({b2Vec2(0.0f, 2.0f), b2Vec2(6.0f, 2.0f)});
     PhysicsUserData railData{kPhysicsRail, &path};
-    physics->CreateSplineChain(&path, &railData);
+    m_physics->CreateSplineChain(&path, &railData);
     ScriptedPlayer player(0);
     player.position = b2Vec2(3.0f, 1.0f);  // the body spans 1.375 .. 2.625
-    player.CreateBodies(physics);
+    player.CreateBodies(m_physics);
     player.hitBox->SetEnabled(false);
-    physics->Step(1.0f / 60.0f);
-    EXPECT_NE(physics->world->GetContactCount(), 0);
+    m_physics->Step(1.0f / 60.0f);
+    EXPECT_NE(m_physics->world->GetContactCount(), 0);
     EXPECT_FALSE(player.railContact);
 }
 
@@ -298,17 +296,16 @@ TEST_F(PhysicsTest, RailsTouchFromBothSidesAndRaysMeetBothSides) {
 TEST_F(PhysicsTest, BuildersPlaceTheirBoxes) {
     PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
     const PhysicsBox boxes[2] = {{0.5f, 0.5f, 0.5f, 0.5f}, {3.0f, 1.0f, 1.0f, 0.25f}};
-    b2Body* tile = physics->CreateTileBody(b2Vec2(10.0f, 2.0f), boxes, 2, &tileData);
+    b2Body* tile = m_physics->CreateTileBody(b2Vec2(10.0f, 2.0f), boxes, 2, &tileData);
     EXPECT_EQ(tile->GetType(), b2_staticBody);
     SolidProbe down;
     CastProbe(&down, b2Vec2(13.5f, 9.0f), b2Vec2(13.5f, 0.0f));
     EXPECT_TRUE(down.HasHit());
     EXPECT_NEAR(down.point.y, 3.25f, 1e-5f);
-    EXPECT_EQ(physics->CreateTileBody(b2Vec2(0.0f, 0.0f), boxes, 0, &tileData)->GetFixtureList(), nullptr);
+    EXPECT_EQ(m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), boxes, 0, &tileData)->GetFixtureList(), nullptr);
 
     PhysicsUserData beatData{kPhysicsBeat, nullptr};
-    b2Body* beat =
-        physics->CreateKinematicBox(1, b2Vec2(5.0f, 0.0f), PhysicsRect{2.0f, 0.5f, 3.0f, 1.5f}, &beatData);
+    b2Body* beat = m_physics->CreateKinematicBox(1, b2Vec2(5.0f, 0.0f), PhysicsRect{2.0f, 0.5f, 3.0f, 1.5f}, &beatData);
     EXPECT_EQ(beat->GetType(), b2_kinematicBody);
     EXPECT_TRUE(beat->IsEnabled());
     b2AABB aabb = beat->GetFixtureList()->GetAABB(0);
@@ -318,8 +315,8 @@ TEST_F(PhysicsTest, BuildersPlaceTheirBoxes) {
     EXPECT_NEAR(aabb.upperBound.y, 1.5f + b2_polygonRadius, 1e-5f);
 
     ScriptedPlayer player(0);
-    b2Body* box = physics->CreateInactiveBox(0, b2Vec2(1.0f, 1.0f), PhysicsRect{0.25f, 0.375f, 0.5f, 1.625f},
-                                             b2Vec2(0.625f, 1.0f), &player.bodyData);
+    b2Body* box = m_physics->CreateInactiveBox(0, b2Vec2(1.0f, 1.0f), PhysicsRect{0.25f, 0.375f, 0.5f, 1.625f},
+                                               b2Vec2(0.625f, 1.0f), &player.bodyData);
     EXPECT_EQ(box->GetType(), b2_dynamicBody);
     EXPECT_FALSE(box->IsEnabled());
     EXPECT_FALSE(box->IsSleepingAllowed());
@@ -330,22 +327,20 @@ TEST_F(PhysicsTest, BuildersPlaceTheirBoxes) {
 TEST_F(PhysicsTest, PlayerBoxWithoutAreaIsLeftOut) {
     CapturedLog log;
     ScriptedPlayer player(0);
-    const PhysicsRect flat[] = {
-        {0.25f, 0.0f, 0.25f, 1.0f}, {0.0f, 0.5f, 1.0f, 0.5f}, {0.5f, 0.0f, 0.0f, 1.0f}};
+    const PhysicsRect flat[] = {{0.25f, 0.0f, 0.25f, 1.0f}, {0.0f, 0.5f, 1.0f, 0.5f}, {0.5f, 0.0f, 0.0f, 1.0f}};
     for (const PhysicsRect& r : flat) {
-        b2Body* body =
-            physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), r, b2Vec2(0.0f, 0.0f), &player.bodyData);
+        b2Body* body = m_physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), r, b2Vec2(0.0f, 0.0f), &player.bodyData);
         ASSERT_NE(body, nullptr);
         EXPECT_EQ(body->GetFixtureList(), nullptr);
         body->SetEnabled(true);
     }
     EXPECT_EQ(log.Lines().size(), 3u) << log.Text();
     EXPECT_EQ(log.Lines()[0], "physics: player box 0 x 1 has no area and is left out");
-    b2Body* small = physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), PhysicsRect{0.0f, 0.0f, 0.01f, 0.01f},
-                                               b2Vec2(0.0f, 0.0f), &player.bodyData);
+    b2Body* small = m_physics->CreateInactiveBox(0, b2Vec2(0.0f, 0.0f), PhysicsRect{0.0f, 0.0f, 0.01f, 0.01f},
+                                                 b2Vec2(0.0f, 0.0f), &player.bodyData);
     EXPECT_NE(small->GetFixtureList(), nullptr);
     small->SetEnabled(true);
-    physics->Step(1.0f / 60.0f);
+    m_physics->Step(1.0f / 60.0f);
     EXPECT_EQ(log.Lines().size(), 3u);
 }
 
@@ -375,7 +370,7 @@ TEST_F(PhysicsTest, DispatchBeatContactsByCode) {
     for (const Case& c : cases) {
         BeatSet beats;
         BeatInstance* beat =
-            c.withoutBody ? beats.AddWithoutBody(2, 0.0f, 0.0f) : beats.Add(physics, 2, 0, 0.0f, 0.0f);
+            c.withoutBody ? beats.AddWithoutBody(2, 0.0f, 0.0f) : beats.Add(m_physics, 2, 0, 0.0f, 0.0f);
         static_cast<NotingTemplate*>(beat->GetTemplate())->doneOn = c.doneOn;
         beat->SetDone(c.doneBefore);
         ContactRecord record;
@@ -383,29 +378,29 @@ TEST_F(PhysicsTest, DispatchBeatContactsByCode) {
         record.beatTemplate = beat->GetTemplate();
         record.player = &players[c.player];
         record.code = c.code;
-        (c.code < 0 ? physics->hits : physics->contacts).Append(record);
+        (c.code < 0 ? m_physics->hits : m_physics->contacts).Append(record);
         DispatchBeatContacts();
         EXPECT_EQ(static_cast<NotingTemplate*>(beat->GetTemplate())->calls, c.calls)
             << "code " << c.code << ", done on " << c.doneOn;
-        EXPECT_EQ(physics->contacts.Num() + physics->hits.Num(), 0);
-        if (beat->body != nullptr) physics->world->DestroyBody(beat->body);
+        EXPECT_EQ(m_physics->contacts.Num() + m_physics->hits.Num(), 0);
+        if (beat->body != nullptr) m_physics->world->DestroyBody(beat->body);
     }
-    EXPECT_GT(physics->contacts.Capacity(), 0) << "the lists keep their storage";
+    EXPECT_GT(m_physics->contacts.Capacity(), 0) << "the lists keep their storage";
 }
 
 TEST_F(PhysicsTest, WorldLifetime) {
-    EXPECT_EQ(GetPhysicsWorld(), physics);
-    EXPECT_EQ(physics->world->GetGravity().LengthSquared(), 0.0f);
+    EXPECT_EQ(GetPhysicsWorld(), m_physics);
+    EXPECT_EQ(m_physics->world->GetGravity().LengthSquared(), 0.0f);
     DestroyPhysicsWorld();
     EXPECT_EQ(GetPhysicsWorld(), nullptr);
     DestroyPhysicsWorld();
     DispatchBeatContacts();
     // Drawing needs no scene while debug drawing is off.
     PhysicsWorld::DebugDrawBody(nullptr, 0, 0);
-    physics = CreatePhysicsWorld();
+    m_physics = CreatePhysicsWorld();
     PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
     const PhysicsBox box{0.0f, 0.0f, 1.0f, 1.0f};
-    b2Body* tile = physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &box, 1, &tileData);
+    b2Body* tile = m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &box, 1, &tileData);
     PhysicsWorld::DebugDrawBody(tile, 0xFFFFFFFF, 0xFFFFFFFF);
     PhysicsWorld::DebugDrawPlayerBody(tile, nullptr, 0xFFFFFFFF, 0xFFFFFFFF);
 }

@@ -56,8 +56,7 @@ TEST(RailPath, EveryKnotGetsASample) {
     for (int i = 0; i <= 400; ++i) knots.push_back(b2Vec2(0.05f * static_cast<float>(i), (i % 2) * 0.05f));
     std::vector<b2Vec2> chain = Sampled(knots);
     ASSERT_EQ(chain.size(), knots.size());
-    for (size_t i = 0; i < knots.size(); ++i)
-        EXPECT_LT(b2Distance(chain[i], knots[i]), 1e-4f) << "knot " << i;
+    for (size_t i = 0; i < knots.size(); ++i) EXPECT_LT(b2Distance(chain[i], knots[i]), 1e-4f) << "knot " << i;
 }
 
 // A bend of the path keeps a vertex wherever it turns by more than about
@@ -102,11 +101,10 @@ TEST_F(PhysicsTest, NearSamplesAreDropped) {
     DynArray<b2Vec2> samples;
     SampleRailPath(path, &samples);
     ASSERT_GE(samples.Num(), 2);
-    for (int i = 0; i + 1 < samples.Num(); ++i)
-        EXPECT_GE(b2Distance(samples[i], samples[i + 1]), 0.005f) << i;
+    for (int i = 0; i + 1 < samples.Num(); ++i) EXPECT_GE(b2Distance(samples[i], samples[i + 1]), 0.005f) << i;
 
     PhysicsUserData railData{kPhysicsRail, &path};
-    b2Body* rail = physics->CreateSplineChain(&path, &railData);
+    b2Body* rail = m_physics->CreateSplineChain(&path, &railData);
     ASSERT_NE(rail, nullptr);
     DynArray<b2Vec2> vertices;
     GetRailVertices(rail, &vertices);
@@ -117,8 +115,8 @@ TEST_F(PhysicsTest, NearSamplesAreDropped) {
     }
     ScriptedPlayer player(0);
     player.position = b2Vec2(2.0f, -0.5f);
-    player.CreateBodies(physics);
-    physics->Step(1.0f / 60.0f);
+    player.CreateBodies(m_physics);
+    m_physics->Step(1.0f / 60.0f);
     EXPECT_TRUE(player.railContact);
 }
 
@@ -140,8 +138,8 @@ TEST_F(PhysicsTest, RailOfFewerThanTwoVerticesIsLeftOut) {
     PhysicsUserData railData{kPhysicsRail, nullptr};
     for (const Case& c : cases) {
         log.Lines().clear();
-        EXPECT_EQ(physics->CreateSplineChain(c.spline, &railData), nullptr);
+        EXPECT_EQ(m_physics->CreateSplineChain(c.spline, &railData), nullptr);
         EXPECT_EQ(log.Text(), std::string(c.line) + "\n");
     }
-    EXPECT_EQ(physics->world->GetBodyCount(), 0);
+    EXPECT_EQ(m_physics->world->GetBodyCount(), 0);
 }

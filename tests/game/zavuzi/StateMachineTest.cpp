@@ -16,9 +16,9 @@ constexpr float kDt = 0.25f;
 struct Role {
     const char* name;
     bool refuseEnter = false;
-    int nextOnCall = 0;            // the Next call (1, 2, ...) that returns the successor; 0 never
+    int nextOnCall = 0;  // the Next call (1, 2, ...) that returns the successor; 0 never
     const Role* successor = nullptr;
-    bool stopInEnter = false;      // the state stops its own machine
+    bool stopInEnter = false;  // the state stops its own machine
     bool stopInUpdate = false;
     bool stopInNext = false;
 };
@@ -82,33 +82,69 @@ TEST(StateMachine, Scenarios) {
     } scenarios[] = {
         {"an empty machine steps without effect", nullptr, "ss", {}, "", false},
         {"stop on an empty machine only finishes it", nullptr, "xs", {}, "", true},
-        {"a state that stays is updated every step", &kStays, "ass",
-         {"A enter", "A update", "A next", "A update", "A next"}, "A", false},
-        {"the switch happens one step after Next asked for it", &kToB, "asss",
-         {"A enter", "A update", "A next",
-          "A exit", "B enter", "A deleted", "B update", "B next",
-          "B update", "B next"},
-         "B", false},
-        {"a refused Enter deletes both states and finishes; later steps do nothing", &kToRefusing, "asss",
-         {"A enter", "A update", "A next", "A exit", "B enter", "A deleted", "B deleted"}, "", true},
-        {"a refused first state finishes the machine", &kRefusedFirst, "as",
-         {"A enter", "A deleted"}, "", true},
-        {"start discards the running and the pending state without Exit", &kToB, "asc",
-         {"A enter", "A update", "A next", "A deleted", "B deleted", "C enter"}, "C", false},
-        {"start after a finish runs again", &kRefusedFirst, "ac",
-         {"A enter", "A deleted", "C enter"}, "C", false},
-        {"stop exits the current state and deletes the pending one unentered", &kToB, "asxs",
-         {"A enter", "A update", "A next", "A exit", "A deleted", "B deleted"}, "", true},
-        {"stop on a finished machine changes nothing", &kToB, "asxx",
-         {"A enter", "A update", "A next", "A exit", "A deleted", "B deleted"}, "", true},
-        {"a successor returned while finished is deleted unentered", &kStopsInNext, "ass",
-         {"A enter", "A update", "A next", "A exit", "A deleted", "B deleted"}, "", true},
-        {"a stop from Update still asks Next, then ends the machine", &kStopsInUpdate, "as",
-         {"A enter", "A update", "A next", "A exit", "A deleted", "B deleted"}, "", true},
-        {"a stop from the first Enter ends the machine at the next step", &kStopsInEnter, "ass",
-         {"A enter", "A exit", "A deleted"}, "", true},
-        {"destruction deletes both states without Exit", &kToB, "asd",
-         {"A enter", "A update", "A next", "A deleted", "B deleted"}, "", false},
+        {"a state that stays is updated every step",
+         &kStays,
+         "ass",
+         {"A enter", "A update", "A next", "A update", "A next"},
+         "A",
+         false},
+        {"the switch happens one step after Next asked for it",
+         &kToB,
+         "asss",
+         {"A enter", "A update", "A next", "A exit", "B enter", "A deleted", "B update", "B next", "B update",
+          "B next"},
+         "B",
+         false},
+        {"a refused Enter deletes both states and finishes; later steps do nothing",
+         &kToRefusing,
+         "asss",
+         {"A enter", "A update", "A next", "A exit", "B enter", "A deleted", "B deleted"},
+         "",
+         true},
+        {"a refused first state finishes the machine", &kRefusedFirst, "as", {"A enter", "A deleted"}, "", true},
+        {"start discards the running and the pending state without Exit",
+         &kToB,
+         "asc",
+         {"A enter", "A update", "A next", "A deleted", "B deleted", "C enter"},
+         "C",
+         false},
+        {"start after a finish runs again", &kRefusedFirst, "ac", {"A enter", "A deleted", "C enter"}, "C", false},
+        {"stop exits the current state and deletes the pending one unentered",
+         &kToB,
+         "asxs",
+         {"A enter", "A update", "A next", "A exit", "A deleted", "B deleted"},
+         "",
+         true},
+        {"stop on a finished machine changes nothing",
+         &kToB,
+         "asxx",
+         {"A enter", "A update", "A next", "A exit", "A deleted", "B deleted"},
+         "",
+         true},
+        {"a successor returned while finished is deleted unentered",
+         &kStopsInNext,
+         "ass",
+         {"A enter", "A update", "A next", "A exit", "A deleted", "B deleted"},
+         "",
+         true},
+        {"a stop from Update still asks Next, then ends the machine",
+         &kStopsInUpdate,
+         "as",
+         {"A enter", "A update", "A next", "A exit", "A deleted", "B deleted"},
+         "",
+         true},
+        {"a stop from the first Enter ends the machine at the next step",
+         &kStopsInEnter,
+         "ass",
+         {"A enter", "A exit", "A deleted"},
+         "",
+         true},
+        {"destruction deletes both states without Exit",
+         &kToB,
+         "asd",
+         {"A enter", "A update", "A next", "A deleted", "B deleted"},
+         "",
+         false},
     };
     for (const Scenario& scenario : scenarios) {
         SCOPED_TRACE(scenario.label);
@@ -118,11 +154,21 @@ TEST(StateMachine, Scenarios) {
         owner = machine.get();
         for (const char* op = scenario.ops; *op != '\0'; ++op) {
             switch (*op) {
-            case 's': machine->Step(kDt); break;
-            case 'a': machine->Start(new RecordingState(*scenario.first, log, owner)); break;
-            case 'c': machine->Start(new RecordingState(kC, log, owner)); break;
-            case 'x': machine->Stop(); break;
-            case 'd': machine.reset(); break;
+                case 's':
+                    machine->Step(kDt);
+                    break;
+                case 'a':
+                    machine->Start(new RecordingState(*scenario.first, log, owner));
+                    break;
+                case 'c':
+                    machine->Start(new RecordingState(kC, log, owner));
+                    break;
+                case 'x':
+                    machine->Stop();
+                    break;
+                case 'd':
+                    machine.reset();
+                    break;
             }
         }
         EXPECT_EQ(log, scenario.calls);

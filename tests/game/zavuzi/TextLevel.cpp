@@ -98,20 +98,18 @@ void TextLevel::AddTiles(std::vector<std::function<void()>>* builds) {
             std::vector<PhysicsBox> boxes;
             for (int row = 0; row < height; ++row) {
                 for (int col = 0; col < static_cast<int>(m_rows[row].size()); ++col) {
-                    bool inComponent = std::any_of(cells.begin(), cells.end(), [&](const Cell& x) {
-                        return x.row == row && x.column == col;
-                    });
+                    bool inComponent = std::any_of(cells.begin(), cells.end(),
+                                                   [&](const Cell& x) { return x.row == row && x.column == col; });
                     if (!inComponent || At(row, col - 1) == '#') continue;
                     int end = col;
                     while (At(row, end) == '#') ++end;
                     float half = static_cast<float>(end - col) / 2.0f;
-                    boxes.push_back(PhysicsBox{static_cast<float>(col) + half - origin.x,
-                                               Bottom(row) + 0.5f - origin.y, half, 0.5f});
+                    boxes.push_back(PhysicsBox{static_cast<float>(col) + half - origin.x, Bottom(row) + 0.5f - origin.y,
+                                               half, 0.5f});
                 }
             }
             builds->push_back([this, origin, boxes] {
-                GetPhysicsWorld()->CreateTileBody(origin, boxes.data(), static_cast<int>(boxes.size()),
-                                                  &m_tileData);
+                GetPhysicsWorld()->CreateTileBody(origin, boxes.data(), static_cast<int>(boxes.size()), &m_tileData);
             });
         }
     }
@@ -144,8 +142,7 @@ void TextLevel::AddRails(std::vector<std::function<void()>>* builds) {
                 if (IsRail(At(before, c - 1)) && end(before, c - 1) == start(r, c)) continues = true;
             if (continues) continue;
             std::vector<b2Vec2> knots = {start(r, c)};
-            for (int row = r, col = c; row >= 0; row = following(++col, knots.back()))
-                knots.push_back(end(row, col));
+            for (int row = r, col = c; row >= 0; row = following(++col, knots.back())) knots.push_back(end(row, col));
             m_rails.push_back(std::make_unique<PathSpline>(MakeSpline(knots)));
             m_railData.push_back(
                 std::make_unique<PhysicsUserData>(PhysicsUserData{kPhysicsRail, m_rails.back().get()}));
@@ -254,8 +251,7 @@ void Move(Runner* runner, const TextLevel& level) {
     float d = centre + target.y - ny;
     if (std::fabs(d) < 0.5f) d *= 2.0f;
     StompProbe snap(&p);
-    if (CastProbe(&snap, b2Vec2(target.x, ny + d), b2Vec2(target.x, ny)) && snap.HasHit() &&
-        p.velocity.y <= 0.0f) {
+    if (CastProbe(&snap, b2Vec2(target.x, ny + d), b2Vec2(target.x, ny)) && snap.HasHit() && p.velocity.y <= 0.0f) {
         ny = snap.point.y;
         p.velocity.y = 0.0f;
         p.grounded = true;
@@ -282,9 +278,9 @@ void ProbeAfterStep(Runner* runner) {
         sweep.to = b2Vec2(p.position.x, centre + direction * (hh + kMissThreshold));
         CastProbe(&sweep, sweep.from, sweep.to);
         for (const BeatSweepHit& hit : sweep.hits) {
-            bool touched = std::any_of(
-                physics->contacts.begin(), physics->contacts.end(),
-                [&](const ContactRecord& r) { return r.instance == hit.instance && r.player == &p; });
+            bool touched = std::any_of(physics->contacts.begin(), physics->contacts.end(), [&](const ContactRecord& r) {
+                return r.instance == hit.instance && r.player == &p;
+            });
             if (touched) continue;
             ContactRecord record;
             record.instance = hit.instance;
@@ -335,24 +331,20 @@ std::string RunThrough(const TextLevel& level, const std::vector<ScriptedRun>& r
             std::vector<std::string>& events = runner.events;
             std::string contacts, hits;
             for (const ContactRecord& r : physics->contacts)
-                if (r.player == &p)
-                    contacts += " " + level.BeatName(r.instance) + ":" + std::to_string(r.code);
+                if (r.player == &p) contacts += " " + level.BeatName(r.instance) + ":" + std::to_string(r.code);
             for (const ContactRecord& r : physics->hits)
                 if (r.player == &p) hits += " " + level.BeatName(r.instance) + Format(":%.2f", r.distance);
             if (!contacts.empty()) events.push_back("contacts" + contacts);
             if (!hits.empty()) events.push_back("passes" + hits);
             // Rails are noted when the runner meets or leaves one.
             const void* rail = p.railContact ? p.railObject : nullptr;
-            if (rail != runner.rail)
-                events.push_back(rail != nullptr ? level.RailName(rail) : "off the rail");
+            if (rail != runner.rail) events.push_back(rail != nullptr ? level.RailName(rail) : "off the rail");
             runner.rail = rail;
             if (p.bounceType != 0) {
-                events.push_back("bounce " + std::to_string(p.bounceType) + " " +
-                                 level.BeatName(p.bounceInstance));
+                events.push_back("bounce " + std::to_string(p.bounceType) + " " + level.BeatName(p.bounceInstance));
                 runner.bouncePending = true;
             }
-            if (p.fanType != 0)
-                events.push_back(Format("fan %.2f ", p.fanHeight) + level.BeatName(p.fanInstance));
+            if (p.fanType != 0) events.push_back(Format("fan %.2f ", p.fanHeight) + level.BeatName(p.fanInstance));
             if (!p.grounded && p.velocity.y < 0.0f) {
                 LandingProbe landing;
                 ProbeLanding(&landing, p, -7.2f);
@@ -380,9 +372,8 @@ std::string RunThrough(const TextLevel& level, const std::vector<ScriptedRun>& r
         }
         DispatchBeatContacts();
         std::vector<NotingTemplate*> templates = level.beats.Templates();
-        std::sort(templates.begin(), templates.end(), [](const NotingTemplate* a, const NotingTemplate* b) {
-            return a->GetType() < b->GetType();
-        });
+        std::sort(templates.begin(), templates.end(),
+                  [](const NotingTemplate* a, const NotingTemplate* b) { return a->GetType() < b->GetType(); });
         std::string calls;
         for (NotingTemplate* t : templates) {
             for (size_t i = 0; i < t->calls.size(); ++i)

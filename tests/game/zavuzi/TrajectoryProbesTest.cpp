@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "PhysicsTestKit.h"
-#include "game/zavuzi/ProbeTrace.h"
 #include "game/zavuzi/PhysicsProbes.h"
 #include "game/zavuzi/PhysicsTuning.h"
+#include "game/zavuzi/ProbeTrace.h"
 #include "game/zavuzi/TrajectoryProbes.h"
 
 namespace {
@@ -78,8 +78,7 @@ TEST_F(PhysicsTest, ProbeLandingCastsTwoSegments) {
     // points every 0.356 give 7 and then 6.
     ASSERT_EQ(trace.size(), 13u);
     const float spacing = kRunSpeed / 30.0f;
-    const b2Vec2 end0(13.0f * kRunSpeed / 60.0f, DropAfter(13)),
-        end1(24.0f * kRunSpeed / 60.0f, DropAfter(24));
+    const b2Vec2 end0(13.0f * kRunSpeed / 60.0f, DropAfter(13)), end1(24.0f * kRunSpeed / 60.0f, DropAfter(24));
     for (size_t i = 0; i < trace.size(); ++i) {
         bool first = i < 7;
         b2Vec2 a = first ? b2Vec2(0.0f, 0.0f) : end0, b = first ? end0 : end1;
@@ -94,10 +93,10 @@ TEST_F(PhysicsTest, ProbeLandingCastsTwoSegments) {
         size_t tracePoints;  // the segments cast
     } cases[] = {{1.0f, true, 7}, {5.0f, true, 13}, {6.3f, true, 13}, {7.0f, false, 13}};
     for (const Case& c : cases) {
-        physics = CreatePhysicsWorld();
+        m_physics = CreatePhysicsWorld();
         DestroyProbeTrace();
         PhysicsUserData floor{kPhysicsLevelTile, nullptr};
-        AddFloor(physics, &floor, c.floorDepth);
+        AddFloor(m_physics, &floor, c.floorDepth);
         LandingProbe landing;
         ProbeLanding(&landing, player, -7.2f);
         EXPECT_EQ(landing.hitFlag, c.found) << "floor " << c.floorDepth << " below";
@@ -114,17 +113,15 @@ TEST_F(PhysicsTest, ProbeLandingCastsTwoSegments) {
 TEST_F(PhysicsTest, ProbeGroundCastsFourSegments) {
     ScriptedPlayer player(0);
     player.position = b2Vec2(0.0f, 70.0f);
-    auto at = [](int steps) {
-        return b2Vec2(static_cast<float>(steps) * kRunSpeed / 60.0f, 70.0f + DropAfter(steps));
-    };
+    auto at = [](int steps) { return b2Vec2(static_cast<float>(steps) * kRunSpeed / 60.0f, 70.0f + DropAfter(steps)); };
     struct Case {
         float floorDepth;  // below the player; 0 for none
         int fromSteps, toSteps;
     } cases[] = {{0.0f, 53, 74}, {3.0f, 0, 22}, {10.0f, 22, 38}, {20.0f, 38, 53}, {40.0f, 53, 74}};
     for (const Case& c : cases) {
-        physics = CreatePhysicsWorld();
+        m_physics = CreatePhysicsWorld();
         PhysicsUserData floor{kPhysicsLevelTile, nullptr};
-        if (c.floorDepth > 0.0f) AddFloor(physics, &floor, c.floorDepth - 70.0f);
+        if (c.floorDepth > 0.0f) AddFloor(m_physics, &floor, c.floorDepth - 70.0f);
         LandingProbe probe;
         ProbeGround(&probe, player, -64.0f);
         EXPECT_EQ(probe.hitFlag, c.floorDepth > 0.0f) << "floor " << c.floorDepth << " below";
@@ -144,7 +141,7 @@ TEST_F(PhysicsTest, ProbeGroundCastsFourSegments) {
 TEST_F(PhysicsTest, FallsThatNeverGetThereReportNothing) {
     GetPhysicsTuning().debugEnable = true;
     PhysicsUserData floor{kPhysicsLevelTile, nullptr};
-    AddFloor(physics, &floor, 1.0f);
+    AddFloor(m_physics, &floor, 1.0f);
     struct Case {
         b2Vec2 velocity, acceleration;
     } cases[] = {
@@ -163,8 +160,7 @@ TEST_F(PhysicsTest, FallsThatNeverGetThereReportNothing) {
         ProbeLanding(&landing, player, -7.2f);
         ProbeGround(&ground, player, -64.0f);
         for (const LandingProbe* probe : {&landing, &ground}) {
-            EXPECT_FALSE(probe->hitFlag || probe->wallFlag)
-                << "vy " << c.velocity.y << ", g " << c.acceleration.y;
+            EXPECT_FALSE(probe->hitFlag || probe->wallFlag) << "vy " << c.velocity.y << ", g " << c.acceleration.y;
             EXPECT_EQ(probe->fraction, -1.0f);
         }
     }
@@ -185,6 +181,5 @@ TEST_F(PhysicsTest, ProbeTraceKeepsItsLastPoints) {
     EXPECT_EQ(ring.points.Num(), 128);
     // 20 calls of 13 points: the newest is the last point of the last call.
     EXPECT_EQ(ring.head, (127 + 20 * 13) % 128);
-    EXPECT_NEAR(ring.points[ring.head].x, 1900.0f + 13.0f * kRunSpeed / 60.0f + 5.0f * kRunSpeed / 30.0f,
-                1e-3f);
+    EXPECT_NEAR(ring.points[ring.head].x, 1900.0f + 13.0f * kRunSpeed / 60.0f + 5.0f * kRunSpeed / 30.0f, 1e-3f);
 }
