@@ -118,7 +118,8 @@ void GLRenderDevice::SetColorTarget(int index, ColorRenderTexture* target) {
     UnbindTextureFromUnits(target);
     // Material and fog colours go out converted for an sRGB target 0: a
     // change of kind needs them sent again, though they did not change.
-    if (index == 0 && IsSRGBTarget(colorTargets[0]) != IsSRGBTarget(target)) dirty |= kDirtyMaterial | kDirtyFog;
+    if (index == 0 && IsSRGBTarget(colorTargets[0]) != IsSRGBTarget(target))
+        dirty |= kDirtyMaterial | kDirtyFog;
     colorTargets[index] = target;
     // The projection is flipped while drawing into a texture.
     if (index == 0) colorTargetOffscreen = target != display->colorBuffer;
