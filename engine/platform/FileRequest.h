@@ -8,7 +8,9 @@
 // later update: its fd is closed and its listener gets OnFileLoaded. From then
 // on the queue no longer refers to it, and its owner deletes it with
 // DeleteFileRequest. A request that is queued or being read must not be
-// deleted; only CancelFileRequests does that.
+// deleted; only CancelFileRequests does that. Only regular files are read: a
+// request for a pipe, device or directory is fatal when it starts, as a file
+// that cannot be opened is ("file: failed to open file %s").
 
 #include <cstdint>
 
