@@ -51,11 +51,12 @@ private:
     }
     uint32_t U32(size_t at) const { return ReadLE32(m_base + at); }
     int32_t I32(size_t at) const { return ReadLEI32(m_base + at); }
-    // A signed count read as none when negative, refused above limit.
-    uint32_t Count(size_t at, int64_t limit, const char* what) const {
+    // A signed count: a negative one is as bad as one above limit.
+    uint32_t Count(size_t at, int64_t limit, const char* negative, const char* tooMany) const {
         int32_t count = I32(at);
-        if (count > limit) Bad(what);
-        return count < 0 ? 0u : static_cast<uint32_t>(count);
+        if (count < 0) Bad(negative);
+        if (count > limit) Bad(tooMany);
+        return static_cast<uint32_t>(count);
     }
 
     void CheckMaterials(size_t header);
@@ -92,7 +93,8 @@ void ModelChecker::Check(const uint8_t* record) {
     CheckMaterials(header);
 
     uint32_t meshes = U32(header + kModelMeshesAt);
-    uint32_t meshCount = Count(header + kModelMeshesAt + 4, kModelMaxMeshes, "more than 512 meshes");
+    uint32_t meshCount =
+        Count(header + kModelMeshesAt + 4, kModelMaxMeshes, "negative mesh count", "more than 512 meshes");
     Need(meshes, meshCount, kModelMeshRecordSize, "mesh records outside the data");
     for (uint32_t i = 0; i < meshCount; ++i) CheckMesh(meshes + size_t{i} * kModelMeshRecordSize);
 
@@ -102,7 +104,7 @@ void ModelChecker::Check(const uint8_t* record) {
 
 void ModelChecker::CheckMaterials(size_t header) {
     uint32_t materials = U32(header + kModelMaterialsAt);
-    m_materialCount = Count(header + kModelMaterialsAt + 4, INT32_MAX, "");
+    m_materialCount = Count(header + kModelMaterialsAt + 4, INT32_MAX, "negative material count", "");
     Need(materials, m_materialCount, kMaterialRecordSize, "material records outside the data");
     m_materials = materials;
     for (uint32_t i = 0; i < m_materialCount; ++i) {
@@ -123,7 +125,7 @@ void ModelChecker::CheckMesh(size_t mesh) {
     }
     bool castsShadows = (flags & kMaterialCastsShadows) != 0;
     uint32_t parts = U32(mesh + kMeshPartsAt);
-    uint32_t partCount = Count(mesh + kMeshPartsAt + 4, INT32_MAX, "");
+    uint32_t partCount = Count(mesh + kMeshPartsAt + 4, INT32_MAX, "negative part count", "");
     Need(parts, partCount, kModelPartRecordSize, "part records outside the data");
     for (uint32_t i = 0; i < partCount; ++i) CheckPart(parts + size_t{i} * kModelPartRecordSize, castsShadows);
 }
@@ -133,7 +135,8 @@ void ModelChecker::CheckPart(size_t part, bool castsShadows) {
     CheckIndexStream(part + kPartIndexStreamAt, vertexCount);
 
     uint32_t list = U32(part + kPartBoneIndicesAt);
-    uint32_t count = Count(part + kPartBoneIndicesAt + 4, kModelMaxPartBones, "more than 48 bone indices in a part");
+    uint32_t count = Count(part + kPartBoneIndicesAt + 4, kModelMaxPartBones, "negative bone index count",
+                           "more than 48 bone indices in a part");
     Need(list, count, 2, "bone index list outside the data");
     int64_t limit = m_boneCount >= 0 ? m_boneCount : kModelMaxBones;
     for (uint32_t i = 0; i < count; ++i)
@@ -234,7 +237,7 @@ void ModelChecker::CheckBones(uint32_t offset) {
     if (offset == 0) return;
     Need(offset, 1, kModelBoneTableSize, "bone table outside the data");
     uint32_t bones = U32(offset);
-    uint32_t count = Count(offset + 4, kModelMaxBones, "more than 512 bones");
+    uint32_t count = Count(offset + 4, kModelMaxBones, "negative bone count", "more than 512 bones");
     Need(bones, count, kModelBoneRecordSize, "bone records outside the data");
     m_boneCount = count;
 }
