@@ -133,9 +133,12 @@ int RunGame(const char* programPath) {
     SetRenderFramePool(framePool);
 
     RunMainLoop(*device);
+    // A load still in flight holds a reference on its resource until its data
+    // are in; a quit during loading would leave those resources behind.
+    ResourceManager::WaitForAll();
 
     SetRenderFramePool(nullptr);
-    framePool->Destroy();
+    delete framePool;
     RenderShutdown();
     ResourceManager::Shutdown();
     ShutdownDebugPanels();

@@ -26,9 +26,6 @@ ChildOptions ProgramEnvironment(const TempDir& dir, const char* videoDriver = nu
         options.env.push_back({"SDL_VIDEODRIVER", std::string(videoDriver)});
     } else {
         options.env.push_back({"SDL_VIDEODRIVER", std::nullopt});
-        // In sanitizer builds: SDL and the GL driver leave a few blocks behind
-        // at exit, as a plain SDL program with a GL window does too.
-        options.env.push_back({"ASAN_OPTIONS", std::string("detect_leaks=0")});
     }
     return options;
 }
@@ -67,7 +64,7 @@ TEST(Program, InterruptEndsInAnOrderlyQuit) {
     std::string dataDir;
     ChildResult result = SignalRunningProgram(SIGINT, &log, &dataDir);
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(CountOf(result.out, "received quit signal 2\n"), 1u) << result.out;
 
     size_t build = log.find("build 1, ");
