@@ -19,6 +19,10 @@ void ResourcePackage::Load(const char* dir) {
 
     // A short read leaves used below the size word, which the check rejects.
     DataBuffer* buffer = request->buffer;
-    Index(dir, buffer != nullptr ? buffer->data : nullptr, buffer != nullptr ? buffer->used : 0, true);
+    {
+        // The listing's fatal texts do not name it.
+        FatalErrorFile file("ResourcePackage", tocPath.text, tocPath.text);
+        Index(dir, buffer != nullptr ? buffer->data : nullptr, buffer != nullptr ? buffer->used : 0, true);
+    }
     DeleteFileRequest(request);
 }
