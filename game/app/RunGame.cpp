@@ -49,7 +49,10 @@ void SetIconFromData() {
     Path iconPath;
     iconPath.Format("%s/Zintaro.tga", ResourceManager::GetDataDir());
     Image* icon = Image::Load(iconPath.text, -1);
-    if (icon == nullptr) return;
+    if (icon == nullptr) {
+        LogMessage("image: failed to read window icon %s", iconPath.text);
+        return;
+    }
     SetWindowIcon(*icon);
     delete icon;
 }

@@ -82,6 +82,18 @@ TEST(CreateDirectories, MakesMissingParentsPrivate) {
     EXPECT_TRUE(CapturedLog::Lines().empty()) << CapturedLog::Text();
 }
 
+TEST(CreateDirectories, TakesPathsOfTheFullLength) {
+    TempDir dir;
+    // Missing parents all the way down a path of 511 characters.
+    std::string path = dir.Path();
+    while (path.size() + 61 <= 511) path += "/" + std::string(60, 'p');
+    path += "/" + std::string(511 - path.size() - 1, 'c');
+    ASSERT_EQ(path.size(), 511u);
+    CapturedLog log;
+    EXPECT_TRUE(CreateDirectories(path.c_str())) << CapturedLog::Text();
+    EXPECT_TRUE(IsDirectory(path.c_str()));
+}
+
 TEST(CreateDirectories, RefusesAnExistingFile) {
     TempDir dir;
     dir.WriteFile("plain", "x");
