@@ -160,8 +160,7 @@ void UpdateFileRequests() {
 void WaitForFileRequests() {
     while (!g_queue.IsEmpty()) {
         if (g_current != nullptr) {
-            while (!PollRequest(g_current)) {
-            }
+            while (!PollRequest(g_current)) WaitForLoadThreadRead(g_current);
             FileReadRequest* finished = g_current;
             g_current = nullptr;
             FinishRequest(finished);
@@ -170,6 +169,10 @@ void WaitForFileRequests() {
         }
         StartNextRequest();
     }
+}
+
+void WaitForFileRequestRead() {
+    if (g_current != nullptr && g_current->done == 0) WaitForLoadThreadRead(g_current);
 }
 
 void CancelFileRequests() {

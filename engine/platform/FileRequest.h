@@ -73,6 +73,11 @@ FileReadRequest* CreateFileRequest(const char* path);
 // Deletes the request and drops its buffer reference; null does nothing.
 void DeleteFileRequest(FileRequest* request);
 
+// Blocks until the request being read on the load thread has its data; at
+// once when none is. Loops that update the platform until a load is done
+// call it between updates, so that they wait instead of spinning.
+void WaitForFileRequestRead();
+
 // Starts queued requests, finishing each one before the next, until the
 // queue is empty. The last one started may still be reading on return; a
 // later UpdateFileRequests finishes it.

@@ -64,6 +64,7 @@ void Resource::DetachCache(ResourceCache* oldCache) {
 
 void Resource::WaitUntilLoaded() {
     while (loaded == 0) {
+        WaitForFileRequestRead();
         PlatformUpdate();
         ResourcePackage::Update();
     }

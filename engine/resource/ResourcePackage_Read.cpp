@@ -14,7 +14,10 @@ void ResourcePackage::Load(const char* dir) {
 
     // No listener: the listing is followed here, and the whole start-up waits for it.
     request->Submit(1000, nullptr, kFileRequestUseReadBuffer);
-    while (request->done == 0) PlatformUpdate();
+    while (request->done == 0) {
+        WaitForFileRequestRead();
+        PlatformUpdate();
+    }
     PlatformUpdate();
 
     // A short read leaves used below the size word, which the check rejects.

@@ -20,6 +20,7 @@
 #include "engine/resource/FileRequestListener.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThreadState.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -329,6 +330,52 @@ TEST_F(FileRequests, AReadKeepsWhatArrivesUpToTheEndOrAnError) {
     EXPECT_EQ(shrunk->buffer->used, 40u) << "the end of the file came first";
     EXPECT_EQ(Contents(*shrunk), std::string(40, 's'));
     DeleteFileRequest(shrunk);
+}
+
+TEST_F(FileRequests, AWaitForTheLoadThreadSleepsUntilTheReadEnds) {
+    StartQueue(0);
+    // A pipe whose writer sends half, then the rest only once the main
+    // thread sleeps in the wait: a spinning wait never lets it go on.
+    const std::string fifo = dir.Join("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string bytes(30000, 'w');
+    const pid_t mainTid = CurrentThreadId();
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> slept{false};
+    std::atomic<bool> restSent{false};
+    std::thread writer([&] {
+        int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        size_t half = bytes.size() / 2;
+        bool ok = write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!waiting.load() && Clock::now() < deadline) std::this_thread::yield();
+        while (ThreadState(mainTid) != 'S' && Clock::now() < deadline) std::this_thread::yield();
+        slept.store(ThreadState(mainTid) == 'S');
+        restSent.store(true);
+        ok = ok && write(fd, bytes.data() + half, bytes.size() - half) == static_cast<ssize_t>(bytes.size() - half);
+        close(fd);
+        if (!ok) ADD_FAILURE() << "the pipe took less than it was given";
+    });
+    FileReadRequest request(fifo.c_str(), static_cast<uint32_t>(bytes.size()));
+    request.fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(request.fd, 0);
+    request.buffer = DataBuffer::Create(request.size);
+    HandOverToLoadThread(&request);
+    waiting.store(true);
+    WaitForLoadThreadRead(&request);
+    EXPECT_TRUE(restSent.load()) << "returned before the read had ended";
+    // The thread may still hold its mutex for a moment after the read.
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    bool released = false;
+    while (!released && Clock::now() < deadline) released = TryReleaseLoadThread(&request);
+    EXPECT_TRUE(released);
+    writer.join();
+    EXPECT_TRUE(slept.load()) << "the main thread never slept while it waited";
+    EXPECT_EQ(request.buffer->used, bytes.size());
+    // Nothing held: the wait returns at once.
+    WaitForLoadThreadRead(&request);
+    WaitForFileRequestRead();
 }
 
 TEST_F(FileRequests, CancelWaitsForTheReadInProgressAndDropsTheQueue) {

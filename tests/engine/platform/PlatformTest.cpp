@@ -8,7 +8,6 @@
 #include <pthread.h>
 #include <sched.h>
 #include <string>
-#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -19,6 +18,7 @@
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextSearch.h"
+#include "tests/support/ThreadState.h"
 
 namespace {
 // Prints every app event it receives, so the parent can read the order.
@@ -183,15 +183,6 @@ TEST(Platform, QuitSignalIsDeliveredOnceOnTheNextUpdate) {
 }
 
 namespace {
-// A thread's scheduler state ('R' running, 'S' asleep in a call, ...) from /proc.
-char ThreadState(pid_t tid) {
-    std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    size_t end = line.rfind(')');
-    return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
-}
-
 // The signal is still waiting to be handled by the thread.
 bool SignalPendingFor(pid_t tid, int signalNumber) {
     std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
@@ -213,7 +204,7 @@ TEST(Platform, AQuitSignalDoesNotBreakOffABlockingCall) {
             StartPlatformWith(&listener);
             int fds[2];
             if (pipe(fds) != 0) std::exit(2);
-            const pid_t mainTid = static_cast<pid_t>(syscall(SYS_gettid));
+            const pid_t mainTid = CurrentThreadId();
             const pthread_t mainThread = pthread_self();
             std::atomic<bool> returned{false};
             // SIGTERM arrives while the main thread waits in a read; the byte
