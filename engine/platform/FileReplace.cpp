@@ -70,7 +70,8 @@ void RemoveStaleTemporaries(const char* path) {
         if (fd < 0) continue;
         struct stat info;
         bool stale = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0;
-        if (stale && unlink(candidate.text) == 0) LogMessage("file: removed stale temporary file %s", candidate.text);
+        if (stale && unlink(candidate.text) == 0)
+            LogMessage("file: removed stale temporary file %s", candidate.text);
         close(fd);
     }
     closedir(listing);

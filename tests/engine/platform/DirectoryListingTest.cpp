@@ -114,8 +114,8 @@ TEST(FindFile, SearchesPathsUpToTheFullLengthAndSkipsLonger) {
     EXPECT_TRUE(FindFile(root, out, "deep.txt"));
     EXPECT_EQ(out.text, dir.Join(deep + "/deep.txt"));
     EXPECT_FALSE(FindFile(root, out, "deeper.txt"));
-    EXPECT_EQ(CapturedLog::Count("file: path too long, not searched: " + dir.Join(tooDeepParent) + "/" + part), 1)
-        << CapturedLog::Text();
+    const std::string skipped = dir.Join(tooDeepParent) + "/" + part;
+    EXPECT_EQ(CapturedLog::Count("file: path too long, not searched: " + skipped), 1) << CapturedLog::Text();
     EXPECT_TRUE(FindFile(root, out, "found.txt")) << "the search goes on after a skipped path";
     EXPECT_EQ(out.text, dir.Join("z/found.txt"));
 }

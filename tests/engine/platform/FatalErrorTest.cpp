@@ -51,6 +51,8 @@ TEST(FatalError, LogsRunsTheExitHookAndExitsWith255) {
 }
 
 TEST(FatalErrorFile, NamesTheFileBeingReadWhereTheMessageDoesNot) {
+    const char* const kOuterLine = "resource: error in file /data/a.qzscn";
+    const char* const kInnerLine = "TextureResource: error in file /data/b.qztex";
     struct Case {
         const char* what;
         int scopes;  // 0 none, 1 the outer file, 2 the outer and the inner file, 3 the inner one ended
@@ -58,13 +60,12 @@ TEST(FatalErrorFile, NamesTheFileBeingReadWhereTheMessageDoesNot) {
         const char* line;  // logged before "Fatal error", or null
     } const cases[] = {
         {"no file", 0, "ModelResource: version mismatch (39 != 40)", nullptr},
-        {"not named", 1, "ModelResource: version mismatch (39 != 40)", "resource: error in file /data/a.qzscn"},
+        {"not named", 1, "ModelResource: version mismatch (39 != 40)", kOuterLine},
         {"named", 1, "SceneResource: bad file a.qzscn (7)", nullptr},
-        {"inner", 2, "TextureResource: auto: invalid size 0x0", "TextureResource: error in file /data/b.qztex"},
+        {"inner", 2, "TextureResource: auto: invalid size 0x0", kInnerLine},
         {"inner named", 2, "TextureResource: b.qztex: invalid size 0x0", nullptr},
-        {"outer named inside the inner", 2, "SceneResource: bad file a.qzscn (7)",
-         "TextureResource: error in file /data/b.qztex"},
-        {"inner ended", 3, "TextureResource: unsupported filter mode 9", "resource: error in file /data/a.qzscn"},
+        {"outer named inside the inner", 2, "SceneResource: bad file a.qzscn (7)", kInnerLine},
+        {"inner ended", 3, "TextureResource: unsupported filter mode 9", kOuterLine},
     };
     for (const Case& c : cases) {
         ChildResult result = RunInChild([&] {
@@ -77,8 +78,8 @@ TEST(FatalErrorFile, NamesTheFileBeingReadWhereTheMessageDoesNot) {
             FatalError("%s", c.message);
         });
         EXPECT_EQ(result.exitCode, 255) << c.what;
-        std::string expected = std::string(c.line != nullptr ? c.line : "") + (c.line != nullptr ? "\n" : "") +
-                               "Fatal error\n" + c.message + "\n";
+        std::string expected = c.line != nullptr ? std::string(c.line) + "\n" : std::string();
+        expected += std::string("Fatal error\n") + c.message + "\n";
         EXPECT_EQ(result.out.rfind(expected, 0), 0u) << c.what << "\n" << result.out;
     }
 }

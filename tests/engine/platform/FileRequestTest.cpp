@@ -320,7 +320,8 @@ TEST_F(FileRequests, AReadKeepsWhatArrivesUpToTheEndOrAnError) {
         HandOverToLoadThread(&request);
         const auto deadline = Clock::now() + std::chrono::seconds(20);
         while (!TryReleaseLoadThread(&request) && Clock::now() < deadline) std::this_thread::yield();
-        EXPECT_EQ(request.buffer->used, d.used) << d.name << (d.used == 0 ? ": a failed read adds nothing" : "");
+        EXPECT_EQ(request.buffer->used, d.used)
+            << d.name << (d.used == 0 ? ": a failed read adds nothing" : "");
     }
 
     FileReadRequest* shrunk = Request("shrunk", std::string(100, 's'));
@@ -353,7 +354,8 @@ TEST_F(FileRequests, AWaitForTheLoadThreadSleepsUntilTheReadEnds) {
         while (ThreadState(mainTid) != 'S' && Clock::now() < deadline) std::this_thread::yield();
         slept.store(ThreadState(mainTid) == 'S');
         restSent.store(true);
-        ok = ok && write(fd, bytes.data() + half, bytes.size() - half) == static_cast<ssize_t>(bytes.size() - half);
+        const size_t rest = bytes.size() - half;
+        ok = ok && write(fd, bytes.data() + half, rest) == static_cast<ssize_t>(rest);
         close(fd);
         if (!ok) ADD_FAILURE() << "the pipe took less than it was given";
     });
@@ -393,7 +395,8 @@ TEST_F(FileRequests, CancelWaitsForTheReadInProgressAndDropsTheQueue) {
     CancelFileRequests();
     EXPECT_EQ(data->used, largeSize) << "returned before the read had finished";
     data->Release();
-    EXPECT_EQ(listener.events, std::vector<std::string>{"started large"}) << "listeners are not told of a cancel";
+    EXPECT_EQ(listener.events, std::vector<std::string>{"started large"})
+        << "listeners are not told of a cancel";
 
     UpdateFileRequests();  // nothing left to do
     EXPECT_EQ(listener.events.size(), 1u);

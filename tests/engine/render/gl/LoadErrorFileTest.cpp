@@ -39,9 +39,12 @@ TEST_F(LoadErrorFileTest, TextsWithoutTheFileGetALineNamingIt) {
         const char* message;
         bool named;  // the message names the file itself: no line before it
     } const cases[] = {
-        {"Textures/version.qztex", PatchU32(texture, 4, 9), "TextureResource: version mismatch (9 != 10)", false},
-        {"Textures/filter.qztex", PatchU16(texture, 20, 7), "TextureResource: unsupported filter mode 7", false},
-        {"Textures/size.qztex", PatchU16(texture, 16, 0), "TextureResource: size.qztex: invalid size 0x", true},
+        {"Textures/version.qztex", PatchU32(texture, 4, 9), "TextureResource: version mismatch (9 != 10)",
+         false},
+        {"Textures/filter.qztex", PatchU16(texture, 20, 7), "TextureResource: unsupported filter mode 7",
+         false},
+        {"Textures/size.qztex", PatchU16(texture, 16, 0), "TextureResource: size.qztex: invalid size 0x",
+         true},
         {"Fonts/page.qzfnt", PatchU32(font, FirstPageTexture(font) + 4, 9),
          "TextureResource: version mismatch (9 != 10)", false},
         {"Fonts/pagesize.qzfnt", PatchU16(font, FirstPageTexture(font) + 16, 0),

@@ -148,7 +148,7 @@ TEST_F(QuadTest, TexturedQuadsShowWithTheTexturesDefaultMaterial) {
             uint8_t wantGreen = i % kGLTestWindowSize < kGLTestWindowSize / 2 ? 255 : 0;
             if (p[0] != 0 || p[1] != wantGreen || p[2] != 0) ++wrong;
         }
-        if (wrong != 0) std::printf("FAIL %d pixels are not the texture's left and the clear colour right\n", wrong);
+        if (wrong != 0) std::printf("FAIL %d pixels are not the texture's (left) or clear (right)\n", wrong);
         RenderEndFrame();
         material->Release();
         green->Release();
