@@ -76,13 +76,13 @@ bool SearchTree(const char* root, Path& out, const char* name) {
         for (int i = 0; i < work[index].subdirectories.Num(); ++i) {
             const char* subdirectory = work[index].subdirectories[i].name;
             if (subdirectory[0] == '.') continue;
-            char joined[256];
-            if (!StrFormat(joined, sizeof joined, "%s%c%s", work[index].path.text, '/', subdirectory)) {
+            Path joined;
+            if (!StrFormat(joined.text, kPathSize, "%s%c%s", work[index].path.text, '/', subdirectory)) {
                 LogMessage("file: path too long, not searched: %s/%s", work[index].path.text, subdirectory);
                 continue;
             }
             DirectoryListing listing;
-            if (ListDirectory(listing, joined)) work.Append(std::move(listing));
+            if (ListDirectory(listing, joined.text)) work.Append(std::move(listing));
         }
         for (const DirectoryEntryName& file : work[index].files) {
             if (strcmp(file.name, name) == 0) {

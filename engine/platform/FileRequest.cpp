@@ -49,9 +49,23 @@ DataBuffer* ChooseBuffer(const FileRequest& request) {
     return DataBuffer::CreateAligned(kOwnBufferAlignment, request.size);
 }
 
+// The file open for reading, or -1. Non-blocking, so that a pipe cannot
+// hold the open up; only a regular file (by the open descriptor) is kept,
+// since nothing else has a size to trust.
+int OpenRegularFile(const char* path) {
+    int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 void StartRequest(FileReadRequest* request) {
     if (request->listener != nullptr) request->listener->OnFileReadStarted(request);
-    request->fd = open(request->path.text, O_RDONLY | O_CLOEXEC);
+    request->fd = OpenRegularFile(request->path.text);
     if (request->fd < 0) FatalError("file: failed to open file %s", request->path.text);
     request->buffer = ChooseBuffer(*request);
     HandOverToLoadThread(request);
@@ -146,8 +160,7 @@ void UpdateFileRequests() {
 void WaitForFileRequests() {
     while (!g_queue.IsEmpty()) {
         if (g_current != nullptr) {
-            while (!PollRequest(g_current)) {
-            }
+            while (!PollRequest(g_current)) WaitForLoadThreadRead(g_current);
             FileReadRequest* finished = g_current;
             g_current = nullptr;
             FinishRequest(finished);
@@ -156,6 +169,10 @@ void WaitForFileRequests() {
         }
         StartNextRequest();
     }
+}
+
+void WaitForFileRequestRead() {
+    if (g_current != nullptr && g_current->done == 0) WaitForLoadThreadRead(g_current);
 }
 
 void CancelFileRequests() {

@@ -8,7 +8,9 @@
 // later update: its fd is closed and its listener gets OnFileLoaded. From then
 // on the queue no longer refers to it, and its owner deletes it with
 // DeleteFileRequest. A request that is queued or being read must not be
-// deleted; only CancelFileRequests does that.
+// deleted; only CancelFileRequests does that. Only regular files are read: a
+// request for a pipe, device or directory is fatal when it starts, as a file
+// that cannot be opened is ("file: failed to open file %s").
 
 #include <cstdint>
 
@@ -70,6 +72,11 @@ public:
 FileReadRequest* CreateFileRequest(const char* path);
 // Deletes the request and drops its buffer reference; null does nothing.
 void DeleteFileRequest(FileRequest* request);
+
+// Blocks until the request being read on the load thread has its data; at
+// once when none is. Loops that update the platform until a load is done
+// call it between updates, so that they wait instead of spinning.
+void WaitForFileRequestRead();
 
 // Starts queued requests, finishing each one before the next, until the
 // queue is empty. The last one started may still be reading on return; a

@@ -24,6 +24,9 @@ enum LoadState : uint32_t {
 pthread_mutex_t g_loadMutex;
 pthread_cond_t g_startCondition;
 pthread_cond_t g_resumeCondition;
+// Broadcast when a read is done, for a main thread that blocks until then
+// (WaitForLoadThreadRead) instead of polling.
+pthread_cond_t g_readDoneCondition;
 // Written by the thread under the mutex; the main thread reads it without the
 // mutex and confirms every decision under it.
 std::atomic<uint32_t> g_loadState{kLoadStarting};
@@ -86,6 +89,7 @@ void* LoadThreadMain(void*) {
         // The buffer is new or cleared and holds at least size bytes.
         request->buffer->used = ReadWhole(request->fd, request->buffer->data, request->size);
         g_loadState.store(kLoadDone, std::memory_order_release);
+        pthread_cond_broadcast(&g_readDoneCondition);
         AwaitRequest(false, &g_resumeCondition);
     }
     return nullptr;
@@ -100,6 +104,7 @@ void StartLoadThread(const PlatformConfig& config) {
     if (pthread_mutex_init(&g_loadMutex, nullptr) != 0) FatalError("failed to create loading mutex");
     if (pthread_cond_init(&g_startCondition, nullptr) != 0) FatalError("failed to create start condition");
     if (pthread_cond_init(&g_resumeCondition, nullptr) != 0) FatalError("failed to create resume condition");
+    if (pthread_cond_init(&g_readDoneCondition, nullptr) != 0) FatalError("failed to create read condition");
     pthread_t thread;
     if (pthread_create(&thread, nullptr, LoadThreadMain, nullptr) != 0) FatalError("failed to create load thread");
     // Nobody joins it; it waits for work until the process ends.
@@ -128,4 +133,14 @@ bool TryReleaseLoadThread(FileReadRequest* request) {
     }
     pthread_mutex_unlock(&g_loadMutex);
     return finished;
+}
+
+void WaitForLoadThreadRead(const FileReadRequest* request) {
+    // The thread holds the mutex while it reads: the lock itself waits for
+    // the read, and the condition covers the hand-over before it.
+    pthread_mutex_lock(&g_loadMutex);
+    while (g_loadRequest.load(std::memory_order_relaxed) == request &&
+           g_loadState.load(std::memory_order_relaxed) != kLoadDone)
+        pthread_cond_wait(&g_readDoneCondition, &g_loadMutex);
+    pthread_mutex_unlock(&g_loadMutex);
 }

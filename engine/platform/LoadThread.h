@@ -22,3 +22,8 @@ void HandOverToLoadThread(FileReadRequest* request);
 // Never blocks: true when the thread has finished reading request and has now
 // been released; false while it reads or its mutex is busy.
 bool TryReleaseLoadThread(FileReadRequest* request);
+
+// Blocks, without spinning, until the thread has finished reading request
+// and waits to be released, or returns at once when the thread does not
+// hold request. Releases nothing: TryReleaseLoadThread still does that.
+void WaitForLoadThreadRead(const FileReadRequest* request);

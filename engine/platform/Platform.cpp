@@ -86,6 +86,9 @@ void InstallSignalHandler(int signalNumber, void (*handler)(int)) {
     struct sigaction action;
     memset(&action, 0, sizeof action);
     action.sa_handler = handler;
+    // A quit signal only sets a flag: the call it lands in goes on instead
+    // of failing with EINTR.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     sigaction(signalNumber, &action, nullptr);
 }

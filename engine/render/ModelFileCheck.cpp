@@ -54,10 +54,11 @@ private:
     ByteReader Entry(size_t offset, size_t i, size_t recordSize) const {
         return m_bytes.Record(offset + i * recordSize, recordSize);
     }
-    // A signed count read as none when negative, refused above limit.
-    uint32_t Count(int32_t count, int64_t limit, const char* what) const {
-        if (count > limit) Bad(what);
-        return count < 0 ? 0u : static_cast<uint32_t>(count);
+    // A signed count: a negative one is as bad as one above limit.
+    uint32_t Count(int32_t count, int64_t limit, const char* negative, const char* tooMany) const {
+        if (count < 0) Bad(negative);
+        if (count > limit) Bad(tooMany);
+        return static_cast<uint32_t>(count);
     }
 
     void CheckMaterials(uint32_t materials, int32_t count);
@@ -104,7 +105,7 @@ void ModelChecker::Check(const uint8_t* record) {
     CheckBones(bones);
     CheckMaterials(materials, materialCount);
 
-    uint32_t meshCount = Count(storedMeshCount, kModelMaxMeshes, "more than 512 meshes");
+    uint32_t meshCount = Count(storedMeshCount, kModelMaxMeshes, "negative mesh count", "more than 512 meshes");
     Need(meshes, meshCount, kModelMeshRecordSize, "mesh records outside the data");
     for (uint32_t i = 0; i < meshCount; ++i) CheckMesh(Entry(meshes, i, kModelMeshRecordSize));
 
@@ -112,7 +113,7 @@ void ModelChecker::Check(const uint8_t* record) {
 }
 
 void ModelChecker::CheckMaterials(uint32_t materials, int32_t count) {
-    m_materialCount = Count(count, INT32_MAX, "");
+    m_materialCount = Count(count, INT32_MAX, "negative material count", "");
     Need(materials, m_materialCount, kMaterialRecordSize, "material records outside the data");
     m_materials = materials;
     for (uint32_t i = 0; i < m_materialCount; ++i) {
@@ -135,7 +136,7 @@ void ModelChecker::CheckMesh(ByteReader record) {
         flags = data.flags;
     }
     bool castsShadows = (flags & kMaterialCastsShadows) != 0;
-    uint32_t partCount = Count(storedPartCount, INT32_MAX, "");
+    uint32_t partCount = Count(storedPartCount, INT32_MAX, "negative part count", "");
     Need(parts, partCount, kModelPartRecordSize, "part records outside the data");
     for (uint32_t i = 0; i < partCount; ++i) {
         size_t part = parts + size_t{i} * kModelPartRecordSize;
@@ -150,7 +151,8 @@ void ModelChecker::CheckPart(size_t part, ByteReader record, bool castsShadows) 
     record.Seek(kPartBoneIndicesAt);
     uint32_t list = record.U32();
     int32_t storedCount = record.I32();
-    uint32_t count = Count(storedCount, kModelMaxPartBones, "more than 48 bone indices in a part");
+    uint32_t count =
+        Count(storedCount, kModelMaxPartBones, "negative bone index count", "more than 48 bone indices in a part");
     Need(list, count, 2, "bone index list outside the data");
     int64_t limit = m_boneCount >= 0 ? m_boneCount : kModelMaxBones;
     ByteReader indices = m_bytes.Record(list, size_t{count} * 2);
@@ -262,7 +264,7 @@ void ModelChecker::CheckBones(uint32_t offset) {
     Need(offset, 1, kModelBoneTableSize, "bone table outside the data");
     ByteReader table = m_bytes.Record(offset, kModelBoneTableSize);
     uint32_t bones = table.U32();
-    uint32_t count = Count(table.I32(), kModelMaxBones, "more than 512 bones");
+    uint32_t count = Count(table.I32(), kModelMaxBones, "negative bone count", "more than 512 bones");
     Need(bones, count, kModelBoneRecordSize, "bone records outside the data");
     m_boneCount = count;
 }

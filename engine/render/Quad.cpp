@@ -30,7 +30,12 @@ void AppendQuad(PrimitiveBatch* batch, const Matrix4& matrix, const float rect[4
     float low = rect[1];
     float high = rect[1] + rect[3];
     const Projection& projection = CurrentRenderScene->projection;
-    if (!(projection.top > projection.bottom)) {
+    // The edges swap so that v = 0 stays towards the projection's bottom;
+    // the triangles swap their turn with them, so that the quad keeps the
+    // winding it has in the plane and faces the camera (and a culling
+    // material) in the screens' y-down projection too.
+    const bool swapped = !(projection.top > projection.bottom);
+    if (swapped) {
         low = high;
         high = rect[1];
     }
@@ -45,8 +50,9 @@ void AppendQuad(PrimitiveBatch* batch, const Matrix4& matrix, const float rect[4
     WriteVertex(out + 48, matrix, x0, high, colors[2], 0, scale[1]);
     WriteVertex(out + 72, matrix, x1, high, colors[3], scale[0], scale[1]);
     batch->vertexCount = n + 4;
-    const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
-    batch->AppendIndicesOffset(indices, 6, static_cast<uint16_t>(n));
+    static const uint16_t kIndices[6] = {0, 1, 2, 1, 3, 2};
+    static const uint16_t kSwappedIndices[6] = {0, 2, 1, 1, 2, 3};
+    batch->AppendIndicesOffset(swapped ? kSwappedIndices : kIndices, 6, static_cast<uint16_t>(n));
 }
 
 void DrawQuadCornerColors(const Matrix4& matrix, const float rect[4], Material* material, const uint32_t colors[4]) {

@@ -12,7 +12,8 @@ class PrimitiveBatch;
 struct Matrix4;
 
 // Appends 4 vertices and 6 indices; the batch must have room for them.
-// The edge towards the projection's bottom gets v = 0.
+// The edge towards the projection's bottom gets v = 0. The triangles turn
+// counter-clockwise in the rectangle's plane (y up) in every projection.
 void AppendQuad(PrimitiveBatch* batch, const Matrix4& matrix, const float rect[4], Material* material,
                 const uint32_t colors[4]);
 void DrawQuadCornerColors(const Matrix4& matrix, const float rect[4], Material* material, const uint32_t colors[4]);

@@ -4,6 +4,7 @@
 
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
@@ -28,7 +29,12 @@ void Resource::OnFileLoaded(FileRequest* request) {
     GetDatabaseRecord()->cursor = 0;
     DynArray<ResourceId>& owners = ResourceManager::GetOwnerStack();
     owners.Append(id);
-    Load(request->buffer);
+    {
+        // What the parse finds fatal is in this file, also where the text
+        // names only the problem or a part ("auto" for an embedded texture).
+        FatalErrorFile file("resource", request->path.text, GetDatabaseRecord()->name);
+        Load(request->buffer);
+    }
     ResourceManager::AddPendingLoads(-1);
     owners.RemoveIndex(owners.Num() - 1);
     DeleteFileRequest(request);
@@ -58,6 +64,7 @@ void Resource::DetachCache(ResourceCache* oldCache) {
 
 void Resource::WaitUntilLoaded() {
     while (loaded == 0) {
+        WaitForFileRequestRead();
         PlatformUpdate();
         ResourcePackage::Update();
     }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/resource/PackageDirectory.h"
@@ -30,6 +31,7 @@ ResourceRecord* FindFileRecord(ResourceType* type, const char* name, Path& path)
 
 void PumpUntilLoaded(Resource* resource) {
     while (resource->loaded == 0) {
+        WaitForFileRequestRead();
         PlatformUpdate();
         ResourcePackage::Update();
     }
@@ -95,6 +97,7 @@ bool ResolveInSearchDir(Path& out, const char* name, const char* directory) {
 
 void WaitForAll() {
     while (IsLoading()) {
+        WaitForFileRequestRead();
         PlatformUpdate();
         ResourcePackage::Update();
     }

@@ -14,11 +14,18 @@ void ResourcePackage::Load(const char* dir) {
 
     // No listener: the listing is followed here, and the whole start-up waits for it.
     request->Submit(1000, nullptr, kFileRequestUseReadBuffer);
-    while (request->done == 0) PlatformUpdate();
+    while (request->done == 0) {
+        WaitForFileRequestRead();
+        PlatformUpdate();
+    }
     PlatformUpdate();
 
     // A short read leaves used below the size word, which the check rejects.
     DataBuffer* buffer = request->buffer;
-    Index(dir, buffer != nullptr ? buffer->data : nullptr, buffer != nullptr ? buffer->used : 0, true);
+    {
+        // The listing's fatal texts do not name it.
+        FatalErrorFile file("ResourcePackage", tocPath.text, tocPath.text);
+        Index(dir, buffer != nullptr ? buffer->data : nullptr, buffer != nullptr ? buffer->used : 0, true);
+    }
     DeleteFileRequest(request);
 }

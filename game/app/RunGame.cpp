@@ -50,7 +50,10 @@ void SetIconFromData() {
     Path iconPath;
     iconPath.Format("%s/Zintaro.tga", ResourceManager::GetDataDir());
     Image* icon = Image::Load(iconPath.text, -1);
-    if (icon == nullptr) return;
+    if (icon == nullptr) {
+        LogMessage("image: failed to read window icon %s", iconPath.text);
+        return;
+    }
     SetWindowIcon(*icon);
     delete icon;
 }
@@ -135,9 +138,12 @@ int RunGame(const char* programPath) {
     SetRenderFramePool(framePool);
 
     RunMainLoop(*device);
+    // A load still in flight holds a reference on its resource until its data
+    // are in; a quit during loading would leave those resources behind.
+    ResourceManager::WaitForAll();
 
     SetRenderFramePool(nullptr);
-    framePool->Destroy();
+    delete framePool;
     RenderShutdown();
     ResourceManager::Shutdown();
     ShutdownDebugPanels();

@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -14,10 +15,18 @@
 #include "engine/platform/os/RunProgram.h"
 
 namespace {
+thread_local FatalErrorFile* g_fatalErrorFile = nullptr;
 std::atomic<bool> g_inFatalError{false};
 bool g_assertionMode = true;
 std::atomic<FatalErrorHook> g_fatalErrorHook{nullptr};
 }  // namespace
+
+FatalErrorFile::FatalErrorFile(const char* prefix, const char* path, const char* name)
+    : m_prefix(prefix), m_path(path), m_name(name), m_outer(g_fatalErrorFile) {
+    g_fatalErrorFile = this;
+}
+
+FatalErrorFile::~FatalErrorFile() { g_fatalErrorFile = m_outer; }
 
 int ShowErrorDialog(const char* title, const char* text) {
     // One argv entry per option, so nothing in the text can act as another
@@ -50,6 +59,20 @@ void FatalError(const char* format, ...) {
         g_inFatalError.store(false);
         hook(message);
         g_inFatalError.store(true);
+    }
+
+    if (const FatalErrorFile* file = g_fatalErrorFile) {
+        // Many specified texts name the problem but not the file it is in.
+        char message[1024];
+        va_start(args, format);
+        std::vsnprintf(message, sizeof message, format, args);
+        va_end(args);
+        if (std::strstr(message, file->m_name) == nullptr) {
+            if (GetDefaultLogChannel() != nullptr)
+                LogMessage("%s: error in file %s", file->m_prefix, file->m_path);
+            else
+                std::fprintf(stderr, "%s: error in file %s\n", file->m_prefix, file->m_path);
+        }
     }
 
     va_start(args, format);

@@ -10,6 +10,26 @@
 
 [[noreturn]] void FatalError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Names the file a loader is reading, for fatal errors whose text does not:
+// while the object lives, a fatal error whose message does not contain name
+// first logs "<prefix>: error in file <path>". Scopes nest; the innermost
+// counts. The texts are not copied and must outlive the object. One thread
+// only (each thread has its own).
+class FatalErrorFile {
+public:
+    FatalErrorFile(const char* prefix, const char* path, const char* name);
+    ~FatalErrorFile();
+    FatalErrorFile(const FatalErrorFile&) = delete;
+    FatalErrorFile& operator=(const FatalErrorFile&) = delete;
+
+private:
+    const char* m_prefix;
+    const char* m_path;
+    const char* m_name;
+    FatalErrorFile* m_outer;
+    friend void FatalError(const char* format, ...);
+};
+
 // For fuzz targets and tests only: a hook that FatalError calls with the
 // formatted message (cut to 1023 characters) before it logs anything, shows a
 // dialog or exits. A hook that jumps out (longjmp) turns the fatal error into

@@ -3,7 +3,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Path.h"
@@ -36,6 +40,41 @@ void SyncDirectoryOf(const char* path) {
     fsync(fd);
     close(fd);
 }
+// The six characters that mkstemp puts in place of "XXXXXX".
+bool IsTemporarySuffix(const char* text) {
+    for (int i = 0; i < 6; ++i) {
+        char c = text[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return text[6] == '\0';
+}
+
+// A temporary file of this writer is left behind when the program is killed
+// while writing; they would pile up beside the file. Removed are regular
+// files named "<file>.XXXXXX" that no writer holds locked (a live writer
+// locks its temporary file until the rename).
+void RemoveStaleTemporaries(const char* path) {
+    Path directory;
+    if (!GetDirectoryPart(directory.text, kPathSize, path)) return;
+    const char* base = GetFileNamePart(path);
+    size_t baseLength = strlen(base);
+    DIR* listing = opendir(directory.text);
+    if (listing == nullptr) return;
+    while (struct dirent* entry = readdir(listing)) {
+        const char* name = entry->d_name;
+        bool ours = strncmp(name, base, baseLength) == 0 && name[baseLength] == '.';
+        if (!ours || !IsTemporarySuffix(name + baseLength + 1)) continue;
+        Path candidate;
+        if (!StrFormat(candidate.text, kPathSize, "%s/%s", directory.text, name)) continue;
+        int fd = open(candidate.text, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat info;
+        bool stale = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale && unlink(candidate.text) == 0) LogMessage("file: removed stale temporary file %s", candidate.text);
+        close(fd);
+    }
+    closedir(listing);
+}
 }  // namespace
 
 bool WriteFileAtomically(const char* path, const void* data, uint32_t size) {
@@ -44,11 +83,14 @@ bool WriteFileAtomically(const char* path, const void* data, uint32_t size) {
         LogMessage("file: failed to write %s (name too long)", path);
         return false;
     }
+    RemoveStaleTemporaries(path);
     int fd = mkostemp(temp.text, O_CLOEXEC);
     if (fd < 0) {
         LogMessage("file: failed to create temporary file for %s (%d)", path, errno);
         return false;
     }
+    // Marks the file as in use for a writer cleaning up in another process.
+    flock(fd, LOCK_EX | LOCK_NB);
     bool ok = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0;
     int error = errno;
     if (close(fd) != 0 && ok) {

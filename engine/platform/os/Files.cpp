@@ -106,9 +106,9 @@ bool CreateDirectories(const char* path) {
     // Try the directory itself first; only when that fails make the parents
     // (the recursion ends at "/" or ".", which exist) and try again.
     if (MakeOneDirectory(path)) return true;
-    char parent[256];
-    if (!GetDirectoryPart(parent, sizeof parent, path)) return false;
-    if (!CreateDirectories(parent)) return false;
+    Path parent;
+    if (!GetDirectoryPart(parent.text, kPathSize, path)) return false;
+    if (!CreateDirectories(parent.text)) return false;
     return MakeOneDirectory(path);
 }
 

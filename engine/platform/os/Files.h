@@ -32,5 +32,7 @@ bool MakeTempFileName(char* buffer, int size);
 // Replaces path with size bytes as a whole: writes a temporary file made with
 // mkstemp in the same directory, syncs it, renames it over path and syncs the
 // directory. On failure (logged) the old file is untouched and the temporary
-// file is removed. The new file has mode 0600.
+// file is removed. The new file has mode 0600. Temporary files of path that
+// an earlier, killed write left ("<path>.XXXXXX", regular, not locked by a
+// writer) are removed first.
 bool WriteFileAtomically(const char* path, const void* data, uint32_t size);

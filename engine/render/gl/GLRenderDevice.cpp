@@ -18,6 +18,7 @@
 #include "engine/render/gl/GLCallTable.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/render/gl/GLRenderBackend.h"
+#include "engine/render/gl/GLTextureFormat.h"
 #include "engine/render/gl/RenderDisplay.h"
 #include "engine/render/gl/RenderTexture.h"
 
@@ -28,6 +29,10 @@ void ReleaseTexture(TextureResource*& texture) {
     TextureResource* old = texture;
     texture = nullptr;
     old->Release();
+}
+
+bool IsSRGBTarget(const ColorRenderTexture* target) {
+    return target != nullptr && (target->format & kTextureFormatSRGB) != 0;
 }
 
 TextureResource* NullTexture() { return NullTextureHandle != nullptr ? NullTextureHandle->texture : nullptr; }
@@ -104,6 +109,9 @@ void GLRenderDevice::SetColorTarget(int index, ColorRenderTexture* target) {
     assert(index >= 0 && index < colorTargets.Num());
     if (colorTargets[index] == target) return;
     UnbindTextureFromUnits(target);
+    // Material and fog colours go out converted for an sRGB target 0: a
+    // change of kind needs them sent again, though they did not change.
+    if (index == 0 && IsSRGBTarget(colorTargets[0]) != IsSRGBTarget(target)) dirty |= kDirtyMaterial | kDirtyFog;
     colorTargets[index] = target;
     // The projection is flipped while drawing into a texture.
     if (index == 0) colorTargetOffscreen = target != display->colorBuffer;

@@ -55,6 +55,7 @@ public:
     // Binds a target for the following draws (sent at the next apply or
     // clear). A texture unit that holds the target's texture is switched to
     // the null texture at once, so that no draw samples what it draws into.
+    // Slot 0 turning sRGB or linear marks the material and fog colours dirty.
     void SetColorTarget(int index, ColorRenderTexture* target);
     void SetDepthTarget(DepthRenderTexture* target);
     // kClearColor with the clear colour and/or kClearDepth, after sending a

@@ -94,21 +94,28 @@ TEST(FindFile, DoesNotFollowSymlinkedDirectories) {
     EXPECT_FALSE(FindFile(root, out, "x.txt"));
 }
 
-TEST(FindFile, SkipsPathsThatDoNotFit) {
+TEST(FindFile, SearchesPathsUpToTheFullLengthAndSkipsLonger) {
     TempDir dir;
-    // Entry names stay below 64 characters; the joined path outgrows 256 at the fourth level.
-    std::string part(60, 'd');
-    std::string fits = part + "/" + part + "/" + part;
-    ASSERT_LT(dir.Join(fits).size(), 256u);
-    ASSERT_GE(dir.Join(fits + "/" + part).size(), 256u);
-    dir.WriteFile(fits + "/" + part + "/deep.txt", "x");
+    // Entry names stay below 64 characters; paths hold at most 511.
+    const std::string part(60, 'd');
+    std::string deep;
+    for (int level = 0; level < 5; ++level) deep += (level > 0 ? "/" : "") + part;
+    std::string tooDeep = deep;
+    while (dir.Join(tooDeep).size() <= 511) tooDeep += "/" + part;
+    const std::string tooDeepParent = tooDeep.substr(0, tooDeep.rfind('/'));
+    ASSERT_GT(dir.Join(deep).size(), 300u);
+    ASSERT_LE(dir.Join(deep + "/deep.txt").size(), 511u);
+    dir.WriteFile(deep + "/deep.txt", "x");
+    dir.WriteFile(tooDeep + "/deeper.txt", "x");
     dir.WriteFile("z/found.txt", "x");
     CapturedLog log;
     FileSearchRoot root{dir.Path().c_str(), true};
     Path out;
-    EXPECT_FALSE(FindFile(root, out, "deep.txt"));
-    EXPECT_EQ(CapturedLog::Count("file: path too long, not searched: " + dir.Join(fits) + "/" + part), 1)
-        << CapturedLog::Text();
+    EXPECT_TRUE(FindFile(root, out, "deep.txt"));
+    EXPECT_EQ(out.text, dir.Join(deep + "/deep.txt"));
+    EXPECT_FALSE(FindFile(root, out, "deeper.txt"));
+    const std::string skipped = dir.Join(tooDeepParent) + "/" + part;
+    EXPECT_EQ(CapturedLog::Count("file: path too long, not searched: " + skipped), 1) << CapturedLog::Text();
     EXPECT_TRUE(FindFile(root, out, "found.txt")) << "the search goes on after a skipped path";
     EXPECT_EQ(out.text, dir.Join("z/found.txt"));
 }

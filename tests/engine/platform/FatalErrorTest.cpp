@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -47,6 +48,40 @@ TEST(FatalError, LogsRunsTheExitHookAndExitsWith255) {
               "ERROR: zenity not found; unable to show dialog\n");
     EXPECT_EQ(result.out, log) << "standard output carries the same lines";
     EXPECT_TRUE(PathExists(g_hookMarker)) << "the exit hook must run";
+}
+
+TEST(FatalErrorFile, NamesTheFileBeingReadWhereTheMessageDoesNot) {
+    const char* const kOuterLine = "resource: error in file /data/a.qzscn";
+    const char* const kInnerLine = "TextureResource: error in file /data/b.qztex";
+    struct Case {
+        const char* what;
+        int scopes;  // 0 none, 1 the outer file, 2 the outer and the inner file, 3 the inner one ended
+        const char* message;
+        const char* line;  // logged before "Fatal error", or null
+    } const cases[] = {
+        {"no file", 0, "ModelResource: version mismatch (39 != 40)", nullptr},
+        {"not named", 1, "ModelResource: version mismatch (39 != 40)", kOuterLine},
+        {"named", 1, "SceneResource: bad file a.qzscn (7)", nullptr},
+        {"inner", 2, "TextureResource: auto: invalid size 0x0", kInnerLine},
+        {"inner named", 2, "TextureResource: b.qztex: invalid size 0x0", nullptr},
+        {"outer named inside the inner", 2, "SceneResource: bad file a.qzscn (7)", kInnerLine},
+        {"inner ended", 3, "TextureResource: unsupported filter mode 9", kOuterLine},
+    };
+    for (const Case& c : cases) {
+        ChildResult result = RunInChild([&] {
+            CreateLog(StdoutAndFileSink);
+            std::optional<FatalErrorFile> outer;
+            std::optional<FatalErrorFile> inner;
+            if (c.scopes >= 1) outer.emplace("resource", "/data/a.qzscn", "a.qzscn");
+            if (c.scopes >= 2) inner.emplace("TextureResource", "/data/b.qztex", "b.qztex");
+            if (c.scopes == 3) inner.reset();
+            FatalError("%s", c.message);
+        });
+        EXPECT_EQ(result.exitCode, 255) << c.what;
+        std::string expected = c.line != nullptr ? std::string(c.line) + "\n" : std::string();
+        expected += std::string("Fatal error\n") + c.message + "\n";
+        EXPECT_EQ(result.out.rfind(expected, 0), 0u) << c.what << "\n" << result.out;
+    }
 }
 
 TEST(FatalError, DialogGetsTheMessageLiterallyByArgv) {

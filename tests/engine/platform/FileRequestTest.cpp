@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "engine/platform/FileRequestListener.h"
+#include "engine/platform/LoadThread.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/Log.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/ThreadState.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -80,7 +82,6 @@ public:
             size_t half = bytes.size() / 2;
             WriteAll(fd, bytes.data(), half);
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-            restStarted.store(true);
             WriteAll(fd, bytes.data() + half, bytes.size() - half);
             close(fd);
         });
@@ -91,8 +92,6 @@ public:
         m_writer.join();
         if (fd >= 0) close(fd);
     }
-
-    std::atomic<bool> restStarted{false};
 
 private:
     static void WriteAll(int fd, const char* data, size_t size) {
@@ -303,43 +302,101 @@ TEST_F(FileRequests, WaitStartsEveryQueuedRequest) {
 
 TEST_F(FileRequests, AReadKeepsWhatArrivesUpToTheEndOrAnError) {
     StartQueue(0);
-    // Arrives in two pieces with a pause between: one read call would stop at the first.
+    // Straight to the load thread, past the queue's check for regular files:
+    // a pipe arrives in two pieces with a pause between (one read call would
+    // stop at the first), and a directory fails to read.
     const std::string piped(40000, 'p');
     SlowPipe pipe(m_dir.Join("pipe"), piped, 100);
-    FileReadRequest* pieces = new FileReadRequest(m_dir.Join("pipe").c_str(), static_cast<uint32_t>(piped.size()));
+    ASSERT_EQ(mkdir(m_dir.Join("folder").c_str(), 0700), 0);
+    struct Direct {
+        const char* name;
+        uint32_t size;
+        uint32_t used;
+    } directs[] = {{"pipe", static_cast<uint32_t>(piped.size()), static_cast<uint32_t>(piped.size())},
+                   {"folder", 16, 0}};
+    for (const Direct& d : directs) {
+        FileReadRequest request(m_dir.Join(d.name).c_str(), d.size);
+        request.fd = open(request.path.text, O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(request.fd, 0) << d.name;
+        request.buffer = DataBuffer::Create(d.size);
+        HandOverToLoadThread(&request);
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!TryReleaseLoadThread(&request) && Clock::now() < deadline) std::this_thread::yield();
+        EXPECT_EQ(request.buffer->used, d.used) << d.name << (d.used == 0 ? ": a failed read adds nothing" : "");
+    }
 
     FileReadRequest* shrunk = Request("shrunk", std::string(100, 's'));
     ASSERT_EQ(truncate(m_dir.Join("shrunk").c_str(), 40), 0);
-    ASSERT_EQ(mkdir(m_dir.Join("folder").c_str(), 0700), 0);
-    FileReadRequest* folder = CreateFileRequest(m_dir.Join("folder").c_str());
-    ASSERT_NE(folder, nullptr);
-
-    for (FileRequest* request :
-         {static_cast<FileRequest*>(pieces), static_cast<FileRequest*>(shrunk), static_cast<FileRequest*>(folder)})
-        request->Submit(0, nullptr, 0);
-    UpdateUntilDone(folder);
-    EXPECT_EQ(pieces->buffer->used, piped.size());
-    EXPECT_EQ(Contents(*pieces), piped);
+    shrunk->Submit(0, nullptr, 0);
+    UpdateUntilDone(shrunk);
     EXPECT_EQ(shrunk->buffer->used, 40u) << "the end of the file came first";
-    EXPECT_EQ(folder->buffer->used, 0u) << "a failed read adds nothing";
-    for (FileRequest* request :
-         {static_cast<FileRequest*>(pieces), static_cast<FileRequest*>(shrunk), static_cast<FileRequest*>(folder)})
-        DeleteFileRequest(request);
+    EXPECT_EQ(Contents(*shrunk), std::string(40, 's'));
+    DeleteFileRequest(shrunk);
+}
+
+TEST_F(FileRequests, AWaitForTheLoadThreadSleepsUntilTheReadEnds) {
+    StartQueue(0);
+    // A pipe whose writer sends half, then the rest only once the main
+    // thread sleeps in the wait: a spinning wait never lets it go on.
+    const std::string fifo = m_dir.Join("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string bytes(30000, 'w');
+    const pid_t mainTid = CurrentThreadId();
+    std::atomic<bool> waiting{false};
+    std::atomic<bool> slept{false};
+    std::atomic<bool> restSent{false};
+    std::thread writer([&] {
+        int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        size_t half = bytes.size() / 2;
+        bool ok = write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (!waiting.load() && Clock::now() < deadline) std::this_thread::yield();
+        while (ThreadState(mainTid) != 'S' && Clock::now() < deadline) std::this_thread::yield();
+        slept.store(ThreadState(mainTid) == 'S');
+        restSent.store(true);
+        const size_t rest = bytes.size() - half;
+        ok = ok && write(fd, bytes.data() + half, rest) == static_cast<ssize_t>(rest);
+        close(fd);
+        if (!ok) ADD_FAILURE() << "the pipe took less than it was given";
+    });
+    FileReadRequest request(fifo.c_str(), static_cast<uint32_t>(bytes.size()));
+    request.fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(request.fd, 0);
+    request.buffer = DataBuffer::Create(request.size);
+    HandOverToLoadThread(&request);
+    waiting.store(true);
+    WaitForLoadThreadRead(&request);
+    EXPECT_TRUE(restSent.load()) << "returned before the read had ended";
+    // The thread may still hold its mutex for a moment after the read.
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    bool released = false;
+    while (!released && Clock::now() < deadline) released = TryReleaseLoadThread(&request);
+    EXPECT_TRUE(released);
+    writer.join();
+    EXPECT_TRUE(slept.load()) << "the main thread never slept while it waited";
+    EXPECT_EQ(request.buffer->used, bytes.size());
+    // Nothing held: the wait returns at once.
+    WaitForLoadThreadRead(&request);
+    WaitForFileRequestRead();
 }
 
 TEST_F(FileRequests, CancelWaitsForTheReadInProgressAndDropsTheQueue) {
     StartQueue(4096);
     RecordingListener listener;
-    SlowPipe pipe(m_dir.Join("slow"), std::string(20000, 'x'), 400);
-    (new FileReadRequest(m_dir.Join("slow").c_str(), 20000))->Submit(0, &listener, 0);
+    const uint32_t largeSize = 32u << 20;
+    FileReadRequest* large = Request("large", std::string(largeSize, 'x'));
+    large->Submit(0, &listener, 0);
     for (const char* name : {"q1", "q2", "q3"}) Request(name, name)->Submit(0, &listener, kFileRequestUseReadBuffer);
 
-    UpdateFileRequests();  // starts the slow read
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(pipe.restStarted.load());
+    UpdateFileRequests();  // starts the large read
+    DataBuffer* data = large->buffer;
+    ASSERT_NE(data, nullptr);
+    data->AddRef();  // outlives the request
     CancelFileRequests();
-    EXPECT_TRUE(pipe.restStarted.load()) << "returned before the read had finished";
-    EXPECT_EQ(listener.events, std::vector<std::string>{"started slow"}) << "listeners are not told of a cancel";
+    EXPECT_EQ(data->used, largeSize) << "returned before the read had finished";
+    data->Release();
+    EXPECT_EQ(listener.events, std::vector<std::string>{"started large"}) << "listeners are not told of a cancel";
 
     UpdateFileRequests();  // nothing left to do
     EXPECT_EQ(listener.events.size(), 1u);
@@ -509,6 +566,34 @@ TEST(FileRequestsInAChild, AFileThatVanishedBeforeItsReadIsFatal) {
     EXPECT_EQ(result.out.find("survived"), std::string::npos);
 }
 
+TEST(FileRequestsInAChild, OnlyRegularFilesAreOpened) {
+    TempDir dir;
+    // A pipe without a writer would block the open for good; a directory or a
+    // device has no size to read.
+    ASSERT_EQ(mkfifo(dir.Join("fifo").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir(dir.Join("folder").c_str(), 0700), 0);
+    ASSERT_EQ(symlink("/dev/null", dir.Join("device").c_str()), 0);
+    for (const char* name : {"fifo", "folder", "device"}) {
+        const std::string path = dir.Join(name);
+        ChildOptions options;
+        options.timeoutSeconds = 20;
+        ChildResult result = RunInChild(
+            [&] {
+                CreateLog(StdoutAndFileSink);
+                InitFileRequests(PlatformConfig());
+                FileReadRequest* request = CreateFileRequest(path.c_str());
+                if (request == nullptr) std::exit(2);
+                request->Submit(0, nullptr, 0);
+                UpdateFileRequests();
+                std::printf("survived\n");
+            },
+            options);
+        EXPECT_FALSE(result.timedOut) << name;
+        EXPECT_EQ(result.exitCode, 255) << name << "\n" << result.out;
+        EXPECT_NE(result.out.find("file: failed to open file " + path), std::string::npos) << result.out;
+    }
+}
+
 TEST(FileRequestsInAChild, TheLoadThreadDoesNotHoldUpExit) {
     TempDir dir;
     const std::string fifo = dir.Join("never");
@@ -520,11 +605,16 @@ TEST(FileRequestsInAChild, TheLoadThreadDoesNotHoldUpExit) {
             [&] {
                 InitFileRequests(PlatformConfig());
                 if (blockedInRead) {
-                    // A writer that never writes: the read waits for ever.
+                    // A writer that never writes: the read waits for ever. The
+                    // queue opens only regular files, so the pipe goes to the
+                    // load thread directly.
                     int writer = open(fifo.c_str(), O_RDWR | O_CLOEXEC);
                     if (writer < 0) std::exit(2);
-                    (new FileReadRequest(fifo.c_str(), 16))->Submit(0, nullptr, 0);
-                    UpdateFileRequests();
+                    FileReadRequest* request = new FileReadRequest(fifo.c_str(), 16);
+                    request->fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+                    if (request->fd < 0) std::exit(3);
+                    request->buffer = DataBuffer::Create(16);
+                    HandOverToLoadThread(request);
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
                 std::exit(7);

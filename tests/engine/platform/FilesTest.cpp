@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +80,18 @@ TEST(CreateDirectories, MakesMissingParentsPrivate) {
     CapturedLog::Lines().clear();
     EXPECT_TRUE(CreateDirectories(child.c_str())) << "an existing directory is fine";
     EXPECT_TRUE(CapturedLog::Lines().empty()) << CapturedLog::Text();
+}
+
+TEST(CreateDirectories, TakesPathsOfTheFullLength) {
+    TempDir dir;
+    // Missing parents all the way down a path of 511 characters.
+    std::string path = dir.Path();
+    while (path.size() + 61 <= 511) path += "/" + std::string(60, 'p');
+    path += "/" + std::string(511 - path.size() - 1, 'c');
+    ASSERT_EQ(path.size(), 511u);
+    CapturedLog log;
+    EXPECT_TRUE(CreateDirectories(path.c_str())) << CapturedLog::Text();
+    EXPECT_TRUE(IsDirectory(path.c_str()));
 }
 
 TEST(CreateDirectories, RefusesAnExistingFile) {
@@ -220,6 +233,54 @@ TEST(WriteFileAtomically, FailureKeepsTheOldFile) {
 
     EXPECT_FALSE(WriteFileAtomically(dir.Join("none/x").c_str(), "x", 1)) << "missing directory";
     EXPECT_EQ(CapturedLog::Lines().size(), 2u) << CapturedLog::Text();
+}
+
+TEST(WriteFileAtomically, RemovesOnlyItsOwnStaleTemporaries) {
+    TempDir dir;
+    // What killed writes of slot.sav leave behind.
+    const char* stale[] = {"slot.sav.a1B2c3", "slot.sav.ZZZZZZ", "slot.sav.000000"};
+    // Names near the pattern, other files' temporaries, other kinds of
+    // entries and a temporary that a live writer holds: none of them goes.
+    const char* kept[] = {"slot.sav.bak",     "slot.sav.a1B2c",      "slot.sav.a1B2c34",
+                          "slot.sav.a1-2c3",  "slot.sav.a1B2c3.old", "other.sav.a1B2c3",
+                          "xslot.sav.a1B2c3", "slot.sa.a1B2c3",      "slot.savXa1B2c3"};
+    for (const char* name : stale) dir.WriteFile(name, std::string(1000, 's'));
+    for (const char* name : kept) dir.WriteFile(name, "keep");
+    dir.WriteFile("sub/slot.sav.a1B2c3", "keep");
+    dir.WriteFile("outside", "keep");
+    ASSERT_EQ(mkdir(dir.Join("slot.sav.dir123").c_str(), 0700), 0);
+    ASSERT_EQ(symlink(dir.Join("outside").c_str(), dir.Join("slot.sav.link12").c_str()), 0);
+    ASSERT_EQ(mkfifo(dir.Join("slot.sav.fifo12").c_str(), 0600), 0);
+    dir.WriteFile("slot.sav.inUse1", "being written");
+    int busy = open(dir.Join("slot.sav.inUse1").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(flock(busy, LOCK_EX | LOCK_NB), 0);
+    // The lock is another open file's, as a writer in another process holds it.
+    ChildResult r = RunInChild([&] { _exit(WriteFileAtomically(dir.Join("slot.sav").c_str(), "new", 3) ? 0 : 1); });
+    close(busy);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+
+    EXPECT_EQ(ReadFileBytes(dir.Join("slot.sav")), "new");
+    for (const char* name : stale) EXPECT_FALSE(PathExists(dir.Join(name))) << name << " was left";
+    for (const char* name : kept) EXPECT_EQ(ReadFileBytes(dir.Join(name)), "keep") << name << " was touched";
+    EXPECT_EQ(ReadFileBytes(dir.Join("sub/slot.sav.a1B2c3")), "keep");
+    EXPECT_EQ(ReadFileBytes(dir.Join("slot.sav.inUse1")), "being written");
+    EXPECT_TRUE(IsDirectory(dir.Join("slot.sav.dir123").c_str()));
+    EXPECT_EQ(ReadFileBytes(dir.Join("slot.sav.link12")), "keep") << "a link is no temporary";
+    EXPECT_TRUE(PathExists(dir.Join("slot.sav.fifo12")));
+    std::vector<std::string> names = NamesIn(dir.Path());
+    EXPECT_EQ(names.size(), sizeof kept / sizeof kept[0] + 7) << "no temporary of this write may be left";
+
+    // A file without a directory part cleans the working directory.
+    TempDir work;
+    work.WriteFile("scores.dat.Q9x8W7", "stale");
+    char previous[512];
+    ASSERT_NE(GetWorkingDirectory(previous), nullptr);
+    ASSERT_EQ(chdir(work.Path().c_str()), 0);
+    bool written = WriteFileAtomically("scores.dat", "s", 1);
+    ASSERT_EQ(chdir(previous), 0);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(NamesIn(work.Path()), std::vector<std::string>{"scores.dat"});
 }
 
 }  // namespace

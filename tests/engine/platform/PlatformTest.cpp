@@ -1,9 +1,15 @@
 #include "engine/platform/Platform.h"
 
 #include <SDL.h>
+#include <atomic>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <sched.h>
 #include <string>
+#include <thread>
+#include <unistd.h>
 
 #include "engine/platform/Events.h"
 #include "engine/platform/os/Log.h"
@@ -12,6 +18,7 @@
 #include "tests/support/EnvOverride.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TextSearch.h"
+#include "tests/support/ThreadState.h"
 
 namespace {
 // Prints every app event it receives, so the parent can read the order.
@@ -173,6 +180,57 @@ TEST(Platform, QuitSignalIsDeliveredOnceOnTheNextUpdate) {
               std::string::npos)
         << result.out;
     EXPECT_EQ(CountOf(result.out, "received quit signal 2"), 1u);
+}
+
+namespace {
+// The signal is still waiting to be handled by the thread.
+bool SignalPendingFor(pid_t tid, int signalNumber) {
+    std::ifstream status("/proc/self/task/" + std::to_string(tid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigPnd:", 0) != 0) continue;
+        unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+        return (mask >> (signalNumber - 1)) & 1u;
+    }
+    return false;
+}
+}  // namespace
+
+TEST(Platform, AQuitSignalDoesNotBreakOffABlockingCall) {
+    TempDir dir;
+    ChildResult result = RunInChild(
+        [] {
+            static PrintingAppListener listener;
+            StartPlatformWith(&listener);
+            int fds[2];
+            if (pipe(fds) != 0) std::exit(2);
+            const pid_t mainTid = CurrentThreadId();
+            const pthread_t mainThread = pthread_self();
+            std::atomic<bool> returned{false};
+            // SIGTERM arrives while the main thread waits in a read; the byte
+            // comes only after the handler has run.
+            std::thread sender([&] {
+                while (ThreadState(mainTid) != 'S') sched_yield();
+                pthread_kill(mainThread, SIGTERM);
+                while (SignalPendingFor(mainTid, SIGTERM)) sched_yield();
+                while (!returned.load() && ThreadState(mainTid) != 'S') sched_yield();
+                if (write(fds[1], "x", 1) != 1) std::exit(3);
+            });
+            char byte = 0;
+            ssize_t got = read(fds[0], &byte, 1);
+            int error = got < 0 ? errno : 0;
+            returned.store(true);
+            sender.join();
+            std::printf("read %d (%d)\n", static_cast<int>(got), error);
+            PlatformUpdate();
+            std::fflush(stdout);
+            PlatformShutdown();
+        },
+        HeadlessIn(dir));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("read 1 (0)\nreceived quit signal 15\napp event 1\n"), std::string::npos)
+        << "the call must go on and the signal end in a quit\n"
+        << result.out;
 }
 
 TEST(Platform, RequestQuitRecordsTheExitCode) {

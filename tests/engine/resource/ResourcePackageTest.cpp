@@ -264,13 +264,14 @@ TEST(PackageTocHeader, SizeWordIsCheckedBeforeTheVersion) {
         TempDir temp;
         temp.WriteFile("package.toc", c.bytes);
         std::string dir = temp.Path();
+        // The texts do not name the listing: the line before them does.
         ExpectFatal(
             [&] {
                 ResourceManager::GetDatabase().Init(16);
                 ResourcePackage package("base");
                 package.Load(dir.c_str());
             },
-            c.message);
+            "ResourcePackage: error in file " + dir + "/package.toc\nFatal error\n" + c.message + "\n");
     }
 }
 

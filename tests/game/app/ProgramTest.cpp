@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -26,9 +28,6 @@ ChildOptions ProgramEnvironment(const TempDir& dir, const char* videoDriver = nu
         options.env.push_back({"SDL_VIDEODRIVER", std::string(videoDriver)});
     } else {
         options.env.push_back({"SDL_VIDEODRIVER", std::nullopt});
-        // In sanitizer builds: SDL and the GL driver leave a few blocks behind
-        // at exit, as a plain SDL program with a GL window does too.
-        options.env.push_back({"ASAN_OPTIONS", std::string("detect_leaks=0")});
     }
     return options;
 }
@@ -44,12 +43,15 @@ bool WaitForLogLine(const std::string& path, const std::string& text) {
 }
 
 // Starts the program, waits until it runs its loop, sends the signal and
-// collects what it printed; log receives "log.txt", dataDir where the data were.
-ChildResult SignalRunningProgram(int signalNumber, std::string* log, std::string* dataDir = nullptr) {
+// collects what it printed; log receives "log.txt", dataDir where the data
+// were. prepare, when given, changes the data first.
+ChildResult SignalRunningProgram(int signalNumber, std::string* log, std::string* dataDir = nullptr,
+                                 const std::function<void(const std::string&)>& prepare = nullptr) {
     TempDir dir;
     if (dataDir != nullptr) *dataDir = dir.Join("vortel_games/zintaro");
     std::string logPath = dir.Join("vortel_games/zintaro/log.txt");
     if (!WriteUserData(dir)) return ChildResult();
+    if (prepare) prepare(dir.Join("vortel_games/zintaro"));
     ChildProcess program;
     if (!program.Start({ZINTARO_EXE}, ProgramEnvironment(dir))) return ChildResult();
     // The loop runs once the renderer has started.
@@ -67,7 +69,7 @@ TEST(Program, InterruptEndsInAnOrderlyQuit) {
     std::string dataDir;
     ChildResult result = SignalRunningProgram(SIGINT, &log, &dataDir);
     EXPECT_TRUE(result.exited);
-    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(CountOf(result.out, "received quit signal 2\n"), 1u) << result.out;
 
     size_t build = log.find("build 1, ");
@@ -80,6 +82,22 @@ TEST(Program, InterruptEndsInAnOrderlyQuit) {
     EXPECT_LT(window, renderer) << log;
     EXPECT_LT(renderer, log.find("received quit signal")) << log;
     EXPECT_EQ(CountOf(log, "received quit signal 2\n"), 1u);
+}
+
+TEST(Program, AnUnreadableIconIsLoggedAndTheDefaultKept) {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
+    std::string log;
+    std::string dataDir;
+    ChildResult result = SignalRunningProgram(SIGINT, &log, &dataDir, [](const std::string& data) {
+        std::FILE* icon = std::fopen((data + "/Zintaro.tga").c_str(), "wb");
+        if (icon == nullptr) return;
+        std::fputs("not an image", icon);
+        std::fclose(icon);
+    });
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(CountOf(log, "image: failed to read window icon " + dataDir + "/Zintaro.tga\n"), 1u) << log;
+    EXPECT_NE(log.find("finished initializing renderer\n"), std::string::npos) << log;
 }
 
 TEST(Program, FatalSignalIsLoggedAndKillsTheProcess) {

@@ -59,10 +59,6 @@ TEST_F(QuadTest, QuadsLandOnTheirPixels) {
         Material* rowsMaterial = Material::CreateFromTexture(rows, 0);
         TextureHandle* missing = TextureHandle::FromName("Textures/missing.qztex");
         Material* missingMaterial = Material::CreateFromTexture(missing, 0);
-        // In the y-down screen projection the quads face away from the
-        // device's front face; screen materials draw both sides.
-        rowsMaterial->SetCullMode(0);
-        missingMaterial->SetCullMode(0);
 
         RenderBeginFrame();
         device->SetViewport(0, 0, kGLTestWindowSize, kGLTestWindowSize);
@@ -121,6 +117,48 @@ TEST_F(QuadTest, QuadsLandOnTheirPixels) {
     }));
 }
 
+// A texture's own material culls back faces: a quad drawn with it in the
+// screens' projection faces the camera and shows.
+TEST_F(QuadTest, TexturedQuadsShowWithTheTexturesDefaultMaterial) {
+    std::string dir = m_temp.Path();
+    ExpectCleanGLRun(RunWithGL([&] {
+        StartRenderer(dir, false);
+        auto* device = static_cast<SDLRenderDevice*>(CurrentRenderDevice);
+        Image image(4, 4, ImageFormat::Rgba8, true);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) image.SetPixel(x, y, PackColor(0, 255, 0, 255));
+        TextureHandle* green = TextureHandle::FromImage(image);
+        Material* material = Material::CreateFromTexture(green, 0);
+        GL_CHECK_EQ(material->cullMode, 1);
+
+        RenderBeginFrame();
+        device->SetViewport(0, 0, kGLTestWindowSize, kGLTestWindowSize);
+        const float black[4] = {0, 0, 0, 1};
+        device->SetClearColor(black);
+        device->Clear(kClearColor | kClearDepth);
+        RenderScene scene;
+        SetScreenProjection(scene);
+        scene.Begin(Matrix4::Identity);
+        const float leftHalf[4] = {0, 0, 640, 720};
+        DrawQuad(Matrix4::Identity, leftHalf, material, kWhite);
+        scene.End();
+        device->Flush();
+        uint8_t pixels[kGLTestWindowSize * kGLTestWindowSize * 4];
+        glReadPixels(0, 0, kGLTestWindowSize, kGLTestWindowSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        int wrong = 0;
+        for (int i = 0; i < kGLTestWindowSize * kGLTestWindowSize; ++i) {
+            const uint8_t* p = pixels + i * 4;
+            uint8_t wantGreen = i % kGLTestWindowSize < kGLTestWindowSize / 2 ? 255 : 0;
+            if (p[0] != 0 || p[1] != wantGreen || p[2] != 0) ++wrong;
+        }
+        if (wrong != 0) std::printf("FAIL %d pixels are not the texture's (left) or clear (right)\n", wrong);
+        RenderEndFrame();
+        material->Release();
+        green->Release();
+        StopRenderer();
+    }));
+}
+
 TEST_F(QuadTest, VerticesFollowTheProjectionsBottomEdge) {
     std::string dir = m_temp.Path();
     ExpectCleanGLRun(RunWithGL([&] {
@@ -128,9 +166,10 @@ TEST_F(QuadTest, VerticesFollowTheProjectionsBottomEdge) {
         RenderScene scene;
         struct Case {
             float top, bottom;
-            float lowY;  // y of vertices 0 and 1, which get v = 0
+            float lowY;           // y of vertices 0 and 1, which get v = 0
+            uint16_t indices[6];  // of the first quad; they turn the same way in the plane
         };
-        const Case cases[] = {{0, 720, 30}, {720, 0, 10}};
+        const Case cases[] = {{0, 720, 30, {0, 2, 1, 1, 2, 3}}, {720, 0, 10, {0, 1, 2, 1, 3, 2}}};
         const float rect[4] = {5, 10, 100, 20};
         const uint32_t colors[4] = {1, 2, 3, 4};
         Matrix4 placed = Matrix4::Identity;
@@ -157,8 +196,7 @@ TEST_F(QuadTest, VerticesFollowTheProjectionsBottomEdge) {
                 GL_CHECK_EQ(v.color, colors[k]);
                 GL_CHECK(v.u == us[k] && v.v == vs[k]);
             }
-            const uint16_t expected[12] = {0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6};
-            for (int i = 0; i < 12; ++i) GL_CHECK_EQ(batch->indexData[i], expected[i]);
+            for (int i = 0; i < 12; ++i) GL_CHECK_EQ(batch->indexData[i], c.indices[i % 6] + (i < 6 ? 0 : 4));
             batch->Release();
             scene.End();
         }

@@ -16,12 +16,16 @@
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderStats.h"
 #include "engine/render/TextureHandle.h"
+#include "engine/render/gl/GLCapabilities.h"
 #include "engine/render/gl/GLEntryPoints.h"
 #include "engine/render/gl/GLRenderDevice.h"
 #include "engine/render/gl/GLShaderProgram.h"
 #include "engine/render/gl/GLTextureFormat.h"
+#include "engine/render/gl/RenderDisplay.h"
 #include "engine/render/gl/RenderTexture.h"
 #include "engine/render/gl/ShaderConstants.h"
+#include "engine/resource/ResourceDatabase.h"
+#include "engine/resource/ResourceManager.h"
 #include "tests/engine/render/gl/GLCallRecorder.h"
 #include "tests/engine/render/gl/GLTestProgram.h"
 #include "tests/support/GLTestWindow.h"
@@ -464,5 +468,49 @@ TEST(ShaderConstantsTest, AProgramSwitchSendsEveryGroup) {
         GL_CHECK_EQ(recorder.Count("Uniform"), 0);
         device->ReleaseResources();
         delete program;
+    });
+}
+
+TEST(ShaderConstantsTest, ColoursFollowTheSRGBOfEachTarget) {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
+    RunConstants([](GLRenderDevice* device) {
+        ResourceManager::GetDatabase().Init(16);
+        // Texture targets take sRGB where the window's own buffer may not.
+        device->caps.flags |= kGLCapSRGB;
+        GLShaderProgram* program = BuildTestProgram(kEveryUniformVertex, kColorFragment, 1);
+        ColorRenderTexture* linear = ColorRenderTexture::Create(8, 8, 1, 0);
+        ColorRenderTexture* srgb = ColorRenderTexture::Create(8, 8, 1 | kTextureFormatSRGB, 0);
+        GL_CHECK(program != nullptr && linear != nullptr && srgb != nullptr);
+        if (program == nullptr || linear == nullptr || srgb == nullptr) return;
+        GL_CHECK((srgb->format & kTextureFormatSRGB) != 0);
+
+        // One material and fog for all three draws: only the target changes.
+        device->SetShader(program);
+        const uint8_t grey[4] = {128, 128, 128, 255};
+        device->SetMaterialDiffuse(grey);
+        device->SetFogEnabled(1);
+        const float fog[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+        device->SetFogColor(fog);
+        const float plain = 128 / 255.0f;
+        const float converted = std::pow(plain, 2.2f);
+        const float fogConverted = std::pow(0.5f, 2.2f);
+        struct Step {
+            ColorRenderTexture* target;
+            float diffuse;
+            float fog;
+        } steps[] = {{linear, plain, 0.5f}, {srgb, converted, fogConverted}, {linear, plain, 0.5f}};
+        for (const Step& step : steps) {
+            device->SetColorTarget(0, step.target);
+            device->ApplyState();
+            ExpectUniform(program, "sDiffuseColor", {step.diffuse, step.diffuse, step.diffuse});
+            ExpectUniform(program, "sFogColor", {step.fog, step.fog, step.fog, 1.0f});
+        }
+        device->SetColorTarget(0, device->GetDisplay()->colorBuffer);
+        device->ApplyState();
+        GL_CHECK_EQ(glGetError(), GL_NO_ERROR);
+        device->ReleaseResources();
+        delete program;
+        delete linear;
+        delete srgb;
     });
 }

@@ -1,0 +1,11 @@
+#pragma once
+// A thread's scheduler state from /proc, for tests that must know that a
+// thread of their own process sleeps in a call rather than spins.
+
+#include <sys/types.h>
+
+// The calling thread's id for ThreadState.
+pid_t CurrentThreadId();
+// 'R' running or runnable, 'S' asleep in a call (a read, a lock, a
+// condition), ...; '?' when it cannot be read.
+char ThreadState(pid_t tid);
