@@ -12,6 +12,7 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
+#include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/EngineShaders.h"
 
@@ -55,6 +56,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoEffects(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: effects: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoSounds(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: sounds: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
