@@ -100,9 +100,9 @@ bool ResolveAudioEvent(const AudioEventHandle& handle, AudioEventRef* out) {
 }
 
 int32_t AudioPositionMs(double seconds) {
-    // A step of 1/60 s added n times should read as n * 16.67 ms cut, not
-    // one millisecond less through rounding on the way.
-    double ms = std::floor(seconds * 1000.0 + 1e-6);
+    // Steps of 1/60 s added up should read as whole milliseconds cut, not
+    // one less through the sum's rounding: a microsecond short counts.
+    double ms = std::floor(seconds * 1000.0 + 1e-3);
     if (ms >= 2147483647.0) return INT32_MAX;
     return ms <= 0.0 ? 0 : static_cast<int32_t>(ms);
 }
