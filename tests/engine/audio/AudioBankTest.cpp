@@ -11,11 +11,11 @@ TEST_F(AudioTest, AGroupLoadsItsDataFromTheBankForItsName) {
 
     // A bank for another group does not serve this one, whatever its name.
     AudioSamplesHandle loops = MakeSamples(DemoSoundBank(SmallProject(), 1));
-    ASSERT_EQ(AudioSystemAddBank(system, "sfx/hits", loops, false), kAudioOk);
+    ASSERT_EQ(AudioSystemAddBank(m_system, "sfx/hits", loops, false), kAudioOk);
     EXPECT_EQ(AudioGroupLoadData(hits), kAudioErrorNoBank);
 
     AudioSamplesHandle samples = MakeSamples(DemoSoundBank(SmallProject(), 0));
-    ASSERT_EQ(AudioSystemAddBank(system, "Sounds/hits.bank", samples, false), kAudioOk);
+    ASSERT_EQ(AudioSystemAddBank(m_system, "Sounds/hits.bank", samples, false), kAudioOk);
     ASSERT_EQ(AudioGroupLoadData(hits), kAudioOk);
     AudioGroupView view = {};
     ASSERT_TRUE(AudioTestGroup(hits, &view));
@@ -34,7 +34,7 @@ TEST_F(AudioTest, AGroupLoadsItsDataFromTheBankForItsName) {
     // An empty group's bank has no entries.
     AudioBankDef empty;
     empty.groupName = "empty";
-    ASSERT_EQ(AudioSystemAddBank(system, "empty.bank", MakeSamples(empty), false), kAudioOk);
+    ASSERT_EQ(AudioSystemAddBank(m_system, "empty.bank", MakeSamples(empty), false), kAudioOk);
     EXPECT_EQ(AudioGroupLoadData(Group(2)), kAudioOk);
 }
 
@@ -53,7 +53,7 @@ TEST_F(AudioTest, ABankThatIsNotItsGroupsEventsIsRefused) {
         AudioBankDef bank = DemoSoundBank(SmallProject(), 0);
         c.change(bank);
         AudioSamplesHandle samples = MakeSamples(bank);
-        ASSERT_EQ(AudioSystemAddBank(system, "hits", samples, true), kAudioOk);
+        ASSERT_EQ(AudioSystemAddBank(m_system, "hits", samples, true), kAudioOk);
         EXPECT_EQ(AudioGroupLoadData(Group(0)), kAudioErrorBankMismatch) << c.name;
         AudioGroupView view = {};
         ASSERT_TRUE(AudioTestGroup(Group(0), &view));
@@ -66,20 +66,20 @@ TEST_F(AudioTest, BanksAreNamedOnceUnlessReplaced) {
     Open();
     AudioSamplesHandle first = MakeSamples(DemoSoundBank(SmallProject(), 0));
     AudioSamplesHandle second = MakeSamples(DemoSoundBank(SmallProject(), 0));
-    ASSERT_EQ(AudioSystemAddBank(system, "hits", first, false), kAudioOk);
-    EXPECT_EQ(AudioSystemAddBank(system, "hits", second, false), kAudioErrorBankExists);
+    ASSERT_EQ(AudioSystemAddBank(m_system, "hits", first, false), kAudioOk);
+    EXPECT_EQ(AudioSystemAddBank(m_system, "hits", second, false), kAudioErrorBankExists);
     EXPECT_EQ(AudioTestBanks()[0].samples, first);
-    ASSERT_EQ(AudioSystemAddBank(system, "hits", second, true), kAudioOk);
+    ASSERT_EQ(AudioSystemAddBank(m_system, "hits", second, true), kAudioOk);
     ASSERT_EQ(AudioTestBanks().Num(), 1);
     EXPECT_EQ(AudioTestBanks()[0].samples, second);
 
     std::string longName(kAudioJournalTextSize, 'x');
     for (const char* bad : {static_cast<const char*>(nullptr), "", longName.c_str()})
-        EXPECT_EQ(AudioSystemAddBank(system, bad, first, false), kAudioErrorBadArgument);
-    EXPECT_EQ(AudioSystemAddBank(system, "other", AudioSamplesHandle(), false), kAudioErrorInvalidHandle);
+        EXPECT_EQ(AudioSystemAddBank(m_system, bad, first, false), kAudioErrorBadArgument);
+    EXPECT_EQ(AudioSystemAddBank(m_system, "other", AudioSamplesHandle(), false), kAudioErrorInvalidHandle);
 
-    ASSERT_EQ(AudioSystemRemoveBank(system, "hits"), kAudioOk);
-    EXPECT_EQ(AudioSystemRemoveBank(system, "hits"), kAudioErrorUnknownBank);
+    ASSERT_EQ(AudioSystemRemoveBank(m_system, "hits"), kAudioOk);
+    EXPECT_EQ(AudioSystemRemoveBank(m_system, "hits"), kAudioErrorUnknownBank);
     EXPECT_EQ(AudioTestBanks().Num(), 0);
     EXPECT_EQ(AudioTestSampleSetCount(), 2) << "removing a bank leaves its samples";
 }
@@ -101,7 +101,7 @@ TEST_F(AudioTest, ReleasingSamplesDropsTheirBanksAndTheGroupsLoadedFromThem) {
     EXPECT_EQ(State(kick), kAudioEventLoading);
     EXPECT_EQ(State(loop), kAudioEventReady | kAudioEventPlaying);
     EXPECT_EQ(AudioGroupLoadData(Group(0)), kAudioErrorNoBank);
-    EXPECT_EQ(AudioSystemAddBank(system, "again", hits, false), kAudioErrorInvalidHandle);
+    EXPECT_EQ(AudioSystemAddBank(m_system, "again", hits, false), kAudioErrorInvalidHandle);
     ASSERT_EQ(AudioSamplesRelease(loops), kAudioOk);
     EXPECT_EQ(State(loop), kAudioEventLoading);
 }
@@ -126,7 +126,7 @@ TEST_F(AudioTest, MemoryCountsWhatProjectsAndSamplesHold) {
     ASSERT_EQ(AudioMemoryUse(&released, &peak), kAudioOk);
     EXPECT_EQ(released, withProject);
     EXPECT_EQ(peak, withSamples);
-    ASSERT_EQ(AudioSystemCloseProjects(system), kAudioOk);
+    ASSERT_EQ(AudioSystemCloseProjects(m_system), kAudioOk);
     ASSERT_EQ(AudioMemoryUse(&released, nullptr), kAudioOk);
     EXPECT_EQ(released, 0);
 
@@ -135,18 +135,18 @@ TEST_F(AudioTest, MemoryCountsWhatProjectsAndSamplesHold) {
     ASSERT_EQ(AudioSetupMemory(withProject + 100), kAudioOk);
     std::string bytes = BankBytes(bank);
     AudioSamplesHandle refused;
-    EXPECT_EQ(AudioMixerMakeSamples(mixer, Bytes(bytes), Size(bytes), &refused), kAudioErrorOutOfMemory);
+    EXPECT_EQ(AudioMixerMakeSamples(m_mixer, Bytes(bytes), Size(bytes), &refused), kAudioErrorOutOfMemory);
     EXPECT_TRUE(refused.IsNull());
     EXPECT_EQ(AudioTestSampleSetCount(), 0);
     std::string projectBytes = ProjectBytes(SmallProject());
     AudioProjectHandle second;
-    EXPECT_EQ(AudioSystemOpenProject(system, Bytes(projectBytes), Size(projectBytes), &second),
+    EXPECT_EQ(AudioSystemOpenProject(m_system, Bytes(projectBytes), Size(projectBytes), &second),
               kAudioErrorOutOfMemory);
     ASSERT_EQ(AudioMemoryUse(&released, nullptr), kAudioOk);
     EXPECT_EQ(released, withProject);
     EXPECT_EQ(AudioSetupMemory(-1), kAudioErrorBadArgument);
     ASSERT_EQ(AudioSetupMemory(0), kAudioOk);
-    EXPECT_EQ(AudioMixerMakeSamples(mixer, Bytes(bytes), Size(bytes), &refused), kAudioOk);
+    EXPECT_EQ(AudioMixerMakeSamples(m_mixer, Bytes(bytes), Size(bytes), &refused), kAudioOk);
 }
 
 TEST_F(AudioTest, ClosingProjectsMakesTheirHandlesStaleAndLeavesTheBanks) {
@@ -154,8 +154,8 @@ TEST_F(AudioTest, ClosingProjectsMakesTheirHandlesStaleAndLeavesTheBanks) {
     AudioSamplesHandle samples = LoadGroup(0, "hits");
     AudioEventHandle kick = Take(10);
     AudioGroupHandle hits = Group(0);
-    AudioProjectHandle closed = project;
-    ASSERT_EQ(AudioSystemCloseProjects(system), kAudioOk);
+    AudioProjectHandle closed = m_project;
+    ASSERT_EQ(AudioSystemCloseProjects(m_system), kAudioOk);
     uint32_t state = 0;
     EXPECT_EQ(AudioEventReadState(kick, &state), kAudioErrorInvalidHandle);
     EXPECT_EQ(AudioGroupLoadData(hits), kAudioErrorInvalidHandle);

@@ -90,19 +90,19 @@ TEST_F(AudioTest, TheSystemStartsOnceBeforeItOpensProjects) {
     AudioSystemHandle second;
     EXPECT_EQ(AudioSystemCreate(&second), kAudioErrorSystemExists);
     EXPECT_TRUE(second.IsNull());
-    EXPECT_EQ(AudioSystemStart(system, 8), kAudioErrorAlreadyStarted);
+    EXPECT_EQ(AudioSystemStart(m_system, 8), kAudioErrorAlreadyStarted);
 
     AudioTestReset();
-    ASSERT_EQ(AudioSystemCreate(&system), kAudioOk);
+    ASSERT_EQ(AudioSystemCreate(&m_system), kAudioOk);
     std::string bytes = ProjectBytes(SmallProject());
     AudioProjectHandle opened;
-    EXPECT_EQ(AudioSystemOpenProject(system, Bytes(bytes), Size(bytes), &opened), kAudioErrorNotStarted);
-    for (int bad : {0, -1, 65537}) EXPECT_EQ(AudioSystemStart(system, bad), kAudioErrorBadArgument) << bad;
-    ASSERT_EQ(AudioSystemStart(system, 1), kAudioOk);
-    EXPECT_EQ(AudioSystemOpenProject(system, nullptr, 0, &opened), kAudioErrorBadArgument);
-    EXPECT_EQ(AudioSystemOpenProject(system, Bytes(bytes), Size(bytes), &opened), kAudioOk);
+    EXPECT_EQ(AudioSystemOpenProject(m_system, Bytes(bytes), Size(bytes), &opened), kAudioErrorNotStarted);
+    for (int bad : {0, -1, 65537}) EXPECT_EQ(AudioSystemStart(m_system, bad), kAudioErrorBadArgument) << bad;
+    ASSERT_EQ(AudioSystemStart(m_system, 1), kAudioOk);
+    EXPECT_EQ(AudioSystemOpenProject(m_system, nullptr, 0, &opened), kAudioErrorBadArgument);
+    EXPECT_EQ(AudioSystemOpenProject(m_system, Bytes(bytes), Size(bytes), &opened), kAudioOk);
     for (double bad : {-0.001, static_cast<double>(NAN), static_cast<double>(INFINITY)})
-        EXPECT_EQ(AudioSystemStep(system, bad), kAudioErrorBadArgument) << bad;
+        EXPECT_EQ(AudioSystemStep(m_system, bad), kAudioErrorBadArgument) << bad;
 }
 
 TEST_F(AudioTest, QueuedResultsAnswerTheNextCallsInOrder) {
@@ -111,13 +111,13 @@ TEST_F(AudioTest, QueuedResultsAnswerTheNextCallsInOrder) {
     AudioTestQueueResult(AudioCall::kProjectGroupAt, kAudioOk);
     AudioTestQueueResult(AudioCall::kProjectGroupAt, 120);
     AudioGroupHandle group;
-    EXPECT_EQ(AudioProjectGroupAt(project, 1, false, &group), kAudioErrorNoGroup);
+    EXPECT_EQ(AudioProjectGroupAt(m_project, 1, false, &group), kAudioErrorNoGroup);
     EXPECT_TRUE(group.IsNull()) << "a refused call leaves its out handle null";
-    EXPECT_EQ(AudioProjectGroupAt(project, 1, false, &group), kAudioOk);
+    EXPECT_EQ(AudioProjectGroupAt(m_project, 1, false, &group), kAudioOk);
     EXPECT_FALSE(group.IsNull());
-    EXPECT_EQ(AudioProjectGroupAt(project, 1, false, &group), 120);
+    EXPECT_EQ(AudioProjectGroupAt(m_project, 1, false, &group), 120);
     EXPECT_TRUE(group.IsNull());
-    EXPECT_EQ(AudioProjectGroupAt(project, 1, false, &group), kAudioOk);
+    EXPECT_EQ(AudioProjectGroupAt(m_project, 1, false, &group), kAudioOk);
 
     // A refused call changes nothing.
     AudioEventHandle kick = Take(10);
@@ -126,7 +126,7 @@ TEST_F(AudioTest, QueuedResultsAnswerTheNextCallsInOrder) {
     EXPECT_FALSE(View(kick).playing);
     AudioTestQueueResult(AudioCall::kProjectTakeEvent, kAudioErrorNoEvent);
     AudioEventHandle refused;
-    EXPECT_EQ(AudioProjectTakeEvent(project, 10, kAudioTakeInstance, &refused), kAudioErrorNoEvent);
+    EXPECT_EQ(AudioProjectTakeEvent(m_project, 10, kAudioTakeInstance, &refused), kAudioErrorNoEvent);
     EXPECT_TRUE(refused.IsNull());
     EXPECT_EQ(AudioTestInstances().Num(), 1);
 
@@ -142,18 +142,18 @@ TEST_F(AudioTest, QueuedResultsAnswerTheNextCallsInOrder) {
 TEST_F(AudioTest, TheJournalRecordsCallsWithTheirArgumentsWhileItIsOn) {
     Open();
     AudioGroupHandle group;
-    AudioProjectGroupAt(project, 0, false, &group);
+    AudioProjectGroupAt(m_project, 0, false, &group);
     EXPECT_EQ(AudioTestJournal().Num(), 0) << "off by default";
 
     AudioTestSetJournal(true);
-    AudioProjectGroupAt(project, 2, true, &group);
-    AudioProjectGroupAt(project, 7, false, &group);
-    AudioProjectFindGroup(project, "music/loops", true, &group);
+    AudioProjectGroupAt(m_project, 2, true, &group);
+    AudioProjectGroupAt(m_project, 7, false, &group);
+    AudioProjectFindGroup(m_project, "music/loops", true, &group);
     AudioEventHandle kick;
-    AudioProjectTakeEvent(project, 10, kAudioTakeInstance, &kick);
+    AudioProjectTakeEvent(m_project, 10, kAudioTakeInstance, &kick);
     AudioEventWriteVolume(kick, 0.5f);
     AudioEventStart(AudioEventHandle());
-    AudioSystemStep(system, 0.25);
+    AudioSystemStep(m_system, 0.25);
     AudioTestSetJournal(false);
     AudioEventStop(kick);
 

@@ -125,7 +125,7 @@ TEST_F(AudioTest, InfoHandlesDescribeAnEventAndBindNothing) {
     Open();
     AudioEventHandle held = Take(11);
     AudioEventHandle info;
-    ASSERT_EQ(AudioProjectTakeEvent(project, 11, kAudioTakeInfo, &info), kAudioOk);
+    ASSERT_EQ(AudioProjectTakeEvent(m_project, 11, kAudioTakeInfo, &info), kAudioOk);
     const char* name = nullptr;
     AudioEventInfo data = {};
     ASSERT_EQ(AudioEventDescribe(info, &name, &data), kAudioOk);
@@ -145,15 +145,15 @@ TEST_F(AudioTest, InfoHandlesDescribeAnEventAndBindNothing) {
     EXPECT_EQ(AudioTestInstances().Num(), 1);
 
     AudioEventHandle orphan;
-    ASSERT_EQ(AudioProjectTakeEvent(project, 30, kAudioTakeInfo, &orphan), kAudioOk);
+    ASSERT_EQ(AudioProjectTakeEvent(m_project, 30, kAudioTakeInfo, &orphan), kAudioOk);
     ASSERT_EQ(AudioEventOwnerGroup(orphan, &group), kAudioOk);
     EXPECT_TRUE(group.IsNull());
 
     AudioEventHandle none;
-    EXPECT_EQ(AudioProjectTakeEvent(project, 12, kAudioTakeInfo, &none), kAudioErrorNoEvent);
-    EXPECT_EQ(AudioProjectTakeEvent(project, 12, kAudioTakeInstance, &none), kAudioErrorNoEvent);
+    EXPECT_EQ(AudioProjectTakeEvent(m_project, 12, kAudioTakeInfo, &none), kAudioErrorNoEvent);
+    EXPECT_EQ(AudioProjectTakeEvent(m_project, 12, kAudioTakeInstance, &none), kAudioErrorNoEvent);
     EXPECT_TRUE(none.IsNull());
-    EXPECT_EQ(AudioProjectTakeEvent(project, 10, 2, &none), kAudioErrorBadArgument);
+    EXPECT_EQ(AudioProjectTakeEvent(m_project, 10, 2, &none), kAudioErrorBadArgument);
 }
 
 TEST_F(AudioTest, StateBitsFollowTheGroupsEventData) {

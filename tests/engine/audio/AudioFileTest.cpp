@@ -203,20 +203,20 @@ TEST(AudioFiles, DamagedBanksAreRefusedWithTheirReason) {
 }
 
 TEST_F(AudioTest, TheLayerRefusesBadBytesAndSaysWhy) {
-    std::string project = ProjectBytes(SmallProject());
-    SetU32(project, EventField(4, kAudioEventId), 20);
+    std::string projectBytes = ProjectBytes(SmallProject());
+    SetU32(projectBytes, EventField(4, kAudioEventId), 20);
     AudioProjectHandle refused;
-    EXPECT_EQ(AudioSystemOpenProject(system, Bytes(project), Size(project), &refused), kAudioErrorBadProject);
+    EXPECT_EQ(AudioSystemOpenProject(m_system, Bytes(projectBytes), Size(projectBytes), &refused), kAudioErrorBadProject);
     EXPECT_TRUE(refused.IsNull());
     EXPECT_STREQ(AudioLastReadProblem(), "event id repeated (record 4)");
-    SetU32(project, 4, 9);
-    EXPECT_EQ(AudioSystemOpenProject(system, Bytes(project), Size(project), &refused), kAudioErrorBadProject);
+    SetU32(projectBytes, 4, 9);
+    EXPECT_EQ(AudioSystemOpenProject(m_system, Bytes(projectBytes), Size(projectBytes), &refused), kAudioErrorBadProject);
     EXPECT_STREQ(AudioLastReadProblem(), "version 9, not 1");
 
     std::string bank = BankBytes(DemoSoundBank(SmallProject(), 0));
     bank[0] = 'Q';
     AudioSamplesHandle samples;
-    EXPECT_EQ(AudioMixerMakeSamples(mixer, Bytes(bank), Size(bank), &samples), kAudioErrorBadBank);
+    EXPECT_EQ(AudioMixerMakeSamples(m_mixer, Bytes(bank), Size(bank), &samples), kAudioErrorBadBank);
     EXPECT_TRUE(samples.IsNull());
     EXPECT_STREQ(AudioLastReadProblem(), "not an audio file of this kind");
     int64_t held = -1;

@@ -52,24 +52,24 @@ protected:
     void TearDown() override { AudioTestReset(); }
 
     void StartSystem(int voiceLimit) {
-        ASSERT_EQ(AudioSystemCreate(&system), kAudioOk);
-        ASSERT_EQ(AudioSystemMixer(system, &mixer), kAudioOk);
-        ASSERT_EQ(AudioSystemStart(system, voiceLimit), kAudioOk);
+        ASSERT_EQ(AudioSystemCreate(&m_system), kAudioOk);
+        ASSERT_EQ(AudioSystemMixer(m_system, &m_mixer), kAudioOk);
+        ASSERT_EQ(AudioSystemStart(m_system, voiceLimit), kAudioOk);
     }
 
     AudioProjectHandle Open(const AudioProjectDef& def = SmallProject()) {
         std::string bytes = ProjectBytes(def);
         AudioProjectHandle opened;
-        EXPECT_EQ(AudioSystemOpenProject(system, Bytes(bytes), Size(bytes), &opened), kAudioOk)
+        EXPECT_EQ(AudioSystemOpenProject(m_system, Bytes(bytes), Size(bytes), &opened), kAudioOk)
             << AudioLastReadProblem();
-        project = opened;
+        m_project = opened;
         return opened;
     }
 
     AudioSamplesHandle MakeSamples(const AudioBankDef& bank) {
         std::string bytes = BankBytes(bank);
         AudioSamplesHandle samples;
-        EXPECT_EQ(AudioMixerMakeSamples(mixer, Bytes(bytes), Size(bytes), &samples), kAudioOk)
+        EXPECT_EQ(AudioMixerMakeSamples(m_mixer, Bytes(bytes), Size(bytes), &samples), kAudioOk)
             << AudioLastReadProblem();
         return samples;
     }
@@ -77,20 +77,20 @@ protected:
     // Adds the demo tones of a group of the small project as its bank and loads the group's data.
     AudioSamplesHandle LoadGroup(int group, const char* bankName) {
         AudioSamplesHandle samples = MakeSamples(DemoSoundBank(SmallProject(), group));
-        EXPECT_EQ(AudioSystemAddBank(system, bankName, samples, false), kAudioOk);
+        EXPECT_EQ(AudioSystemAddBank(m_system, bankName, samples, false), kAudioOk);
         EXPECT_EQ(AudioGroupLoadData(Group(group)), kAudioOk);
         return samples;
     }
 
     AudioGroupHandle Group(int index) {
         AudioGroupHandle group;
-        EXPECT_EQ(AudioProjectGroupAt(project, index, false, &group), kAudioOk);
+        EXPECT_EQ(AudioProjectGroupAt(m_project, index, false, &group), kAudioOk);
         return group;
     }
 
     AudioEventHandle Take(int id) {
         AudioEventHandle event;
-        EXPECT_EQ(AudioProjectTakeEvent(project, id, kAudioTakeInstance, &event), kAudioOk) << id;
+        EXPECT_EQ(AudioProjectTakeEvent(m_project, id, kAudioTakeInstance, &event), kAudioOk) << id;
         return event;
     }
 
@@ -108,10 +108,10 @@ protected:
     }
 
     void Steps(int count, double seconds = 1.0 / 60.0) {
-        for (int i = 0; i < count; ++i) ASSERT_EQ(AudioSystemStep(system, seconds), kAudioOk);
+        for (int i = 0; i < count; ++i) ASSERT_EQ(AudioSystemStep(m_system, seconds), kAudioOk);
     }
 
-    AudioSystemHandle system;
-    AudioMixerHandle mixer;
-    AudioProjectHandle project;
+    AudioSystemHandle m_system;
+    AudioMixerHandle m_mixer;
+    AudioProjectHandle m_project;
 };

@@ -77,6 +77,8 @@ protected:
         WriteSoundData(m_temp, TestSoundProject(), SoundProjectBytes(TestSoundProject()));
     }
     void TearDown() override {
+        // A load still queued would keep its reference past the shutdown.
+        if (m_servicesStarted) PumpLoads();
         if (m_soundStarted) ShutdownSoundSystem();
         if (m_servicesStarted) {
             DestroyGameResourcePools();
