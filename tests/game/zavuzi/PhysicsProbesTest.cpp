@@ -80,7 +80,7 @@ public:
                     physics->CreateSplineChain(&m_paths[i], data);
                     break;
                 case Item::kBeat:
-                    beats.Add(physics, item.beatType, item.layer, item.at.x, item.at.y);
+                    beats.Add(item.beatType, item.layer, item.at.x, item.at.y);
                     break;
                 case Item::kBody: {
                     *data = PhysicsUserData{item.kind, nullptr};

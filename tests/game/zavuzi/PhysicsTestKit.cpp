@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "game/beats/BeatInstanceKinds.h"
 #include "game/zavuzi/PhysicsTuning.h"
 #include "game/zavuzi/ProbeTrace.h"
 
@@ -63,11 +64,31 @@ void ScriptedPlayer::BeginStep() {
     fanInstance = nullptr;
 }
 
-NotingTemplate::NotingTemplate(int type) : m_type(type) {
-    bounds[0] = -0.5f;
-    bounds[1] = 0.0f;
-    bounds[2] = 1.0f;
-    bounds[3] = 1.0f;
+namespace {
+
+BeatTemplateArgs NotingArgs() {
+    BeatTemplateArgs args;
+    args.name = "noting";
+    args.bounds[0] = -0.5f;
+    args.bounds[2] = 1.0f;
+    args.bounds[3] = 1.0f;
+    return args;
+}
+
+BeatSpawnRequest Placement(BeatTemplate* beatTemplate, float x, float y) {
+    BeatSpawnRequest request;
+    request.beatTemplate = beatTemplate;
+    request.x = x;
+    request.y = y;
+    return request;
+}
+
+}  // namespace
+
+NotingTemplate::NotingTemplate(int type) : BeatTemplate(NotingArgs()), m_type(type) {}
+
+BeatInstance* NotingTemplate::CreateInstance(int, const BeatSpawnRequest& request) {
+    return new GenericBeatInstance(request);
 }
 
 void NotingTemplate::Note(const char* operation, BeatInstance* instance, int player) {
@@ -90,19 +111,15 @@ NotingTemplate* BeatSet::Template(int type) {
 }
 
 BeatInstance* BeatSet::AddWithoutBody(int type, float x, float y) {
-    m_instances.push_back(std::make_unique<BeatInstance>(Template(type)));
-    BeatInstance* instance = m_instances.back().get();
-    instance->SetPosition(Vector4(x, y, 0.0f, 0.0f));
-    return instance;
+    NotingTemplate* beatTemplate = Template(type);
+    m_instances.emplace_back(beatTemplate->CreateInstance(0, Placement(beatTemplate, x, y)));
+    return m_instances.back().get();
 }
 
-BeatInstance* BeatSet::Add(PhysicsWorld* physics, int type, int layer, float x, float y) {
-    BeatInstance* instance = AddWithoutBody(type, x, y);
-    float r[4];
-    instance->GetTemplate()->GetBounds(r);
-    instance->body =
-        physics->CreateKinematicBox(layer, b2Vec2(x, y), PhysicsRect{r[0], r[1], r[2], r[3]}, &instance->contactTag);
-    return instance;
+BeatInstance* BeatSet::Add(int type, int layer, float x, float y) {
+    NotingTemplate* beatTemplate = Template(type);
+    m_instances.emplace_back(beatTemplate->Spawn(layer, Placement(beatTemplate, x, y)));
+    return m_instances.back().get();
 }
 
 PathSpline MakeSpline(const std::vector<b2Vec2>& points) {

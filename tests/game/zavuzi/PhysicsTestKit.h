@@ -11,6 +11,7 @@
 
 #include "engine/math/Spline.h"
 #include "game/beats/BeatInstance.h"
+#include "game/beats/BeatSpawnRequest.h"
 #include "game/beats/BeatTemplate.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PhysicsUserData.h"
@@ -82,6 +83,7 @@ public:
     explicit NotingTemplate(int type);
 
     int32_t GetType() const override { return m_type; }
+    BeatInstance* CreateInstance(int playerIndex, const BeatSpawnRequest& request) override;
     void OnContact(BeatInstance* instance, int player) override { Note("Contact", instance, player); }
     void OnHit(BeatInstance* instance, int player) override { Note("Hit", instance, player); }
     void OnKick(BeatInstance* instance, int player) override { Note("Kick", instance, player); }
@@ -101,9 +103,10 @@ class BeatSet {
 public:
     NotingTemplate* Template(int type);
     std::vector<NotingTemplate*> Templates() const;
-    // A beat of the type on the layer at (x, y), its box the template's
-    // bounds (-0.5, 0, 1, 1): one unit wide, centred, standing on y.
-    BeatInstance* Add(PhysicsWorld* physics, int type, int layer, float x, float y);
+    // A beat of the type on the layer (its player) at (x, y), spawned with
+    // its box in the global physics world, the template's bounds (-0.5, 0,
+    // 1, 1): one unit wide, centred, standing on y.
+    BeatInstance* Add(int type, int layer, float x, float y);
     // An instance without a body.
     BeatInstance* AddWithoutBody(int type, float x, float y);
 

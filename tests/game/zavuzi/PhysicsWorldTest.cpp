@@ -63,9 +63,9 @@ TEST_F(PhysicsTest, LayerTableAsAMatrixOfBodyPairs) {
         p->CreateBodies(m_physics);
     }
     BeatSet beats;
-    BeatInstance* beat0a = beats.Add(m_physics, 2, 0, 0.6f, 0.5f);
-    BeatInstance* beat0b = beats.Add(m_physics, 3, 0, 0.6f, 0.5f);
-    BeatInstance* beat1 = beats.Add(m_physics, 2, 1, 0.6f, 0.5f);
+    BeatInstance* beat0a = beats.Add(2, 0, 0.6f, 0.5f);
+    BeatInstance* beat0b = beats.Add(3, 0, 0.6f, 0.5f);
+    BeatInstance* beat1 = beats.Add(2, 1, 0.6f, 0.5f);
     PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
     const PhysicsBox box{0.6f, 1.0f, 0.5f, 0.5f};
     b2Body* tile = m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &box, 1, &tileData);
@@ -73,10 +73,15 @@ TEST_F(PhysicsTest, LayerTableAsAMatrixOfBodyPairs) {
     PhysicsUserData railData{kPhysicsRail, &path};
     b2Body* rail = m_physics->CreateSplineChain(&path, &railData);
 
-    const std::vector<std::pair<const b2Body*, std::string>> bodies = {
-        {p0.body, "P0body"},    {p0.hitBox, "P0box"},     {p1.body, "P1body"},
-        {p1.hitBox, "P1box"},   {beat0a->body, "beat0a"}, {beat0b->body, "beat0b"},
-        {beat1->body, "beat1"}, {tile, "tile"},           {rail, "rail"}};
+    const std::vector<std::pair<const b2Body*, std::string>> bodies = {{p0.body, "P0body"},
+                                                                       {p0.hitBox, "P0box"},
+                                                                       {p1.body, "P1body"},
+                                                                       {p1.hitBox, "P1box"},
+                                                                       {beat0a->GetBody(), "beat0a"},
+                                                                       {beat0b->GetBody(), "beat0b"},
+                                                                       {beat1->GetBody(), "beat1"},
+                                                                       {tile, "tile"},
+                                                                       {rail, "rail"}};
     std::map<const b2Body*, std::string> names(bodies.begin(), bodies.end());
     m_physics->Step(1.0f / 60.0f);
 
@@ -118,7 +123,7 @@ TEST_F(PhysicsTest, ContactCodesByActStateAndNothingIsPushed) {
         player.actState = act;
         player.CreateBodies(m_physics);
         BeatSet beats;
-        BeatInstance* beat = beats.Add(m_physics, 2, 0, 0.5f, 0.5f);
+        BeatInstance* beat = beats.Add(2, 0, 0.5f, 0.5f);
         m_physics->Step(1.0f / 60.0f);
         std::vector<int> expected = {1, hitBoxCode[act]};
         std::sort(expected.begin(), expected.end());
@@ -130,9 +135,9 @@ TEST_F(PhysicsTest, ContactCodesByActStateAndNothingIsPushed) {
         }
         for (int i = 0; i < 9; ++i) m_physics->Step(1.0f / 60.0f);
         EXPECT_EQ(m_physics->contacts.Num(), 20) << "records stay until the dispatch";
-        for (b2Body* b : {player.body, player.hitBox, beat->body}) {
-            EXPECT_EQ(b->GetPosition().x, b == beat->body ? 0.5f : 0.0f);
-            EXPECT_EQ(b->GetPosition().y, b == beat->body ? 0.5f : 0.0f);
+        for (b2Body* b : {player.body, player.hitBox, beat->GetBody()}) {
+            EXPECT_EQ(b->GetPosition().x, b == beat->GetBody() ? 0.5f : 0.0f);
+            EXPECT_EQ(b->GetPosition().y, b == beat->GetBody() ? 0.5f : 0.0f);
             EXPECT_EQ(b->GetLinearVelocity().LengthSquared(), 0.0f);
         }
         DispatchBeatContacts();
@@ -369,8 +374,7 @@ TEST_F(PhysicsTest, DispatchBeatContactsByCode) {
     ScriptedPlayer players[2] = {ScriptedPlayer(0), ScriptedPlayer(1)};
     for (const Case& c : cases) {
         BeatSet beats;
-        BeatInstance* beat =
-            c.withoutBody ? beats.AddWithoutBody(2, 0.0f, 0.0f) : beats.Add(m_physics, 2, 0, 0.0f, 0.0f);
+        BeatInstance* beat = c.withoutBody ? beats.AddWithoutBody(2, 0.0f, 0.0f) : beats.Add(2, 0, 0.0f, 0.0f);
         static_cast<NotingTemplate*>(beat->GetTemplate())->doneOn = c.doneOn;
         beat->SetDone(c.doneBefore);
         ContactRecord record;
@@ -383,7 +387,6 @@ TEST_F(PhysicsTest, DispatchBeatContactsByCode) {
         EXPECT_EQ(static_cast<NotingTemplate*>(beat->GetTemplate())->calls, c.calls)
             << "code " << c.code << ", done on " << c.doneOn;
         EXPECT_EQ(m_physics->contacts.Num() + m_physics->hits.Num(), 0);
-        if (beat->body != nullptr) m_physics->world->DestroyBody(beat->body);
     }
     EXPECT_GT(m_physics->contacts.Capacity(), 0) << "the lists keep their storage";
 }

@@ -164,7 +164,7 @@ void TextLevel::AddBeats(std::vector<std::function<void()>>* builds) {
             std::string name = std::string(1, letter) + "@" + std::to_string(c);
             float x = static_cast<float>(c) + 0.5f, y = Bottom(r);
             builds->push_back([this, type, layer, x, y, name] {
-                m_beatNames.push_back({beats.Add(GetPhysicsWorld(), type, layer, x, y), name});
+                m_beatNames.push_back({beats.Add(type, layer, x, y), name});
             });
         }
     }

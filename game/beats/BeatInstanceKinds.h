@@ -1,0 +1,48 @@
+#pragma once
+// The instance classes the beat types make. Each is a BeatInstance with its
+// own identity (a few types add state of their own); all live in the
+// managers' lists as BeatInstance.
+
+#include "game/beats/BeatInstance.h"
+
+// Types 1, 2, 3, 9, 12, 13, 15, 18 to 21, 23 to 31 and 33 to 83.
+class GenericBeatInstance : public BeatInstance {
+public:
+    using BeatInstance::BeatInstance;
+};
+
+// Types 84, 85, 87, 88 and 89.
+class BeatTypes84To89Instance : public BeatInstance {
+public:
+    using BeatInstance::BeatInstance;
+};
+
+// Types 90 to 94.
+class BeatTypes90To94Instance : public BeatInstance {
+public:
+    using BeatInstance::BeatInstance;
+};
+
+// Types 4 and 5.
+class BeatType04Instance : public BeatInstance {
+public:
+    using BeatInstance::BeatInstance;
+};
+
+// Type 22.
+class BeatType22Instance : public BeatInstance {
+public:
+    using BeatInstance::BeatInstance;
+};
+
+// Type 95.
+class BeatType95Instance : public BeatInstance {
+public:
+    using BeatInstance::BeatInstance;
+};
+
+// Type 96.
+class BeatType96Instance : public BeatInstance {
+public:
+    using BeatInstance::BeatInstance;
+};

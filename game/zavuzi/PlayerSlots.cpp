@@ -1,0 +1,11 @@
+#include "game/zavuzi/PlayerSlots.h"
+
+namespace {
+PhysicsPlayer* g_players[kMaxPlayers] = {};
+}
+
+PhysicsPlayer* GetPlayer(int index) { return index >= 0 && index < kMaxPlayers ? g_players[index] : nullptr; }
+
+void SetPlayer(int index, PhysicsPlayer* player) {
+    if (index >= 0 && index < kMaxPlayers) g_players[index] = player;
+}
