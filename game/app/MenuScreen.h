@@ -5,13 +5,13 @@
 // PostUpdate steps, drawing, OnCovered and OnResumed around a screen pushed
 // over it, Stop and Unload, and Shutdown once at the end.
 
-#include "engine/platform/Events.h"
 #include "game/app/MenuId.h"
+#include "game/zavuzi/InputScreen.h"
 
-class MenuScreen {
+class MenuScreen : public InputScreen {
 public:
     explicit MenuScreen(MenuId menuId) : m_menuId(menuId) {}
-    virtual ~MenuScreen() = default;
+    ~MenuScreen() override = default;
     MenuScreen(const MenuScreen&) = delete;
     MenuScreen& operator=(const MenuScreen&) = delete;
 
@@ -49,22 +49,7 @@ public:
     virtual void OnNoticeClosed(int) {}
     virtual void OnQuestionAccepted(int) {}
     virtual void OnQuestionDeclined(int) {}
-    // Input from the input handler; true when the screen took the event, so
-    // that it does not reach the players' input slots.
-    virtual bool OnMouseButtonDown(const InputEvent&) { return false; }
-    virtual bool OnMouseButtonUp(const InputEvent&) { return false; }
-    virtual void OnMouseDrag(const InputEvent&) {}
-    virtual void OnMouseMove(const InputEvent&) {}
-    virtual void OnInputType3(const InputEvent&) {}
-    virtual bool OnButtonDown(const InputEvent&) { return false; }
-    virtual bool OnButtonUp(const InputEvent&) { return false; }
-    virtual bool OnPadButtonDown(const InputEvent&) { return false; }
-    virtual bool OnPadButtonUp(const InputEvent&) { return false; }
-    virtual bool OnPadStick(const InputEvent&) { return false; }
-    virtual void OnPadConnected(const InputEvent&) {}
-    virtual void OnPadDisconnected(const InputEvent&) {}
-    // keyboard: input switched to the keyboard (false: to a gamepad).
-    virtual void OnInputModeChanged(bool) {}
+    // The input hooks are InputScreen's.
 
     MenuId GetMenuId() const { return m_menuId; }
 

@@ -6,6 +6,14 @@ namespace ErrorPopup {
 
 bool IsBlockingInput() { return ErrorBox::GetFirst() != nullptr; }
 
+void ShowNotice(int) {}
+
+void Accept() {}
+
+void Decline() {}
+
+void RefreshButtonPrompts(bool) {}
+
 }  // namespace ErrorPopup
 
 void UpdatePopups(float) {}

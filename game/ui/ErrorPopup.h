@@ -6,6 +6,17 @@ namespace ErrorPopup {
 
 // True while a popup is up or an engine error box is queued.
 bool IsBlockingInput();
+// Shows the notice of that id, or queues it while another popup is up.
+// Notice 10 tells that a controller was disconnected. Nothing is shown
+// until the popup menus exist.
+void ShowNotice(int id);
+// The popup's accept and decline; they act only in its idle state, so
+// nothing happens while no popup is shown.
+void Accept();
+void Decline();
+// keyboard: the keyboard prompts (false: the controller's); nothing while
+// the popup has no menu.
+void RefreshButtonPrompts(bool keyboard);
 
 }  // namespace ErrorPopup
 

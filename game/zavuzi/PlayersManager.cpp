@@ -1,3 +1,17 @@
 #include "game/zavuzi/PlayersManager.h"
 
+namespace {
+
+struct PlayerSlot {
+    bool active = false;
+};
+
+PlayerSlot g_players[kMaxPlayers];
+
+}  // namespace
+
 void ApplyQueuedPlayerChanges() {}
+
+bool IsPlayerActive(int index) { return g_players[index].active; }
+void ActivatePlayer(int index) { g_players[index].active = true; }
+void DeactivatePlayer(int index) { g_players[index].active = false; }

@@ -1,5 +1,13 @@
 #pragma once
-// The local players. Nothing queues joins or leaves yet.
+// The local players. Until the players themselves exist, a player is only
+// its active flag. Nothing queues joins or leaves yet. Indices are 0..3.
+
+constexpr int kMaxPlayers = 4;
 
 // Once per frame: applies the queued leave and join requests of the four slots.
 void ApplyQueuedPlayerChanges();
+
+bool IsPlayerActive(int index);
+// Set and clear the active flag (sign-in and the loss of a device).
+void ActivatePlayer(int index);
+void DeactivatePlayer(int index);

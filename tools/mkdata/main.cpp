@@ -10,6 +10,7 @@
 #include "tools/mkdata/DemoAnims.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoFonts.h"
+#include "tools/mkdata/DemoIcons.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSounds.h"
@@ -37,6 +38,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoTextures(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: textures: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoIcons(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: icons: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoAnims(outDir, &reason)) {

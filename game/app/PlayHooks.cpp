@@ -1,0 +1,34 @@
+#include "game/app/PlayHooks.h"
+
+#include "game/app/InputOptionsStandIn.h"
+#include "game/app/MenuManager.h"
+#include "game/app/MenuScreen.h"
+#include "game/ui/DebugPlot.h"
+#include "game/ui/ErrorPopup.h"
+#include "game/zavuzi/InputFront.h"
+
+namespace {
+
+class AppInputFront : public InputFront {
+public:
+    InputScreen* GetActiveScreen() override { return MenuManager::GetActiveMenu(); }
+    bool IsPopupBlockingInput() override { return ErrorPopup::IsBlockingInput(); }
+    void AcceptPopup() override { ErrorPopup::Accept(); }
+    void DeclinePopup() override { ErrorPopup::Decline(); }
+    void RefreshPopupPrompts(bool keyboard) override { ErrorPopup::RefreshButtonPrompts(keyboard); }
+    void ShowPopupNotice(int id) override { ErrorPopup::ShowNotice(id); }
+    bool IsWindowed() override { return GameOptions::IsWindowed(); }
+    bool IsVibrationEnabled() override { return GameOptions::GetVibration(); }
+    bool WindowToGameCoords(Vector4* out, const Vector4& window) override { return ::WindowToGameCoords(out, window); }
+    void MarkRumble() override {
+        if (DebugPlot* plot = GetDebugPlot()) plot->MarkRumble();
+    }
+};
+
+AppInputFront g_appInputFront;
+
+}  // namespace
+
+void InstallPlayHooks() { SetInputFront(&g_appInputFront); }
+
+void RemovePlayHooks() { SetInputFront(nullptr); }
