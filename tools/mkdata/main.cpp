@@ -13,6 +13,7 @@
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoTextures.h"
+#include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
 #include "tools/mkdata/EngineShaders.h"
 
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoTuning(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: tuning: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoTiles(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: tiles: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
