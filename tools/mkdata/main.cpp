@@ -15,6 +15,7 @@
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoTextures.h"
+#include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
 #include "tools/mkdata/EngineShaders.h"
 
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoSounds(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: sounds: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoTiles(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: tiles: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
