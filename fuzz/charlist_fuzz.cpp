@@ -99,7 +99,7 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
     AddSeed(seeds, "demo", DemoCharacterList());
 
     CharlistFileDef mixed;
-    mixed.entriesOffset = 1200;
+    mixed.entriesOffset = 3000;  // behind the first costume table
     mixed.characters.push_back(Character(3, "three", {3, 1, 2, 2}));
     mixed.characters.push_back(Character(13, "last", {-5, 7}));
     mixed.characters.push_back(Character(14, "outside", {0}));
