@@ -3,8 +3,10 @@
 #include "game/app/InputOptionsStandIn.h"
 #include "game/app/MenuManager.h"
 #include "game/app/MenuScreen.h"
+#include "game/save/SaveGame.h"
 #include "game/ui/DebugPlot.h"
 #include "game/ui/ErrorPopup.h"
+#include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/InputFront.h"
 
 namespace {
@@ -29,6 +31,12 @@ AppInputFront g_appInputFront;
 
 }  // namespace
 
-void InstallPlayHooks() { SetInputFront(&g_appInputFront); }
+void InstallPlayHooks() {
+    SetInputFront(&g_appInputFront);
+    SetSavedCharacterSource(SaveGame::GetSelectedCharacter);
+}
 
-void RemovePlayHooks() { SetInputFront(nullptr); }
+void RemovePlayHooks() {
+    SetInputFront(nullptr);
+    SetSavedCharacterSource(nullptr);
+}

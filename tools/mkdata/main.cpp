@@ -8,6 +8,7 @@
 
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
+#include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoIcons.h"
@@ -75,6 +76,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoTiles(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: tiles: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCharacters(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: characters: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

@@ -1,0 +1,43 @@
+#include "tools/mkdata/DemoCharacters.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+CharlistCostumeDef Costume(int32_t id, const std::string& display, const std::string& file) {
+    CharlistCostumeDef costume;
+    costume.id = id;
+    costume.trailBlendMode = 2;  // additive: the trail glows
+    costume.displayName = display;
+    costume.animationName = "Characters/" + file + ".charanim";
+    costume.selectorModelName = "Characters/" + file + "Selector.qzscn";
+    costume.mapIconName = "Graphics/icons/Map" + file + ".qztex";
+    costume.trailTextureName = "Textures/" + file + "Trail.qztex";
+    costume.cardName = "Graphics/cards/" + file + ".qztex";
+    costume.platformModelName = "Characters/" + file + "Platform.qzscn";
+    return costume;
+}
+
+}  // namespace
+
+CharlistFileDef DemoCharacterList() {
+    CharlistCharacterDef hero;
+    hero.slot = 0;
+    hero.name = "MarshalGlimmer";
+    hero.costumes.push_back(Costume(0, "Classic", "MarshalGlimmer"));
+    hero.costumes.push_back(Costume(1, "Night Run", "MarshalGlimmerNight"));
+    CharlistFileDef file;
+    file.characters.push_back(hero);
+    return file;
+}
+
+bool WriteDemoCharacters(const std::string& outDir, std::string* error) {
+    std::error_code made;
+    std::filesystem::create_directories(outDir + "/Gameplay", made);
+    if (made) {
+        *error = "cannot create " + outDir + "/Gameplay";
+        return false;
+    }
+    return WriteCharlistFile(outDir + "/Gameplay/characters.charlist", DemoCharacterList(), error);
+}
