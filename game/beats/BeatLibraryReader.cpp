@@ -15,7 +15,7 @@ bool FillsField(const char* text, size_t fieldSize) { return strnlen(text, field
 ReadResult CheckRecord(const BeatLibraryFile& file, const BeatLibraryHeader& header, int index, size_t size) {
     BeatLibraryRecord record = file.ReadRecord(header, index);
     if (FillsField(record.name, kBeatLibraryNameSize))
-        return ReadResult::NameTooLong(reinterpret_cast<const uint8_t*>(record.name), kBeatLibraryNameSize);
+        return ReadResult::Bad("template name too long in record", index);
     if (!BeatLibrary::IsSupportedType(record.type))
         return ReadResult::BadValue("BeatLibrary: unsupported beat type", record.type);
     if (!TableFits(record.dataOffset, 1, kBeatLibraryDataSize, size))
@@ -30,14 +30,13 @@ ReadResult CheckRecord(const BeatLibraryFile& file, const BeatLibraryHeader& hea
     if (header.effectsName[0] != '\0' && BeatTypeTakesEffectNames(record.type)) {
         for (const char* name : data.effectNames)
             if (FillsField(name, kBeatLibraryEffectNameSize))
-                return ReadResult::NameTooLong(reinterpret_cast<const uint8_t*>(name), kBeatLibraryEffectNameSize);
+                return ReadResult::Bad("effect name too long in record", index);
     }
     if (BeatTypeTakesParams(record.type) && data.params.type == kBeatLibraryMenuType) {
         uint8_t name[kBeatLibraryMenuNameSize];
         for (size_t i = 0; i < kBeatLibraryMenuNameSize; ++i)
             name[i] = data.params.GetByte(static_cast<int>(kBeatLibraryMenuNameAt + i));
-        if (memchr(name, 0, sizeof name) == nullptr)
-            return ReadResult::NameTooLong(name, static_cast<int>(kBeatLibraryMenuNameSize));
+        if (memchr(name, 0, sizeof name) == nullptr) return ReadResult::Bad("menu name too long in record", index);
     }
     return ReadResult();
 }

@@ -46,9 +46,8 @@ public:
     // name ending inside its field and its type supported, and the texts
     // its type uses ending inside their fields (the scene lists, the effect
     // names when the library has effects, a menu name in the params). A
-    // version mismatch, a bad value for an unsupported type, a name too
-    // long (for the bounded copy's message) or bad data naming the record,
-    // for FailBadFile("BeatLibraryResource", ...).
+    // version mismatch, a bad value for an unsupported type, or bad data
+    // naming the record, for FailBadFile("BeatLibraryResource", ...).
     ReadResult Check() const;
 
     // Reads past the end give zeros; call after a good Check.

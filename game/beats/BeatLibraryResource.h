@@ -37,11 +37,11 @@ public:
     // names them) and makes one entry per record in order, each template
     // given the effects and, but for types 4, 5 and 22, its three effect
     // names. Fatal: "BeatLibraryResource: version mismatch (%d != 23)";
-    // "BeatLibrary: unsupported beat type %d"; the bounded copy's message
-    // for a name that fills its field; "BeatLibraryResource: bad file %s
-    // (...)" for a header, record table or data block outside the file, an
-    // effects name not ending inside it, a scene list not ending inside its
-    // field, or an effects name naming another kind of resource.
+    // "BeatLibrary: unsupported beat type %d"; "BeatLibraryResource: bad
+    // file %s (...)" for a header, record table or data block outside the
+    // file, an effects name not ending inside it, a template name, scene
+    // list, effect name or menu name not ending inside its field, or an
+    // effects name naming another kind of resource.
     void Load(DataBuffer* data) override;
 
     // The name of the resource's record, for messages.

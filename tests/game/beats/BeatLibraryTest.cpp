@@ -82,8 +82,10 @@ const BeatTemplate* TemplateOf(const BeatLibraryResource* library, const char* n
 // Offsets into a written library of the two records below, no effects name.
 struct Layout {
     size_t table;
-    size_t record(int i) const { return table + static_cast<size_t>(i) * kBeatLibraryRecordSize; }
-    size_t block(const std::string& bytes, int i) const { return GetU32(bytes, record(i) + kBeatLibraryDataOffsetAt); }
+    size_t RecordAt(int i) const { return table + static_cast<size_t>(i) * kBeatLibraryRecordSize; }
+    size_t BlockAt(const std::string& bytes, int i) const {
+        return GetU32(bytes, RecordAt(i) + kBeatLibraryDataOffsetAt);
+    }
 };
 
 BeatLibraryDef TwoRecords(const std::string& effectsName) {
@@ -380,8 +382,7 @@ TEST(BeatLibraryFile, AnotherVersionIsRefused) {
 }
 
 // Each damage to a written library ends loading with a message naming the
-// class and the file (or the bounded copy's, for a name that fills its
-// field), before any template is made.
+// class and the file, before any template is made.
 TEST(BeatLibraryFile, EveryOffsetCountAndTextIsCheckedAgainstTheFile) {
     const std::string plain = LibraryBytes(TwoRecords(""));
     const std::string withEffects = LibraryBytes(TwoRecords("fx.qzefx"));
@@ -403,20 +404,20 @@ TEST(BeatLibraryFile, EveryOffsetCountAndTextIsCheckedAgainstTheFile) {
         {"a count past the end", PatchU32(plain, kBeatLibraryRecordCountAt, 1000000), bad + "(record table)"},
         {"the largest count", PatchU32(plain, kBeatLibraryRecordCountAt, 0x7FFFFFFF), bad + "(record table)"},
         {"a block past the end",
-         PatchU32(plain, at.record(1) + kBeatLibraryDataOffsetAt, static_cast<uint32_t>(plain.size() - 100)),
+         PatchU32(plain, at.RecordAt(1) + kBeatLibraryDataOffsetAt, static_cast<uint32_t>(plain.size() - 100)),
          bad + "(data block of record 1)"},
-        {"a block far out", PatchU32(plain, at.record(0) + kBeatLibraryDataOffsetAt, 0xFFFFFF00u),
+        {"a block far out", PatchU32(plain, at.RecordAt(0) + kBeatLibraryDataOffsetAt, 0xFFFFFF00u),
          bad + "(data block of record 0)"},
-        {"a name filling its field", Filled(plain, at.record(0), 32, 'N'),
-         "string: failed to copy string '" + std::string(32, 'N') + "'"},
-        {"group 0's list filling its field", Filled(plain, at.block(plain, 0), 64, 's'),
+        {"a name filling its field", Filled(plain, at.RecordAt(1), 32, 'N'),
+         bad + "(template name too long in record 1)"},
+        {"group 0's list filling its field", Filled(plain, at.BlockAt(plain, 0), 64, 's'),
          bad + "(scene list of record 0)"},
-        {"group 3's list filling its field", Filled(plain, at.block(plain, 0) + 1088, 512, 's'),
+        {"group 3's list filling its field", Filled(plain, at.BlockAt(plain, 0) + 1088, 512, 's'),
          bad + "(scene list of record 0)"},
-        {"an effect name filling its field", Filled(withEffects, fx.block(withEffects, 0) + 1664, 32, 'f'),
-         "string: failed to copy string '" + std::string(32, 'f') + "'"},
-        {"a menu name filling its field", Filled(plain, at.block(plain, 1) + kBeatLibraryParamsAt + 4, 32, 'm'),
-         "string: failed to copy string '" + std::string(32, 'm') + "'"},
+        {"an effect name filling its field", Filled(withEffects, fx.BlockAt(withEffects, 0) + 1664, 32, 'f'),
+         bad + "(effect name too long in record 0)"},
+        {"a menu name filling its field", Filled(plain, at.BlockAt(plain, 1) + kBeatLibraryParamsAt + 4, 32, 'm'),
+         bad + "(menu name too long in record 1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -436,8 +437,8 @@ TEST_F(BeatLibraryTest, TextsATypeDoesNotReadAndEmptyCountsLoad) {
     std::string bytes = LibraryBytes(def);
     const Layout at{GetU32(bytes, kBeatLibraryRecordTableAt)};
     // The shake trigger reads no scene list; without effects no effect name is read.
-    bytes = Filled(bytes, at.block(bytes, 0), 64, 's');
-    bytes = Filled(bytes, at.block(bytes, 1) + 1600, 96, 'f');
+    bytes = Filled(bytes, at.BlockAt(bytes, 0), 64, 's');
+    bytes = Filled(bytes, at.BlockAt(bytes, 1) + 1600, 96, 'f');
     struct Case {
         const char* what;
         std::string bytes;
