@@ -8,5 +8,6 @@
 constexpr uint32_t kDefaultCollisionFill = 0xFFFFFFFFu;
 constexpr uint32_t kDefaultCollisionBorder = 0xFF000000u;
 
+// The type's colours; a type without its own takes the default.
 void GetCollisionFillColor(uint32_t& out, int beatType);
 void GetCollisionBorderColor(uint32_t& out, int beatType);

@@ -8,6 +8,7 @@
 
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
+#include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoFonts.h"
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoEffects(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: effects: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoBeats(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: beats: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoTuning(outDir, &reason)) {

@@ -40,7 +40,8 @@
 namespace {
 
 constexpr uint32_t kClear = 0xFF004000u;  // red in the lowest byte
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+// Type 2's fill in the collision view.
+constexpr uint32_t kType2Fill = 0xFF804040u;
 
 // A part scene: the demo box on a model node named name, with a looping
 // 40-frame transform clip.
@@ -161,7 +162,7 @@ TEST_F(BeatPartsTest, PartsAreChosenPlacedQueuedAndShownByGroup) {
             GL_CHECK(beat->GetCurrentPart()->GetRoot()->GetLocalMatrix().m[12] == 3.0f);
 
             // The collision view: not drawn under a part, drawn without one
-            // (the default white fill) or with "Debug - CollisionDraw".
+            // (in the fill of the beat's type) or with "Debug - CollisionDraw".
             auto render = [&] {
                 queue.Empty();
                 beat->Render(&queue);
@@ -169,12 +170,12 @@ TEST_F(BeatPartsTest, PartsAreChosenPlacedQueuedAndShownByGroup) {
             GL_CHECK_EQ(PixelAfter(3.0f, 2.5f, 1.0f, 3.0f, 2.5f, render), kClear);
             GL_CHECK_EQ(queue.Num(), 1);
             Tuning::DebugCollisionDraw = true;
-            GL_CHECK_EQ(PixelAfter(3.0f, 2.5f, 1.0f, 3.0f, 2.5f, render), kWhite);
+            GL_CHECK_EQ(PixelAfter(3.0f, 2.5f, 1.0f, 3.0f, 2.5f, render), kType2Fill);
             GL_CHECK_EQ(queue.Num(), 1);
             Tuning::DebugCollisionDraw = false;
             beat->SetPartIndex(4);
             GL_CHECK(beat->GetCurrentPart() == nullptr);
-            GL_CHECK_EQ(PixelAfter(3.0f, 2.5f, 1.0f, 3.0f, 2.5f, render), kWhite);
+            GL_CHECK_EQ(PixelAfter(3.0f, 2.5f, 1.0f, 3.0f, 2.5f, render), kType2Fill);
             GL_CHECK_EQ(queue.Num(), 0);
             GL_CHECK_EQ(PixelAfter(3.0f, 2.5f, 1.0f, 3.8f, 2.5f, render), kClear);
         }
