@@ -9,6 +9,7 @@
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
 #include "tools/mkdata/DemoEffects.h"
+#include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
@@ -16,6 +17,7 @@
 #include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
 #include "tools/mkdata/EngineShaders.h"
+#include "tools/mkdata/PostEffectShaders.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -65,6 +67,14 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoTiles(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: tiles: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WritePostEffectShaders(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: post-effect shaders: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoEnvironment(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: environment: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
