@@ -35,11 +35,12 @@ bool LoadsWithoutRenderer(const uint8_t* scene) {
 }
 
 void Feed(const uint8_t* data, size_t size) {
+    // A fresh database each time: the scene's embedded id under a transient
+    // owner is not given back with the owner's.
     static bool started = false;
-    if (!started) {
-        ResourceManager::GetDatabase().Init(64);
-        started = true;
-    }
+    if (started) ResourceManager::GetDatabase().Clear();
+    ResourceManager::GetDatabase().Init(64);
+    started = true;
     std::vector<uint8_t> copy(data, data + size);
     bool checked = false;
     if (!RunCatchingFatal([&] { checked = CheckEnvironmentLibrary(copy.data(), copy.size(), "fuzz.envlib").Ok(); }))
