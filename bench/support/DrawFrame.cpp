@@ -18,7 +18,10 @@ constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 void FinishGL() { glFinish(); }
 
 DrawFrameBench::DrawFrameBench(uint32_t poolSize)
-    : m_scene(new RenderScene), m_pool(RenderFramePool::Create(poolSize, 2)), m_previousPool(GetRenderFramePool()) {
+    : m_scene(new RenderScene),
+      m_camera(new Matrix4),
+      m_pool(RenderFramePool::Create(poolSize, 2)),
+      m_previousPool(GetRenderFramePool()) {
     m_scene->projection.SetOrthographic(0, kBenchWidth, 0, kBenchHeight, 0, 1);
     SetRenderFramePool(m_pool);
 }
@@ -26,10 +29,13 @@ DrawFrameBench::DrawFrameBench(uint32_t poolSize)
 DrawFrameBench::~DrawFrameBench() {
     SetRenderFramePool(m_previousPool);
     delete m_scene;
+    delete m_camera;
     delete m_pool;
 }
 
 Projection& DrawFrameBench::GetProjection() { return m_scene->projection; }
+
+void DrawFrameBench::SetCamera(const Matrix4& camera) { *m_camera = camera; }
 
 void DrawFrameBench::FirstFrame(const std::function<void()>& fill) {
     const uint64_t before = GetAllocationCallCount();
@@ -50,7 +56,7 @@ void DrawFrameBench::Frame(const std::function<void()>& fill) {
         const float black[4] = {0, 0, 0, 1};
         device->SetClearColor(black);
         device->Clear(kClearColor | kClearDepth);
-        m_scene->Begin(Matrix4::Identity);
+        m_scene->Begin(*m_camera);
         m_submitSeconds += PairedTiming::Time(fill);
         m_scene->End();
         device->Flush();
@@ -69,4 +75,8 @@ void DrawFrameBench::Report(benchmark::State& state) const {
     if (m_frames == 0) return;
     state.counters["submit_ms"] = m_submitSeconds / static_cast<double>(m_frames) * 1e3;
     state.counters["budget"] = m_frameSeconds / static_cast<double>(m_frames) / kFrameBudgetSeconds;
+}
+
+double DrawFrameBench::GetSubmitMilliseconds() const {
+    return m_frames == 0 ? 0.0 : m_submitSeconds / static_cast<double>(m_frames) * 1e3;
 }

@@ -14,6 +14,7 @@
 class RenderFramePool;
 class RenderScene;
 class Projection;
+struct Matrix4;
 
 class DrawFrameBench {
 public:
@@ -27,6 +28,8 @@ public:
 
     // The scene's projection, to be changed before the first frame.
     Projection& GetProjection();
+    // The camera's world matrix the scene begins with (the identity at first).
+    void SetCamera(const Matrix4& camera);
 
     // One engine frame; fill submits the draws into the current scene.
     void Frame(const std::function<void()>& fill);
@@ -36,9 +39,12 @@ public:
     // Adds allocs_first, allocs_per_frame (the most of any later frame),
     // submit_ms (filling the scene) and budget (engine frame / 16.7 ms).
     void Report(benchmark::State& state) const;
+    // Milliseconds of filling the scene per frame since the first frame.
+    double GetSubmitMilliseconds() const;
 
 private:
     RenderScene* m_scene;
+    Matrix4* m_camera;
     RenderFramePool* m_pool;
     RenderFramePool* m_previousPool;
     uint64_t m_firstAllocations = 0;

@@ -11,6 +11,7 @@
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoEffects.h"
+#include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoIcons.h"
 #include "tools/mkdata/DemoModels.h"
@@ -20,6 +21,7 @@
 #include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
 #include "tools/mkdata/EngineShaders.h"
+#include "tools/mkdata/PostEffectShaders.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -85,6 +87,14 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCharacters(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: characters: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WritePostEffectShaders(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: post-effect shaders: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoEnvironment(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: environment: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
