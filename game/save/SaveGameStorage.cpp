@@ -154,6 +154,9 @@ bool Init() {
     }
     g_saveGame.storageReady = true;
     g_saveGame.savingEnabled = true;
+    // A run starts here: nothing is held back or kept from being replaced yet.
+    g_saveGame.writeQueued = false;
+    g_saveGame.keepSaveFile = false;
     return true;
 }
 

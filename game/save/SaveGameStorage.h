@@ -30,7 +30,8 @@ constexpr char kUnreadSaveSuffix[] = ".bad";
 namespace SaveGame {
 
 // Registers with the platform services, starts reading the save icon (when
-// the resource packages have it), sets storage ready and enables saving. True.
+// the resource packages have it), sets storage ready and enables saving.
+// The run starts here: no file is kept from being replaced yet. True.
 bool Init();
 // Writes a change still waiting behind a pending write, delivers the slot's
 // results, then unregisters.
