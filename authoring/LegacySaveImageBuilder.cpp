@@ -29,8 +29,7 @@ void LegacySaveImageBuilder::PatchU8(size_t offset, uint8_t value) {
 
 void LegacySaveImageBuilder::PatchU32(size_t offset, uint32_t value) {
     if (offset > m_bytes.size() || m_bytes.size() - offset < 4) return;
-    for (int i = 0; i < 4; ++i)
-        m_bytes[offset + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) m_bytes[offset + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
 void LegacySaveImageBuilder::PatchU64(size_t offset, uint64_t value) {
@@ -47,9 +46,7 @@ void LegacySaveImageBuilder::PatchF32(size_t offset, float value) {
 
 void LegacySaveImageBuilder::Resize(size_t size) { m_bytes.resize(size, '\0'); }
 
-size_t LegacySaveImageBuilder::WorldOffset(int w) const {
-    return kWorldsOffset + static_cast<size_t>(w) * kWorldSize;
-}
+size_t LegacySaveImageBuilder::WorldOffset(int w) const { return kWorldsOffset + static_cast<size_t>(w) * kWorldSize; }
 
 size_t LegacySaveImageBuilder::LevelOffset(int w, int l) const {
     return WorldOffset(w) + 4 + static_cast<size_t>(l) * kLevelSize;
@@ -65,9 +62,7 @@ size_t LegacySaveImageBuilder::CharacterOffset(int c) const {
 
 size_t LegacySaveImageBuilder::TreasuresOffset() const { return CharacterOffset(CharacterCount()); }
 
-size_t LegacySaveImageBuilder::FlagsOffset() const {
-    return TreasuresOffset() + static_cast<size_t>(TreasureCount());
-}
+size_t LegacySaveImageBuilder::FlagsOffset() const { return TreasuresOffset() + static_cast<size_t>(TreasureCount()); }
 
 size_t LegacySaveImageBuilder::RewardsOffset() const { return FlagsOffset() + kFlagCount; }
 

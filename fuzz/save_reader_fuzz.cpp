@@ -18,7 +18,6 @@
 #include "game/save/SaveGameImage.h"
 #include "game/save/SaveGameStorage.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/ErrorPopup.h"
 #include "game/zavuzi/CharacterList.h"
 
 namespace {
@@ -33,13 +32,11 @@ bool InRange(const SaveGameData& image) {
     return image.version == kSaveGameVersion && image.difficulty <= 2 &&
            image.character < static_cast<uint32_t>(kSaveCharacterCount) &&
            image.costume < static_cast<uint32_t>(kSaveCostumeBits) && std::isfinite(image.musicVolume) &&
-           std::isfinite(image.sfxVolume) && std::isfinite(image.displayCalibration) &&
-           std::isfinite(image.brightness);
+           std::isfinite(image.sfxVolume) && std::isfinite(image.displayCalibration) && std::isfinite(image.brightness);
 }
 
 void FeedOnce(SaveSlot* slot, const uint8_t* data, size_t size) {
     ResetSaveGameData(*SaveGame::GetData());
-    ErrorPopup::Clear();
     SaveGame::ReleaseStorageDevice();
     const std::string before = ImageBytes();
 

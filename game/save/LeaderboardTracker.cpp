@@ -22,8 +22,7 @@ void ForgetIfPending(LeaderboardWriteRequest* request) {
 int GameBoardIndex(const LeaderboardDescriptor* board) {
     if (board == nullptr) return -1;
     const int index = PlatformServices::GetLeaderboardIndex(board);
-    if (index < 0 || index >= kLeaderboardCount || PlatformServices::GetLeaderboard(index) != board)
-        return -1;
+    if (index < 0 || index >= kLeaderboardCount || PlatformServices::GetLeaderboard(index) != board) return -1;
     return index;
 }
 
@@ -31,15 +30,9 @@ int GameBoardIndex(const LeaderboardDescriptor* board) {
 
 LeaderboardTracker::LeaderboardTracker() : m_elapsed(0.0f), m_cache() {}
 
-void LeaderboardTracker::OnLeaderboardWriteDone(LeaderboardWriteRequest* request) {
-    ForgetIfPending(request);
-}
-void LeaderboardTracker::OnLeaderboardWriteRejected(LeaderboardWriteRequest* request) {
-    ForgetIfPending(request);
-}
-void LeaderboardTracker::OnLeaderboardWriteFailed(LeaderboardWriteRequest* request) {
-    ForgetIfPending(request);
-}
+void LeaderboardTracker::OnLeaderboardWriteDone(LeaderboardWriteRequest* request) { ForgetIfPending(request); }
+void LeaderboardTracker::OnLeaderboardWriteRejected(LeaderboardWriteRequest* request) { ForgetIfPending(request); }
+void LeaderboardTracker::OnLeaderboardWriteFailed(LeaderboardWriteRequest* request) { ForgetIfPending(request); }
 
 void LeaderboardTracker::OnLeaderboardReadDone(LeaderboardReadRequest* request) {
     if (request == nullptr || request->first != 0) return;
@@ -47,8 +40,7 @@ void LeaderboardTracker::OnLeaderboardReadDone(LeaderboardReadRequest* request) 
     const int board = GameBoardIndex(request->board);
     if (board < 0) return;
     uint32_t count = request->count;
-    if (count > static_cast<uint32_t>(request->rows.Num()))
-        count = static_cast<uint32_t>(request->rows.Num());
+    if (count > static_cast<uint32_t>(request->rows.Num())) count = static_cast<uint32_t>(request->rows.Num());
     if (count > static_cast<uint32_t>(kCachedLeaderboardRows)) count = kCachedLeaderboardRows;
     CachedScores& list = m_cache[request->scope][board];
     for (uint32_t i = 0; i < count; ++i) list.rows[i] = request->rows[static_cast<int>(i)];

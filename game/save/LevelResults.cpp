@@ -8,8 +8,7 @@
 #include "game/save/RunRecord.h"
 #include "game/save/RunStats.h"
 #include "game/save/SaveGame.h"
-#include "game/ui/Hud.h"
-#include "game/ui/LevelMapScreen.h"
+#include "game/save/SaveGameUi.h"
 #include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/InputSlots.h"
 #include "game/zavuzi/PlayerCharacters.h"
@@ -34,9 +33,8 @@ struct Threshold {
 };
 const Threshold kGoldRewards[] = {{50, 70},   {250, 71},  {500, 72},  {1000, 73}, {2000, 74},
                                   {3000, 75}, {4000, 76}, {5000, 77}, {6000, 78}, {7000, 79}};
-const Threshold kScoreRewards[] = {{1000000, 80},   {5000000, 81},  {7000000, 82},  {10000000, 83},
-                                   {15000000, 84},  {25000000, 85}, {50000000, 86}, {100000000, 87},
-                                   {150000000, 88}, {200000000, 89}};
+const Threshold kScoreRewards[] = {{1000000, 80},  {5000000, 81},  {7000000, 82},   {10000000, 83},  {15000000, 84},
+                                   {25000000, 85}, {50000000, 86}, {100000000, 87}, {150000000, 88}, {200000000, 89}};
 
 void UnlockEveryReached(const Threshold* steps, int count, uint64_t value) {
     for (int i = 0; i < count; ++i)
@@ -82,8 +80,7 @@ void UpdateResult(SaveLevelResult& s, const RunRecord& run, uint32_t modeLevel, 
     uint32_t flags[kGoldFlagWords];
     run.GetGoldFlags(flags);
     for (int i = 0; i < 3; ++i) s.goldBits[i] |= flags[i];
-    s.shortestSeconds =
-        s.shortestSeconds == 0.0f || levelTime < s.shortestSeconds ? levelTime : s.shortestSeconds;
+    s.shortestSeconds = s.shortestSeconds == 0.0f || levelTime < s.shortestSeconds ? levelTime : s.shortestSeconds;
     if (levelTime > s.longestSeconds) s.longestSeconds = levelTime;
 }
 
@@ -188,15 +185,15 @@ void RecordLevelCompletion(int player, int world, int level) {
     if (s == nullptr) return;
 
     if (mainWorld) {
-        if (s->perfect == 0 && run->IsPerfect()) LevelMapScreen::NotePerfect(world, level, d);
-        if (s->perfectPlus == 0 && run->IsPerfectPlus()) LevelMapScreen::NotePerfectPlus(world, level, d);
+        if (s->perfect == 0 && run->IsPerfect()) SaveUi::NotePerfect(world, level, d);
+        if (s->perfectPlus == 0 && run->IsPerfectPlus()) SaveUi::NotePerfectPlus(world, level, d);
     } else {
         const int n = SaveGame::CountRetroLevelsCompleted();
         if (s->completed == 0) {
-            LevelMapScreen::NoteRetroBeaten();
-            Hud::SetRetroWinCounts(n, n + 1);
+            SaveUi::NoteRetroBeaten();
+            SaveUi::SetRetroWinCounts(n, n + 1);
         } else {
-            Hud::SetRetroWinCounts(n, n);
+            SaveUi::SetRetroWinCounts(n, n);
         }
     }
 
@@ -207,12 +204,10 @@ void RecordLevelCompletion(int player, int world, int level) {
     stats.consecutivePerfects = run->IsPerfect() ? stats.consecutivePerfects + 1 : 0;
     stats.scoreSum += static_cast<uint64_t>(static_cast<int64_t>(run->GetScore()));
     stats.goldCollected += run->GetGold();
-    UnlockEveryReached(kGoldRewards, 10,
-                       stats.goldCollected > 0 ? static_cast<uint64_t>(stats.goldCollected) : 0);
+    UnlockEveryReached(kGoldRewards, 10, stats.goldCollected > 0 ? static_cast<uint64_t>(stats.goldCollected) : 0);
     UnlockEveryReached(kScoreRewards, 10, stats.scoreSum);
 
-    if (SaveCharacterRecord* character =
-            SaveGame::GetCharacterRecord(static_cast<int>(GetPlayerCharacter(0))))
+    if (SaveCharacterRecord* character = SaveGame::GetCharacterRecord(static_cast<int>(GetPlayerCharacter(0))))
         ++character->levelsCompleted;
     if (mainWorld && !run->HasReachedCheckpoint()) UnlockAchievement(kNoCheckpointAchievement);
 
@@ -230,11 +225,9 @@ void PostLevelResults(int world, int level) {
     const RunRecord* run = GetRunRecord(0);
     if (user == nullptr || ResultsBlocked(run)) return;
     const bool mainWorld = IsMainWorld(world);
-    SetPendingLeaderboardWrite(mainWorld ? Post(GetLevelLeaderboard(world, level), user, run->GetScore())
-                                         : nullptr);
+    SetPendingLeaderboardWrite(mainWorld ? Post(GetLevelLeaderboard(world, level), user, run->GetScore()) : nullptr);
     Post(GetTotalLeaderboard(kTotalScoreBoard), user, SaveGame::GetTotalBestScore());
-    if (run->GetGold() > 0)
-        Post(GetTotalLeaderboard(kGoldBoard), user, SaveGame::GetStatistics()->goldCollected);
+    if (run->GetGold() > 0) Post(GetTotalLeaderboard(kGoldBoard), user, SaveGame::GetStatistics()->goldCollected);
     if (run->IsPerfect()) Post(GetTotalLeaderboard(kPerfectsBoard), user, SaveGame::CountPerfects());
     if (mainWorld) Post(GetWorldLeaderboard(world), user, SaveGame::GetWorldBestScore(world));
 }

@@ -5,8 +5,8 @@
 
 #include "engine/core/Str.h"
 #include "game/levels/CurrentWorld.h"
+#include "game/save/SaveGameUi.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerStatus.h"
 
@@ -56,7 +56,7 @@ RunRecord::RunRecord(int playerIndex)
 
 void RunRecord::SetScore(int32_t points) {
     m_now.score = points > 0 ? points : 0;
-    Hud::SetScore(m_playerIndex, m_now.score);
+    SaveUi::SetScore(m_playerIndex, m_now.score);
 }
 
 void RunRecord::AddScore(int32_t points) {
@@ -64,7 +64,7 @@ void RunRecord::AddScore(int32_t points) {
     const int64_t gained = static_cast<int64_t>(points) * ScoreMultiplier(m_playerIndex);
     const int64_t score = m_now.score + gained;
     SetScore(score > INT32_MAX ? INT32_MAX : static_cast<int32_t>(score < 0 ? 0 : score));
-    Hud::ShowScorePopup(m_playerIndex, Saturate(gained));
+    SaveUi::ShowScorePopup(m_playerIndex, Saturate(gained));
 }
 
 int32_t RunRecord::GetMultipliedPoints(int32_t points) const {
@@ -85,7 +85,7 @@ void RunRecord::SetGold(int32_t gold) {
     // A negative total wins over the lower bound.
     if (gold > m_goldTotal) gold = m_goldTotal;
     m_now.gold = gold;
-    Hud::SetGold(m_playerIndex, m_now.gold);
+    SaveUi::SetGold(m_playerIndex, m_now.gold);
 }
 
 int32_t RunRecord::AddGold() {
@@ -95,7 +95,7 @@ int32_t RunRecord::AddGold() {
 
 void RunRecord::SetKeys(int32_t keys) {
     m_now.keys = keys;
-    Hud::SetKeys(m_playerIndex, keys);
+    SaveUi::SetKeys(m_playerIndex, keys);
 }
 
 void RunRecord::SetGoldFlag(int n, bool on) {
@@ -126,15 +126,11 @@ bool RunRecord::IsPerfect() const {
     return m_goldTotal >= 1 && m_now.gold == m_goldTotal && ModeLevel(m_playerIndex) == kTopModeLevel;
 }
 
-bool RunRecord::IsPerfectPlus() const {
-    return IsPerfect() && std::fabs(m_targetOffset) <= kPerfectPlusOffset;
-}
+bool RunRecord::IsPerfectPlus() const { return IsPerfect() && std::fabs(m_targetOffset) <= kPerfectPlusOffset; }
 
 int32_t RunRecord::GetPerfectBonus() const { return IsPerfect() ? Tuning::XScoreBonusPerfect : 0; }
 
-int32_t RunRecord::GetPerfectPlusBonus() const {
-    return IsPerfectPlus() ? Tuning::XScoreBonusPerfectPlus : 0;
-}
+int32_t RunRecord::GetPerfectPlusBonus() const { return IsPerfectPlus() ? Tuning::XScoreBonusPerfectPlus : 0; }
 
 int RunRecord::GetTargetRing() const {
     const float d = std::fabs(m_targetOffset);
@@ -211,19 +207,16 @@ void DestroyRunRecords() {
     }
 }
 
-RunRecord* GetRunRecord(int player) {
-    return player >= 0 && player < kRunRecordCount ? g_runRecords[player] : nullptr;
-}
+RunRecord* GetRunRecord(int player) { return player >= 0 && player < kRunRecordCount ? g_runRecords[player] : nullptr; }
 
 bool FormatThousands(char* buffer, int size, uint64_t value) {
     // 64-bit values go through 64-bit conversions.
     const unsigned long long v = value;
     if (v >= 1000000000ull)
-        return StrFormat(buffer, size, "%llu,%03llu,%03llu,%03llu", v / 1000000000ull,
-                         v / 1000000ull % 1000ull, v / 1000ull % 1000ull, v % 1000ull);
+        return StrFormat(buffer, size, "%llu,%03llu,%03llu,%03llu", v / 1000000000ull, v / 1000000ull % 1000ull,
+                         v / 1000ull % 1000ull, v % 1000ull);
     if (v >= 1000000ull)
-        return StrFormat(buffer, size, "%llu,%03llu,%03llu", v / 1000000ull, v / 1000ull % 1000ull,
-                         v % 1000ull);
+        return StrFormat(buffer, size, "%llu,%03llu,%03llu", v / 1000000ull, v / 1000ull % 1000ull, v % 1000ull);
     if (v >= 1000ull) return StrFormat(buffer, size, "%llu,%03llu", v / 1000ull, v % 1000ull);
     return StrFormat(buffer, size, "%llu", v);
 }

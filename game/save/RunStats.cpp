@@ -173,8 +173,7 @@ void FlushLevel() {
     if (SaveLevelResult* result = CurrentResult())
         if (g_run.finishes > result->mostFinishes) result->mostFinishes = g_run.finishes;
     SaveGame::GetStatistics()->levelSeconds += g_run.levelTime;
-    if (SaveCharacterRecord* character =
-            SaveGame::GetCharacterRecord(static_cast<int>(GetPlayerCharacter(0))))
+    if (SaveCharacterRecord* character = SaveGame::GetCharacterRecord(static_cast<int>(GetPlayerCharacter(0))))
         character->playSeconds += g_run.levelTime;
     g_run.active = false;
 }
@@ -241,29 +240,19 @@ void BreakStreak(int player) {
     if (SaveLevelResult* result = CurrentResult()) ++result->hits;
 }
 
-void CountObstacleJumpedOver(int player) {
-    Count(player, &GameStatistics::obstaclesJumpedOver, kJumpedOverRewards);
-}
-void CountObstacleSlidUnder(int player) {
-    Count(player, &GameStatistics::obstaclesSlidUnder, kSlidUnderRewards);
-}
+void CountObstacleJumpedOver(int player) { Count(player, &GameStatistics::obstaclesJumpedOver, kJumpedOverRewards); }
+void CountObstacleSlidUnder(int player) { Count(player, &GameStatistics::obstaclesSlidUnder, kSlidUnderRewards); }
 void CountBeatBlocked(int player) { Count(player, &GameStatistics::beatsBlocked, kBlockedRewards); }
 void CountObstacleKicked(int player) { Count(player, &GameStatistics::obstaclesKicked, kKickedRewards); }
-void CountObstacleSlideKicked(int player) {
-    Count(player, &GameStatistics::obstaclesSlideKicked, kSlideKickedRewards);
-}
-void CountTrampolineJumpedOn(int player) {
-    Count(player, &GameStatistics::trampolinesJumpedOn, kTrampolineRewards);
-}
+void CountObstacleSlideKicked(int player) { Count(player, &GameStatistics::obstaclesSlideKicked, kSlideKickedRewards); }
+void CountTrampolineJumpedOn(int player) { Count(player, &GameStatistics::trampolinesJumpedOn, kTrampolineRewards); }
 
 bool IsActive() { return g_run.active; }
 float GetLevelTime() { return g_run.levelTime; }
 uint32_t GetFinishes() { return g_run.finishes; }
 uint32_t GetDanceStreak() { return g_run.streak; }
 
-float GetTimerSeconds(int timer) {
-    return timer >= 0 && timer < kRunTimerCount ? g_run.timers[timer].seconds : 0.0f;
-}
+float GetTimerSeconds(int timer) { return timer >= 0 && timer < kRunTimerCount ? g_run.timers[timer].seconds : 0.0f; }
 
 bool IsTimerRunning(int timer) { return timer >= 0 && timer < kRunTimerCount && g_run.timers[timer].running; }
 

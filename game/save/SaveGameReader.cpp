@@ -6,17 +6,16 @@
 #include <cmath>
 
 #include "engine/core/ByteOrder.h"
+#include "engine/platform/SaveSlot.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/Log.h"
-#include "engine/platform/SaveSlot.h"
-#include "game/app/DisplaySettings.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameImage.h"
 #include "game/save/SaveGameStorage.h"
 #include "game/save/SaveGameStorage_local.h"
+#include "game/save/SaveGameUi.h"
 #include "game/save/SaveReader.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/ErrorPopup.h"
 #include "game/zavuzi/PlayerCharacters.h"
 
 namespace {
@@ -43,7 +42,7 @@ void Refuse(SaveSlot* slot) {
 
 void RefuseAsCorrupt(SaveSlot* slot, const char* message) {
     LogMessage("%s", message);
-    ErrorPopup::ShowQuestion(kQuestionCorrupt);
+    SaveUi::ShowQuestion(kQuestionCorrupt);
     Refuse(slot);
 }
 
@@ -68,8 +67,8 @@ void Apply(SaveSlot* slot) {
     BringIntoRange(image);
     SetPlayerCharacter(0, image.character, image.costume, false);
     ++image.statistics.playCount;
-    ApplyDisplayCalibration(image.displayCalibration);
-    SetBrightness(image.brightness);
+    SaveUi::ApplyDisplayCalibration(image.displayCalibration);
+    SaveUi::SetBrightness(image.brightness);
     SaveStorage::AttachIconIfMissing(slot);
     SaveStorage::SetStorageReady(true);
 }
@@ -147,7 +146,7 @@ void ReadSaveGameData(SaveSlot* slot, const uint8_t* bytes, size_t size) {
     if (!ConvertSaveGameData(bytes, size, image)) {
         LogMessage("ReadSaveGameData - failed to convert %d -> %d!", static_cast<int>(version),
                    static_cast<int>(kSaveGameVersion));
-        ErrorPopup::ShowQuestion(kQuestionCorrupt);
+        SaveUi::ShowQuestion(kQuestionCorrupt);
         ResetSaveGameData(image);
     }
     image.version = kSaveGameVersion;

@@ -8,27 +8,25 @@
 #include "engine/core/ByteOrder.h"
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/FileRequest.h"
-#include "engine/platform/os/Files.h"
+#include "engine/platform/FileRequestListener.h"
 #include "engine/platform/LocalUserProfile.h"
-#include "engine/platform/os/Log.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/PlatformServicesListener.h"
 #include "engine/platform/SaveSlot.h"
 #include "engine/platform/UserDirectories.h"
-#include "engine/platform/FileRequestListener.h"
+#include "engine/platform/os/DataBuffer.h"
+#include "engine/platform/os/Files.h"
+#include "engine/platform/os/Log.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameImage.h"
 #include "game/save/SaveGameStorage_local.h"
-#include "game/ui/AutosaveIndicator.h"
-#include "game/ui/ErrorPopup.h"
-#include "game/ui/LevelMapScreen.h"
-#include "game/ui/WorldMapScreen.h"
+#include "game/save/SaveGameUi.h"
 #include "game/zavuzi/InputSlots.h"
+#include "game/zavuzi/PlayerCharacters.h"
 
 namespace {
 
@@ -42,14 +40,14 @@ constexpr int kShutdownDeliveryRounds = 4;
 class SaveGameObject final : public PlatformServicesListener, public FileRequestListener {
 public:
     void OnStorageDeviceLost() override {
-        ErrorPopup::ShowNotice(kNoticeStorageLost);
+        SaveUi::ShowNotice(kNoticeStorageLost);
         savingEnabled = false;
     }
     void OnStorageSelectionReset() override { storageSelected = false; }
-    void OnNoStorageSelected() override { ErrorPopup::ShowQuestion(kQuestionNoStorage); }
+    void OnNoStorageSelected() override { SaveUi::ShowQuestion(kQuestionNoStorage); }
     void OnSaveSlotLoaded(SaveSlot* slot) override { ReadSaveGameData(slot); }
     void OnSaveSlotLoadFailed(SaveSlot* slot, int32_t code) override {
-        ErrorPopup::ShowQuestion(code == kLoadErrorCorrupt ? kQuestionCorrupt : kQuestionLoadFailed);
+        SaveUi::ShowQuestion(code == kLoadErrorCorrupt ? kQuestionCorrupt : kQuestionLoadFailed);
         SaveStorage::KeepUnreadSave(slot);
         storageReady = false;
     }
@@ -61,9 +59,9 @@ public:
     void OnSaveSlotSaveFailed(SaveSlot*, int32_t code) override {
         EndWrite();
         if (code == kSaveErrorCannotCreate) {
-            ErrorPopup::ShowQuestion(kQuestionCreateFailed);
+            SaveUi::ShowQuestion(kQuestionCreateFailed);
         } else {
-            ErrorPopup::ShowNotice(kNoticeSaveFailed);
+            SaveUi::ShowNotice(kNoticeSaveFailed);
         }
         storageReady = false;
         IssueQueuedWrite();
@@ -77,11 +75,11 @@ public:
     }
 
     void BeginWrite() {
-        AutosaveIndicator::Show();
+        SaveUi::ShowAutosave();
         if (beginBusy != nullptr) beginBusy();
     }
     void EndWrite() {
-        AutosaveIndicator::Finish();
+        SaveUi::FinishAutosave();
         if (endBusy != nullptr) endBusy();
     }
     void IssueQueuedWrite() {
@@ -145,6 +143,7 @@ namespace SaveGame {
 
 bool Init() {
     PlatformServices::AddListener(&g_saveGame);
+    SetCharacterStoreHook(SetSelectedCharacter);
     // A data directory without the icon only leaves the slot without extra data.
     ResourcePackage* package = ResourceManager::GetPackageForName(kSaveIconName);
     Path path;
@@ -234,7 +233,7 @@ bool Write() {
     if (slot == nullptr) return false;
     if (g_saveGame.keepSaveFile) {
         LogMessage("save: not replacing slot %s, its earlier data have no copy", kSaveSlotName);
-        ErrorPopup::ShowNotice(kNoticeSaveFailed);
+        SaveUi::ShowNotice(kNoticeSaveFailed);
         return false;
     }
 
@@ -245,7 +244,7 @@ bool Write() {
     WriteLE32(bytes.data() + kSaveChecksumOffset, image->checksum);
     slot->SetMainData(bytes.data(), static_cast<uint32_t>(bytes.size()));
     if (!slot->Save()) {
-        ErrorPopup::ShowNotice(kNoticeSaveFailed);
+        SaveUi::ShowNotice(kNoticeSaveFailed);
         g_saveGame.storageReady = false;
         return false;
     }
@@ -290,19 +289,17 @@ bool DeleteAndReset() {
 void ResetSaveGameDefaults() {
     ResetSaveGameData(*SaveGame::GetData());
     SetCurrentWorldIndex(0);
-    LevelMapScreen::ResetSelection();
-    WorldMapScreen::SetSelectedWorld(0);
+    SaveUi::ResetLevelSelection();
+    SaveUi::SetSelectedWorld(0);
 }
 
 bool WriteSaveBackup(const uint8_t* bytes, size_t size, uint32_t version) {
     const char* directory = GetSaveDirectory();
     if (directory == nullptr || directory[0] == '\0') return true;
     Path path;
-    bool written =
-        StrFormat(path.text, kPathSize, "%s/%s.v%02d", directory, kSaveSlotName, static_cast<int>(version));
+    bool written = StrFormat(path.text, kPathSize, "%s/%s.v%02d", directory, kSaveSlotName, static_cast<int>(version));
     // Main data are far smaller than 4 GiB (the container refuses more).
-    written =
-        written && size <= UINT32_MAX && WriteFileAtomically(path.text, bytes, static_cast<uint32_t>(size));
+    written = written && size <= UINT32_MAX && WriteFileAtomically(path.text, bytes, static_cast<uint32_t>(size));
     if (!written) {
         LogMessage("save: failed to create backup %s", path.text);
         // The old file is then the only copy of those data.

@@ -4,23 +4,8 @@
 // exist it keeps only the queue and the question, and the player's answer
 // is given through AnswerQuestion. Main thread only.
 
-// Notices and their texts (\n breaks a line).
-// 1 "You've logged out, so we've\nsent you back to the title menu."
-// 2 "Save failed!"
-// 3 "Storage device disconnected!\nYour progress can no longer\nbe saved."
-constexpr int kNoticeSignedOut = 1;
-constexpr int kNoticeSaveFailed = 2;
-constexpr int kNoticeStorageLost = 3;
-
-// Questions and their texts.
-// 1 "None of your progress will\nbe saved.  Continue?"
-// 2 "Failed to create save file.\nConitinue without saving\nany of your progress?"
-// 3 "Save file is corrupt!\nWould you like to reset it\nand continue?"
-// 4 "Could not load your save file.\nDelete it and continue?"
-constexpr int kQuestionNoStorage = 1;
-constexpr int kQuestionCreateFailed = 2;
-constexpr int kQuestionCorrupt = 3;
-constexpr int kQuestionLoadFailed = 4;
+// The notice and question numbers are the save's (game/save/SaveGameUi.h).
+#include "game/save/SaveGameUi.h"
 
 namespace ErrorPopup {
 

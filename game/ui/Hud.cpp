@@ -12,9 +12,7 @@ struct HudState {
 HudState g_hud;
 Hud::RewardPopupObserver g_rewardPopupObserver = nullptr;
 
-Hud::Shown* PlayerShown(int player) {
-    return player >= 0 && player < kPlayers ? &g_hud.players[player] : nullptr;
-}
+Hud::Shown* PlayerShown(int player) { return player >= 0 && player < kPlayers ? &g_hud.players[player] : nullptr; }
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "game/zavuzi/PlayerCharacters.h"
 
-#include "game/save/SaveGame.h"
 #include "game/zavuzi/CharacterList.h"
 
 namespace {
@@ -10,6 +9,7 @@ struct PlayerChoice {
     uint32_t costume = 0;
 };
 PlayerChoice g_players[kPlayerCount];
+CharacterStoreHook g_storeHook = nullptr;
 
 bool ValidPlayer(int player) { return player >= 0 && player < kPlayerCount; }
 
@@ -23,8 +23,10 @@ void SetPlayerCharacter(int player, uint32_t character, uint32_t costume, bool d
     if (choice.character == character && choice.costume == costume) return;
     choice.character = character;
     choice.costume = costume;
-    if (player == 0 && !doNotStore) SaveGame::SetSelectedCharacter(character, costume);
+    if (player == 0 && !doNotStore && g_storeHook != nullptr) g_storeHook(character, costume);
 }
 
 uint32_t GetPlayerCharacter(int player) { return ValidPlayer(player) ? g_players[player].character : 0; }
 uint32_t GetPlayerCostume(int player) { return ValidPlayer(player) ? g_players[player].costume : 0; }
+
+void SetCharacterStoreHook(CharacterStoreHook hook) { g_storeHook = hook; }

@@ -7,9 +7,8 @@ namespace {
 constexpr int kPlayerModeCount = 4;
 
 const ModeRecord kModeRecords[kModeLevelCount] = {
-    {0, &Tuning::XScoreMultiplierNether}, {1, &Tuning::XScoreMultiplierHyper},
-    {2, &Tuning::XScoreMultiplierMega},   {3, &Tuning::XScoreMultiplierSuper},
-    {4, &Tuning::XScoreMultiplierUltra},  {5, &Tuning::XScoreMultiplierExtra},
+    {0, &Tuning::XScoreMultiplierNether}, {1, &Tuning::XScoreMultiplierHyper}, {2, &Tuning::XScoreMultiplierMega},
+    {3, &Tuning::XScoreMultiplierSuper},  {4, &Tuning::XScoreMultiplierUltra}, {5, &Tuning::XScoreMultiplierExtra},
 };
 
 PlayerMode g_modes[kPlayerModeCount] = {

@@ -88,9 +88,7 @@ protected:
         RunStats::Update(seconds);
         RecordLevelCompletion(0, world, level);
     }
-    static SaveLevelResult& Result(int w, int l, int d) {
-        return SaveGame::GetData()->worlds[w].levels[l].results[d];
-    }
+    static SaveLevelResult& Result(int w, int l, int d) { return SaveGame::GetData()->worlds[w].levels[l].results[d]; }
     static bool Granted(int reward) { return std::count(Popups().begin(), Popups().end(), reward) == 1; }
     static bool Achieved(int number) {
         return std::find(Achievements().begin(), Achievements().end(), number) != Achievements().end();
@@ -329,12 +327,11 @@ TEST_F(LevelResults, SurveyAchievementsOverTheMainWorlds) {
         run.SetCheckpointReached(true);
         Finish(4, 9, 50.0f);
         // On difficulty 1 the level still lacks its difficulty-2 results.
-        const std::vector<int> expected = difficulty == 2 ? std::vector<int>{15, 18, 19, 23, 24, 25, 14}
-                                                          : std::vector<int>{18, 23, 24, 25, 14};
+        const std::vector<int> expected =
+            difficulty == 2 ? std::vector<int>{15, 18, 19, 23, 24, 25, 14} : std::vector<int>{18, 23, 24, 25, 14};
         std::vector<int> granted = Achievements();
         // The reward achievements of the popups' count come first.
-        granted.erase(std::remove_if(granted.begin(), granted.end(), [](int n) { return n <= 8; }),
-                      granted.end());
+        granted.erase(std::remove_if(granted.begin(), granted.end(), [](int n) { return n <= 8; }), granted.end());
         EXPECT_EQ(granted, expected) << difficulty;
     }
     // Of the Perfect and Perfect+ counts only the highest reached is granted.
@@ -374,8 +371,7 @@ TEST_F(LevelResults, ScoresArePostedToTheirBoards) {
     PostLevelResults(2, 7);
     EXPECT_TRUE(IsLeaderboardQueryPending());
     // Level 8 + 20 x 2 + 7, total, gold, Perfects, world 3 + 2.
-    EXPECT_EQ(ServedPosts(),
-              (std::vector<std::pair<int, uint64_t>>{{0, 5340}, {1, 4}, {2, 1}, {5, 5300}, {55, 5000}}));
+    EXPECT_EQ(ServedPosts(), (std::vector<std::pair<int, uint64_t>>{{0, 5340}, {1, 4}, {2, 1}, {5, 5300}, {55, 5000}}));
     EXPECT_FALSE(IsLeaderboardQueryPending()) << "the level's post was served";
 
     // No gold and no Perfect: only the level, total and world boards.

@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "game/app/InstallSaveGameUi.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/save/RunRecord.h"
+#include "game/save/SaveGameUi.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
 #include "game/zavuzi/PlayerMode.h"
@@ -22,6 +24,7 @@ protected:
     void SetUp() override {
         CreateRunRecords();
         CreatePlayerModes();
+        InstallSaveGameUi();
         Hud::ClearShown();
         SetCurrentWorldIndex(1);
         SetCurrentLevelIndex(4);
@@ -31,6 +34,7 @@ protected:
         DestroyRunRecords();
         CreatePlayerModes();
         Hud::ClearShown();
+        SetSaveGameUi(SaveGameUi{});
         SetCurrentWorldIndex(-1);
         SetCurrentLevelIndex(-1);
         for (int p = 0; p < 4; ++p) SetPlayerFinished(p, false);
@@ -193,8 +197,8 @@ TEST_F(RunRecords, PerfectsTargetRingsAndBonuses) {
         r.SetGold(c.gold);
         SetMode(0, c.mode);
         r.SetTargetOffset(c.offset);
-        const std::string name = std::to_string(c.level) + "/" + std::to_string(c.gold) + "/" +
-                                 std::to_string(c.mode) + "/" + std::to_string(c.offset);
+        const std::string name = std::to_string(c.level) + "/" + std::to_string(c.gold) + "/" + std::to_string(c.mode) +
+                                 "/" + std::to_string(c.offset);
         EXPECT_EQ(r.IsPerfect(), c.perfect) << name;
         EXPECT_EQ(r.IsPerfectPlus(), c.perfectPlus) << name;
         EXPECT_EQ(r.GetTargetRing(), c.ring) << name;
@@ -214,8 +218,7 @@ TEST_F(RunRecords, PerfectsTargetRingsAndBonuses) {
     r.AddBonusPoints(kBonusGold, 200);
     r.AddBonusPoints(kBonusKeys, 50);
     r.SetScore(5000000);
-    EXPECT_EQ(r.GetBaseScore(),
-              5000000 - 250 - Tuning::XScoreBonusPerfect - Tuning::XScoreBonusPerfectPlus - 7000);
+    EXPECT_EQ(r.GetBaseScore(), 5000000 - 250 - Tuning::XScoreBonusPerfect - Tuning::XScoreBonusPerfectPlus - 7000);
     r.SetScore(0);
     EXPECT_EQ(r.GetBaseScore(), -250 - Tuning::XScoreBonusPerfect - Tuning::XScoreBonusPerfectPlus - 7000);
 

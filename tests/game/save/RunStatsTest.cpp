@@ -42,9 +42,7 @@ protected:
             if (RunStats::IsTimerRunning(t)) running.push_back(t);
         return running;
     }
-    static bool Granted(int reward) {
-        return std::find(Popups().begin(), Popups().end(), reward) != Popups().end();
-    }
+    static bool Granted(int reward) { return std::find(Popups().begin(), Popups().end(), reward) != Popups().end(); }
     static bool Achieved(int number) {
         return std::find(Achievements().begin(), Achievements().end(), number) != Achievements().end();
     }
@@ -100,8 +98,7 @@ TEST_F(RunStatistics, StatesStartAndFlushTheTimers) {
         EXPECT_EQ(Stats().dances, c.dances) << c.name;
         EXPECT_EQ(Stats().loopsRun, c.loops) << c.name;
         // The running timer's two seconds reach the statistics only when it is flushed.
-        const bool flushed =
-            std::find(c.running.begin(), c.running.end(), kRunTimerRunning) == c.running.end();
+        const bool flushed = std::find(c.running.begin(), c.running.end(), kRunTimerRunning) == c.running.end();
         EXPECT_EQ(Stats().runSeconds, flushed ? 2.0f : 0.0f) << c.name;
         EXPECT_FLOAT_EQ(Stats().distanceRun, flushed ? 21.333334f : 0.0f) << c.name;
     }
@@ -240,19 +237,11 @@ TEST_F(RunStatistics, BeatCounters) {
         {RunStats::CountObstacleJumpedOver,
          &GameStatistics::obstaclesJumpedOver,
          {{50, 20}, {100, 23}, {500, 26}, {1000, 29}}},
-        {RunStats::CountObstacleSlidUnder,
-         &GameStatistics::obstaclesSlidUnder,
-         {{50, 21}, {100, 24}, {500, 27}}},
+        {RunStats::CountObstacleSlidUnder, &GameStatistics::obstaclesSlidUnder, {{50, 21}, {100, 24}, {500, 27}}},
         {RunStats::CountBeatBlocked, &GameStatistics::beatsBlocked, {{50, 22}, {100, 25}, {500, 28}}},
-        {RunStats::CountObstacleKicked,
-         &GameStatistics::obstaclesKicked,
-         {{50, 30}, {100, 33}, {200, 36}, {500, 39}}},
-        {RunStats::CountObstacleSlideKicked,
-         &GameStatistics::obstaclesSlideKicked,
-         {{50, 32}, {100, 35}, {200, 38}}},
-        {RunStats::CountTrampolineJumpedOn,
-         &GameStatistics::trampolinesJumpedOn,
-         {{50, 31}, {100, 34}, {200, 37}}},
+        {RunStats::CountObstacleKicked, &GameStatistics::obstaclesKicked, {{50, 30}, {100, 33}, {200, 36}, {500, 39}}},
+        {RunStats::CountObstacleSlideKicked, &GameStatistics::obstaclesSlideKicked, {{50, 32}, {100, 35}, {200, 38}}},
+        {RunStats::CountTrampolineJumpedOn, &GameStatistics::trampolinesJumpedOn, {{50, 31}, {100, 34}, {200, 37}}},
     };
     // Counted whether the level runs or not.
     RunStats::FlushLevel();

@@ -86,8 +86,7 @@ TEST_F(SaveCrash, EveryKillLeavesTheLastFinishedSaveOrALaterOne) {
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status))
-            << "kill " << kill << ": the writer stopped by itself, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "kill " << kill << ": the writer stopped by itself, status " << status;
 
         ErrorPopup::Clear();
         CapturedLog::Lines().clear();
@@ -100,16 +99,17 @@ TEST_F(SaveCrash, EveryKillLeavesTheLastFinishedSaveOrALaterOne) {
         EXPECT_TRUE(ImageIsStamped(loaded)) << "kill " << kill;
         lastLoaded = loaded;
 
-        // A killed write leaves its temporary file, never a second save.
+        // A killed write leaves its temporary file, never a second save; the
+        // next writer clears it, so they never pile up.
+        int temporaries = 0;
         for (const std::string& name : NamesInDirectory(m_dir.Path())) {
             if (name == "zintaro.sav" || name == "scores.dat") continue;
             EXPECT_EQ(name.rfind("zintaro.sav.", 0), 0u) << name;
             EXPECT_NE(name.substr(name.size() - 4), ".sav") << name;
-            if (name != "zintaro.sav.bad") {
-                ++killedMidWrite;
-                unlink(m_dir.Join(name).c_str());
-            }
+            if (name != "zintaro.sav.bad") ++temporaries;
         }
+        EXPECT_LE(temporaries, 1) << "kill " << kill << ": stale temporary files piled up";
+        killedMidWrite += temporaries;
         EXPECT_FALSE(PathExists(AsideFile())) << "kill " << kill << ": the save was refused once";
     }
     RecordProperty("KilledMidWrite", killedMidWrite);

@@ -26,9 +26,7 @@ namespace {
 
 using SaveReading = SaveStorageFixture;
 
-std::string ValidImage() {
-    return SaveImageBuilder(Tuning::SoundMusicVolume, Tuning::SoundSfxVolume).Build();
-}
+std::string ValidImage() { return SaveImageBuilder(Tuning::SoundMusicVolume, Tuning::SoundSfxVolume).Build(); }
 
 // The bytes with the checksum at offset 4 made right for them.
 std::string WithChecksum(std::string bytes) {
@@ -88,8 +86,7 @@ void FillLegacy(LegacySaveImageBuilder& b) {
             for (int d = 0; d < 4; ++d) {
                 const size_t at = b.LevelResultOffset(w, l, d);
                 const uint32_t id = ResultId(w, l, d);
-                for (int i = 0; i < 6; ++i)
-                    b.PatchU8(at + static_cast<size_t>(i), static_cast<uint8_t>(1 + i + d));
+                for (int i = 0; i < 6; ++i) b.PatchU8(at + static_cast<size_t>(i), static_cast<uint8_t>(1 + i + d));
                 b.PatchU8(at + 6, 0xAA);
                 for (int i = 0; i < 4; ++i)
                     b.PatchU32(at + 8 + 4 * static_cast<size_t>(i), id + static_cast<uint32_t>(i));
@@ -113,10 +110,8 @@ void FillLegacy(LegacySaveImageBuilder& b) {
         b.PatchF32(at + 12, static_cast<float>(c) * 1.5f);
         b.PatchU32(at + 16, 1000u + static_cast<uint32_t>(c));
     }
-    for (int n = 0; n < b.TreasureCount(); ++n)
-        b.PatchU8(b.TreasuresOffset() + static_cast<size_t>(n), n % 3 == 0);
-    for (int n = 0; n < 32; ++n)
-        b.PatchU8(b.FlagsOffset() + static_cast<size_t>(n), static_cast<uint8_t>(n + 1));
+    for (int n = 0; n < b.TreasureCount(); ++n) b.PatchU8(b.TreasuresOffset() + static_cast<size_t>(n), n % 3 == 0);
+    for (int n = 0; n < 32; ++n) b.PatchU8(b.FlagsOffset() + static_cast<size_t>(n), static_cast<uint8_t>(n + 1));
     for (int n = 0; n < 90; ++n) b.PatchU8(b.RewardsOffset() + static_cast<size_t>(n), n % 2);
     b.PatchU8(b.RewardsOffset() + 90, 0xAA);
     const size_t s = b.StatisticsOffset();
@@ -125,8 +120,7 @@ void FillLegacy(LegacySaveImageBuilder& b) {
     b.PatchU32(s + 8, 40);
     b.PatchF32(s + 12, 3600.5f);
     b.PatchU64(s + 16, 0x1122334455667788ull);
-    for (size_t offset = 24; offset < 96; offset += 4)
-        b.PatchU32(s + offset, 0x5000u + static_cast<uint32_t>(offset));
+    for (size_t offset = 24; offset < 96; offset += 4) b.PatchU32(s + offset, 0x5000u + static_cast<uint32_t>(offset));
     b.PatchU8(b.DifficultyOffset(), 2);
     b.PatchU8(b.DifficultyOffset() + 1, 0x33);
     b.PatchF32(b.VolumesOffset(), 0.25f);
@@ -165,8 +159,7 @@ SaveGameData ExpectedConversion(const LegacySaveImageBuilder& b, uint32_t versio
                 r.mostFinishes = id + 1;
                 r.lowestScore = id + 2;
                 r.bestScore = id + 3;
-                uint8_t* golds[5] = {&r.lowestGold, &r.bestGold, &r.lowestMode, &r.highestMode,
-                                     &r.goldAvailable};
+                uint8_t* golds[5] = {&r.lowestGold, &r.bestGold, &r.lowestMode, &r.highestMode, &r.goldAvailable};
                 for (int i = 0; i < 5; ++i) *golds[i] = static_cast<uint8_t>(20 + i + l);
                 for (int i = 0; i < 3; ++i) r.goldBits[i] = id << i;
                 r.completionCount = id + 7;
@@ -287,28 +280,25 @@ TEST_F(SaveReading, RefusedDataStayOnDiskWithACopy) {
         {"3 bytes", std::string("\x0b\0\0", 3), nullptr, false, 0},
         {"4 bytes of version 7", U32Bytes(7, 4), nullptr, true, 0},
         {"4 bytes of version 12", U32Bytes(12, 4), nullptr, true, 0},
-        {"6 bytes of version 11", U32Bytes(11, 6), "ReadSaveGameData - size mismatch", true,
-         kQuestionCorrupt},
+        {"6 bytes of version 11", U32Bytes(11, 6), "ReadSaveGameData - size mismatch", true, kQuestionCorrupt},
         {"version 12", WithChecksum(PatchU32(valid, 0, 12)), "ReadSaveGameData - invalid version", true,
          kQuestionCorrupt},
-        {"a byte changed", PatchU8(valid, 30000, 1), "ReadSaveGameData - checksum mismatch", true,
-         kQuestionCorrupt},
-        {"the version changed", PatchU32(valid, 0, 10), "ReadSaveGameData - checksum mismatch", true,
-         kQuestionCorrupt},
+        {"a byte changed", PatchU8(valid, 30000, 1), "ReadSaveGameData - checksum mismatch", true, kQuestionCorrupt},
+        {"the version changed", PatchU32(valid, 0, 10), "ReadSaveGameData - checksum mismatch", true, kQuestionCorrupt},
         {"the last byte changed", PatchU8(valid, 49623, 9), "ReadSaveGameData - checksum mismatch", true,
          kQuestionCorrupt},
-        {"version 11 too short", WithChecksum(Resized(valid, 49620)), "ReadSaveGameData - size mismatch",
-         true, kQuestionCorrupt},
+        {"version 11 too short", WithChecksum(Resized(valid, 49620)), "ReadSaveGameData - size mismatch", true,
+         kQuestionCorrupt},
         {"version 11 too long", WithChecksum(Resized(valid, 49628)),
          "ReadSaveGameData - same version, but size mismatch", true, kQuestionCorrupt},
         {"version 8 too short", WithChecksum(Resized(v8, 34684)), "ReadSaveGameData - size mismatch", true,
          kQuestionCorrupt},
         {"version 9 too short", WithChecksum(Resized(v9, 49620)), "ReadSaveGameData - size mismatch", true,
          kQuestionCorrupt},
-        {"version 8 too long", WithChecksum(Resized(v8, 49628)),
-         "ReadSaveGameData - outdated version that's too big!", true, kQuestionCorrupt},
-        {"version 9 too long", WithChecksum(Resized(v9, 49628)),
-         "ReadSaveGameData - outdated version that's too big!", true, kQuestionCorrupt},
+        {"version 8 too long", WithChecksum(Resized(v8, 49628)), "ReadSaveGameData - outdated version that's too big!",
+         true, kQuestionCorrupt},
+        {"version 9 too long", WithChecksum(Resized(v9, 49628)), "ReadSaveGameData - outdated version that's too big!",
+         true, kQuestionCorrupt},
     };
     for (const Case& c : cases) {
         ErrorPopup::Clear();
@@ -412,8 +402,7 @@ TEST(SaveConverter, StopsWhereTheDataEnd) {
         ResetSaveGameData(image);
         EXPECT_TRUE(ConvertSaveGameData(data, size, image)) << size;
     }
-    for (size_t size :
-         {size_t{0}, size_t{3}, size_t{8}, size_t{9}, size_t{4885}, size_t{34563}, size_t{34679}}) {
+    for (size_t size : {size_t{0}, size_t{3}, size_t{8}, size_t{9}, size_t{4885}, size_t{34563}, size_t{34679}}) {
         SaveGameData image;
         ResetSaveGameData(image);
         EXPECT_FALSE(ConvertSaveGameData(data, size, image)) << size;
@@ -469,8 +458,8 @@ TEST_F(SaveReading, IndicesAndSettingsOutOfRangeTakeTheirDefaults) {
         float calibration;
         float brightness;
     };
-    auto current = [](uint32_t version, uint8_t difficulty, uint32_t character, uint32_t costume,
-                      float volume, float brightness) {
+    auto current = [](uint32_t version, uint8_t difficulty, uint32_t character, uint32_t costume, float volume,
+                      float brightness) {
         SaveImageBuilder b(volume, -volume);
         b.PatchU32(0, version);
         b.PatchU8(49596, difficulty);
@@ -487,8 +476,8 @@ TEST_F(SaveReading, IndicesAndSettingsOutOfRangeTakeTheirDefaults) {
     const Case cases[] = {
         {"all out of range", current(11, 9, 20, 3, nan, -inf), 1, 0, 0, Tuning::SoundMusicVolume,
          Tuning::SoundSfxVolume, 1.0f, 0.5f},
-        {"infinite volumes", current(11, 3, 40, 0, inf, inf), 1, 0, 0, Tuning::SoundMusicVolume,
-         Tuning::SoundSfxVolume, 1.0f, 0.5f},
+        {"infinite volumes", current(11, 3, 40, 0, inf, inf), 1, 0, 0, Tuning::SoundMusicVolume, Tuning::SoundSfxVolume,
+         1.0f, 0.5f},
         {"costume beyond the bits", current(10, 2, 4, 32, 0.5f, 0.25f), 2, 4, 0, 0.5f, -0.5f, 0.5f, 0.25f},
         {"in range", current(11, 0, 19, 31, 0.5f, 1.0f), 0, 19, 31, 0.5f, -0.5f, 0.5f, 1.0f},
         {"converted", old.Build(), 1, 0, 0, Tuning::SoundMusicVolume, 0.0f, 0.0f, 0.5f},
@@ -504,8 +493,7 @@ TEST_F(SaveReading, IndicesAndSettingsOutOfRangeTakeTheirDefaults) {
         EXPECT_EQ(image.displayCalibration, c.calibration) << c.name;
         EXPECT_EQ(image.brightness, c.brightness) << c.name;
         // The current difficulty's results are the level's own.
-        EXPECT_EQ(SaveGame::GetLevelResult(0, 0, -1),
-                  &SaveGame::GetData()->worlds[0].levels[0].results[c.difficulty])
+        EXPECT_EQ(SaveGame::GetLevelResult(0, 0, -1), &SaveGame::GetData()->worlds[0].levels[0].results[c.difficulty])
             << c.name;
         EXPECT_TRUE(std::isfinite(GetBrightness())) << c.name;
     }

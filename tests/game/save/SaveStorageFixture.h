@@ -10,11 +10,12 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/os/DataBuffer.h"
+#include "authoring/SaveFileWriter.h"
 #include "engine/platform/LocalUserProfile.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/platform/SaveFile.h"
 #include "engine/platform/SaveSlot.h"
+#include "engine/platform/os/DataBuffer.h"
 #include "game/save/SaveGameStorage.h"
 #include "game/ui/AutosaveIndicator.h"
 #include "game/ui/ErrorPopup.h"
@@ -22,7 +23,6 @@
 #include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/game/save/SaveFixture.h"
 #include "tests/support/CapturedLog.h"
-#include "authoring/SaveFileWriter.h"
 #include "tests/support/TempDir.h"
 
 class SaveStorageFixture : public SaveFixture {

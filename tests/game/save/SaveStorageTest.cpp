@@ -36,16 +36,13 @@ SaveGameData ImageOf(const std::string& bytes) {
 // A whole image the game writes: the right size, its checksum in place.
 ::testing::AssertionResult IsWrittenImage(const std::string& bytes) {
     if (bytes.size() != kSaveGameImageSize) return ::testing::AssertionFailure() << bytes.size() << " bytes";
-    const uint32_t sum =
-        ComputeSaveGameChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    const uint32_t sum = ComputeSaveGameChecksum(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     if (sum != GetU32(bytes, kSaveChecksumOffset)) return ::testing::AssertionFailure() << "checksum";
     if (GetU32(bytes, 0) != kSaveGameVersion) return ::testing::AssertionFailure() << "version";
     return ::testing::AssertionSuccess();
 }
 
-std::string ValidImage() {
-    return SaveImageBuilder(Tuning::SoundMusicVolume, Tuning::SoundSfxVolume).Build();
-}
+std::string ValidImage() { return SaveImageBuilder(Tuning::SoundMusicVolume, Tuning::SoundSfxVolume).Build(); }
 
 // A directory in the way of a file name makes every replacement of it fail.
 void BlockWithDirectory(const std::string& path) {
@@ -90,8 +87,7 @@ private:
 };
 
 std::string BufferText(const DataBuffer* buffer) {
-    return buffer != nullptr ? std::string(reinterpret_cast<const char*>(buffer->data), buffer->used)
-                             : "(none)";
+    return buffer != nullptr ? std::string(reinterpret_cast<const char*>(buffer->data), buffer->used) : "(none)";
 }
 
 }  // namespace
@@ -264,33 +260,29 @@ TEST_F(SaveStorage, StorageAndSlotEventsAskOrTell) {
     };
     const Case cases[] = {
         {"no storage selected",
-         [](SaveSlot*) { PlatformServices::NotifyListeners(&PlatformServicesListener::OnNoStorageSelected); },
-         false, kQuestionNoStorage, 0, true, false},
+         [](SaveSlot*) { PlatformServices::NotifyListeners(&PlatformServicesListener::OnNoStorageSelected); }, false,
+         kQuestionNoStorage, 0, true, false},
         {"device lost",
-         [](SaveSlot*) { PlatformServices::NotifyListeners(&PlatformServicesListener::OnStorageDeviceLost); },
-         false, 0, kNoticeStorageLost, true, true},
+         [](SaveSlot*) { PlatformServices::NotifyListeners(&PlatformServicesListener::OnStorageDeviceLost); }, false, 0,
+         kNoticeStorageLost, true, true},
         {"load failed, corrupt",
          [](SaveSlot* s) {
-             PlatformServices::NotifyListeners(&PlatformServicesListener::OnSaveSlotLoadFailed, s,
-                                               int32_t{2});
+             PlatformServices::NotifyListeners(&PlatformServicesListener::OnSaveSlotLoadFailed, s, int32_t{2});
          },
          false, kQuestionCorrupt, 0, false, false},
         {"load failed",
          [](SaveSlot* s) {
-             PlatformServices::NotifyListeners(&PlatformServicesListener::OnSaveSlotLoadFailed, s,
-                                               int32_t{1});
+             PlatformServices::NotifyListeners(&PlatformServicesListener::OnSaveSlotLoadFailed, s, int32_t{1});
          },
          false, kQuestionLoadFailed, 0, false, false},
         {"write failed, cannot create",
          [](SaveSlot* s) {
-             PlatformServices::NotifyListeners(&PlatformServicesListener::OnSaveSlotSaveFailed, s,
-                                               int32_t{4});
+             PlatformServices::NotifyListeners(&PlatformServicesListener::OnSaveSlotSaveFailed, s, int32_t{4});
          },
          true, kQuestionCreateFailed, 0, false, false},
         {"write failed",
          [](SaveSlot* s) {
-             PlatformServices::NotifyListeners(&PlatformServicesListener::OnSaveSlotSaveFailed, s,
-                                               int32_t{1});
+             PlatformServices::NotifyListeners(&PlatformServicesListener::OnSaveSlotSaveFailed, s, int32_t{1});
          },
          true, 0, kNoticeSaveFailed, false, false},
     };
@@ -342,8 +334,7 @@ TEST_F(SaveStorage, NoAnswerLosesTheSaveThatCouldNotBeRead) {
         const bool started = Load();
         EXPECT_EQ(started, c.containerReadable) << c.name;
         if (!started) ErrorPopup::ShowQuestion(kQuestionLoadFailed);
-        EXPECT_EQ(ErrorPopup::GetQuestion(), c.containerReadable ? kQuestionCorrupt : kQuestionLoadFailed)
-            << c.name;
+        EXPECT_EQ(ErrorPopup::GetQuestion(), c.containerReadable ? kQuestionCorrupt : kQuestionLoadFailed) << c.name;
 
         ErrorPopup::AnswerQuestion(c.accept);
         if (c.accept) {
@@ -384,8 +375,7 @@ TEST_F(SaveStorage, WithoutItsBackupAConvertedSaveIsNotReplaced) {
     const std::string original = SlotFileBytes(builder.Build());
     WriteSlotFile(original);
     ASSERT_TRUE(Load());
-    EXPECT_EQ(CapturedLog::Count("save: failed to create backup " + Join("zintaro.v09")), 1)
-        << CapturedLog::Text();
+    EXPECT_EQ(CapturedLog::Count("save: failed to create backup " + Join("zintaro.v09")), 1) << CapturedLog::Text();
     // The conversion does not depend on the backup.
     EXPECT_TRUE(SaveGame::IsStorageReady());
     EXPECT_EQ(SaveGame::GetLevelResult(2, 3, 1)->bestScore, 4321u);
