@@ -23,6 +23,7 @@
 #include "game/app/BuildInfo.h"
 #include "game/app/DataDirectory.h"
 #include "game/app/FrameRules.h"
+#include "game/app/InstallSaveGameUi.h"
 
 namespace {
 // Every quit, from the window or a signal, is an ordinary quit with code 0.
@@ -120,6 +121,7 @@ int RunGame(const char* programPath) {
     FindDataDirectory(resources.resourceDir, kPathSize, programPath);
     InitDebugPanels();
     ResourceManager::Init(resources);
+    InstallSaveGameUi();
     // The window manager reads the icon when the window opens.
     SetIconFromData();
 

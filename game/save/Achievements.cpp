@@ -2,15 +2,19 @@
 
 #include "engine/platform/LocalUserProfile.h"
 #include "engine/platform/PlatformServices.h"
+#include "game/save/RunRecord.h"
+#include "game/zavuzi/PlayerInput.h"
 
 namespace {
 AchievementObserver g_achievementObserver = nullptr;
 }
 
 void UnlockAchievement(int number) {
+    const RunRecord* run = GetRunRecord(0);
+    if (run != nullptr && run->AreResultsBlocked()) return;
     if (g_achievementObserver != nullptr) g_achievementObserver(number);
     AchievementDescriptor* achievement = PlatformServices::GetAchievement(number);
-    LocalUserProfile* user = PlatformServices::GetLocalUser();
+    LocalUserProfile* user = GetSlotUserProfile(0);
     if (achievement != nullptr && user != nullptr) user->UnlockAchievement(achievement);
 }
 

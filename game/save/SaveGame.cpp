@@ -57,11 +57,6 @@ SaveCharacterRecord* GetCharacterRecord(int c) {
 
 GameStatistics* GetStatistics() { return &g_save.image.statistics; }
 
-// Nothing reads or writes the save slot yet.
-bool IsLoadPending() { return false; }
-
-bool IsSavePending() { return false; }
-
 bool IsWorldUnlocked(int w) {
     const SaveWorldRecord* world = GetWorldRecord(w);
     return world != nullptr && world->unlocked != 0;

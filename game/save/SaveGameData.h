@@ -75,7 +75,7 @@ struct GameStatistics {
     float distanceRun;   // 10.666667 units per second of running
     float distanceSlid;  // the same factor
     uint32_t playCount;  // 1 at creation, one more at every successful load
-    float totalSeconds;  // kept as read
+    float totalSeconds;  // total play time, summed in double precision while the game runs
     uint64_t scoreSum;   // of all scores at level completion
     int32_t goldCollected;
     uint32_t reserved28;  // kept as read

@@ -1,8 +1,8 @@
 // Characters, costumes, treasures and rewards, and what unlocking them grants.
 
 #include "game/save/Achievements.h"
-#include "game/save/RewardNotice.h"
 #include "game/save/SaveGame.h"
+#include "game/save/SaveGameUi.h"
 #include "game/zavuzi/CharacterList.h"
 
 namespace {
@@ -102,7 +102,7 @@ void UnlockReward(int n) {
     if (n < 0 || n >= kSaveRewardCount || GetData()->rewards[n] != 0) return;
     GetData()->rewards[n] = 1;
     int unlocked = CountRewardsUnlocked();
-    ShowRewardNotice(n);
+    SaveUi::ShowRewardPopup(n);
     for (const CountReward& step : kRewardAchievements) {
         if (unlocked > step.count) {
             UnlockAchievement(step.reward);

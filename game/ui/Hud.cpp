@@ -1,8 +1,64 @@
 #include "game/ui/Hud.h"
 
+namespace {
+
+constexpr int kPlayers = 4;
+
+struct HudState {
+    Hud::Shown players[kPlayers] = {};
+    int retroPrevious = 0;
+    int retroNow = 0;
+};
+HudState g_hud;
+Hud::RewardPopupObserver g_rewardPopupObserver = nullptr;
+
+Hud::Shown* PlayerShown(int player) { return player >= 0 && player < kPlayers ? &g_hud.players[player] : nullptr; }
+
+}  // namespace
+
 namespace Hud {
 
+void SetScore(int player, int32_t score) {
+    if (Shown* shown = PlayerShown(player)) shown->score = score;
+}
+
+void SetGold(int player, int32_t gold) {
+    if (Shown* shown = PlayerShown(player)) shown->gold = gold;
+}
+
+void SetKeys(int player, int32_t keys) {
+    if (Shown* shown = PlayerShown(player)) shown->keys = keys;
+}
+
+void ShowScorePopup(int player, int32_t points) {
+    if (Shown* shown = PlayerShown(player)) {
+        shown->popupPoints = points;
+        ++shown->popupCount;
+    }
+}
+
+void SetRetroWinCounts(int previous, int now) {
+    g_hud.retroPrevious = previous;
+    g_hud.retroNow = now;
+}
+
 // The popup itself comes with the HUD's menus.
-void ShowRewardPopup(int) {}
+void ShowRewardPopup(int reward) {
+    if (g_rewardPopupObserver != nullptr) g_rewardPopupObserver(reward);
+}
+
+Shown GetShown(int player) {
+    const Shown* shown = PlayerShown(player);
+    return shown != nullptr ? *shown : Shown{};
+}
+
+void GetRetroWinCounts(int* previous, int* now) {
+    *previous = g_hud.retroPrevious;
+    *now = g_hud.retroNow;
+}
+
+void ClearShown() { g_hud = HudState(); }
+
+void SetRewardPopupObserver(RewardPopupObserver observer) { g_rewardPopupObserver = observer; }
 
 }  // namespace Hud

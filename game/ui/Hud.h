@@ -1,10 +1,39 @@
 #pragma once
-// The in-level heads-up display.
+// The in-level heads-up display. Until its menus exist it keeps what it was
+// last asked to show, per player (only player 0's counters are shown).
+// Main thread only.
+
+#include <cstdint>
 
 namespace Hud {
 
+// The counters of player 0 to 3; other players are ignored.
+void SetScore(int player, int32_t score);
+void SetGold(int player, int32_t gold);
+void SetKeys(int player, int32_t keys);
+// Shows points floating above the player's head.
+void ShowScorePopup(int player, int32_t points);
+// The counts the retro results display shows, before and after this run.
+void SetRetroWinCounts(int previous, int now);
 // Shows the popup of reward 0 to 89 with its text, unless a reward popup is
-// already showing. The save game reaches it through its reward notice hook.
+// already showing.
 void ShowRewardPopup(int reward);
+
+// What was last shown; 0 before anything.
+struct Shown {
+    int32_t score;
+    int32_t gold;
+    int32_t keys;
+    int32_t popupPoints;  // the last score popup
+    int popupCount;       // score popups shown so far
+};
+Shown GetShown(int player);
+void GetRetroWinCounts(int* previous, int* now);
+// Forgets everything shown.
+void ClearShown();
+
+// For tests: told of every reward ShowRewardPopup is asked to show; null for none.
+using RewardPopupObserver = void (*)(int reward);
+void SetRewardPopupObserver(RewardPopupObserver observer);
 
 }  // namespace Hud

@@ -5,6 +5,7 @@
 #include "engine/core/Path.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
+#include "game/zavuzi/PlayerCharacters.h"
 #include "game/zavuzi/PlayersManager.h"
 
 namespace {
@@ -110,7 +111,7 @@ void MergeExtraCharacterList(ResourcePackage* package) {
     uint32_t character = 0;
     uint32_t costume = 0;
     g_savedCharacterSource(&character, &costume);
-    SetPlayerCharacter(0, static_cast<int>(character), static_cast<int>(costume), false);
+    SetPlayerCharacter(0, character, costume, false);
 }
 
 void UnloadCharacterList() {

@@ -1,6 +1,7 @@
 #pragma once
-// A fresh save image for each test, a character list of 14 characters, and
-// a record of the reward popups and achievements the save game asks for.
+// A fresh save image for each test, a character list of 14 characters, the
+// game's screens installed for the save, and a record of the reward popups
+// and achievements the save game asks for.
 
 #include <gtest/gtest.h>
 
@@ -8,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "game/app/InstallSaveGameUi.h"
 #include "game/save/Achievements.h"
-#include "game/save/RewardNotice.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameImage.h"
+#include "game/save/SaveGameUi.h"
 #include "game/zavuzi/CharacterList.h"
 
 class SaveFixture : public testing::Test {
@@ -22,11 +24,15 @@ protected:
         CreateCharacterList(costumes, 14);
         Popups().clear();
         Achievements().clear();
-        SetRewardNoticeHook([](int reward) { Popups().push_back(reward); });
+        // The game's screens, with the reward popups recorded instead.
+        InstallSaveGameUi();
+        SaveGameUi ui = GetSaveGameUi();
+        ui.showRewardPopup = [](int reward) { Popups().push_back(reward); };
+        SetSaveGameUi(ui);
         SetAchievementObserver([](int number) { Achievements().push_back(number); });
     }
     void TearDown() override {
-        SetRewardNoticeHook(nullptr);
+        SetSaveGameUi(SaveGameUi{});
         SetAchievementObserver(nullptr);
         DestroyCharacterList();
         ResetSaveGameData(*SaveGame::GetData());

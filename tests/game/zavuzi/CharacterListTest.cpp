@@ -20,6 +20,7 @@
 #include "engine/resource/ScopedResourceId.h"
 #include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/CharacterListFormat.h"
+#include "game/zavuzi/PlayerCharacters.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "tests/support/BytePatch.h"
 #include "tests/support/FatalChild.h"
@@ -362,8 +363,8 @@ TEST_F(CharacterListTest, TheBaseListThenEachMountedPackageInOrderWithTheSavedCh
     EXPECT_EQ(Describe(list, 12), "Twelve@dlc2:0,3");
     EXPECT_EQ(g_costumesOfSaved, std::vector<int>({0, 2}))
         << "asked after each package with a directory, once its list is in";
-    EXPECT_EQ(GetPlayerCharacter(0), 12) << "a character only the second package has";
-    EXPECT_EQ(GetPlayerCostume(0), 1);
+    EXPECT_EQ(GetPlayerCharacter(0), 12u) << "a character only the second package has";
+    EXPECT_EQ(GetPlayerCostume(0), 1u);
 
     // The lists are let go once merged.
     ResourceDatabase& database = ResourceManager::GetDatabase();

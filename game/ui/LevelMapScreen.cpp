@@ -1,0 +1,34 @@
+#include "game/ui/LevelMapScreen.h"
+
+namespace {
+
+constexpr int kBossLevel = 19;
+
+struct LevelMapState {
+    LevelMapScreen::Note perfect = {-1, -1, -1};
+    LevelMapScreen::Note perfectPlus = {-1, -1, -1};
+    bool retroBeaten = false;
+    bool selectionReset = true;
+};
+LevelMapState g_levelMap;
+
+}  // namespace
+
+namespace LevelMapScreen {
+
+void NotePerfect(int world, int level, int difficulty) {
+    if (level != kBossLevel) g_levelMap.perfect = {world, level, difficulty};
+}
+
+void NotePerfectPlus(int world, int level, int difficulty) {
+    if (level != kBossLevel) g_levelMap.perfectPlus = {world, level, difficulty};
+}
+
+void NoteRetroBeaten() { g_levelMap.retroBeaten = true; }
+void ResetSelection() { g_levelMap = LevelMapState(); }
+Note GetPerfectNote() { return g_levelMap.perfect; }
+Note GetPerfectPlusNote() { return g_levelMap.perfectPlus; }
+bool IsRetroBeatenNoted() { return g_levelMap.retroBeaten; }
+bool IsSelectionReset() { return g_levelMap.selectionReset; }
+
+}  // namespace LevelMapScreen
