@@ -41,6 +41,10 @@ SoundCue* SoundManager::PlaySound(int eventIndex, float volume) {
     // A prepared cue that no longer counts as playing (a held one whose
     // event has no length) is taken too, and it plays what it holds.
     cue.PlayEvent(eventIndex);
+    // A cue counts as playing by what its last poll read, and the pool polls
+    // only the cues that play: unpolled, a cue just played would look free,
+    // and the next search would take it again and lose this sound.
+    cue.GetEvent().Poll();
     return &cue;
 }
 

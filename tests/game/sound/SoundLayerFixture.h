@@ -14,10 +14,8 @@
 #include "engine/audio/AudioLayer.h"
 #include "game/sound/SoundSystem.h"
 #include "game/tuning/TuningValues.h"
+#include "tests/game/sound/SoundInspect.h"
 #include "tests/support/CapturedLog.h"
-
-// The fixed step the game runs its sound on.
-constexpr float kSoundStep = 1.0f / 60.0f;
 
 class SoundLayerTest : public testing::Test {
 protected:
@@ -55,35 +53,11 @@ protected:
         state.project = AudioProjectHandle();
     }
 
-    // The layer's view of the instance a handle names; false when none.
-    static bool FindInstance(AudioEventHandle handle, AudioInstanceView* out) {
-        for (const AudioInstanceView& view : AudioTestInstances())
-            if (view.handle == handle) {
-                *out = view;
-                return true;
-            }
-        return false;
-    }
-    static AudioInstanceView Instance(AudioEventHandle handle) {
-        AudioInstanceView view = {};
-        EXPECT_TRUE(FindInstance(handle, &view)) << "no bound instance for the handle";
-        return view;
-    }
-    // The calls journalled since the journal went on, without memory reads.
-    static std::vector<AudioCall> Calls() {
-        std::vector<AudioCall> calls;
-        for (const AudioJournalEntry& entry : AudioTestJournal())
-            if (entry.call != AudioCall::kMemoryUse) calls.push_back(entry.call);
-        return calls;
-    }
-    static std::string CallNames(const std::vector<AudioCall>& calls) {
-        std::string names;
-        for (AudioCall call : calls) names += std::string(GetAudioCallName(call)) + " ";
-        return names;
-    }
-    static std::string ErrorLine(int code) {
-        return "FMOD error " + std::to_string(code) + ": " + GetAudioResultText(code);
-    }
+    static bool FindInstance(AudioEventHandle handle, AudioInstanceView* out) { return FindSoundInstance(handle, out); }
+    static AudioInstanceView Instance(AudioEventHandle handle) { return SoundInstance(handle); }
+    static std::vector<AudioCall> Calls() { return SoundCalls(); }
+    static std::string CallNames(const std::vector<AudioCall>& calls) { return SoundCallNames(calls); }
+    static std::string ErrorLine(int code) { return SoundErrorLine(code); }
 
     bool m_savedDisable = false;
 };
