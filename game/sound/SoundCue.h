@@ -3,9 +3,9 @@
 // and eased volume and pitch that it hands to the layer at every update. Its
 // loudness is always ("Sound - Disable" ? 0 : 1) x the sound manager's mute
 // factor x master volume x the volume of the event's category x the cue's
-// own volume, so a change of a global volume reaches every cue at its next
-// update. The sound manager keeps a pool of them; other owners call Update
-// once per frame themselves. Main thread only.
+// own volume (the manager's three count 1 while there is no manager), so a
+// change of a global volume reaches every cue at its next update. The sound manager keeps a pool of them; other owners
+// call Update once per frame themselves. Main thread only.
 //
 // A cue whose event failed to bind keeps the state its operation set,
 // makes no sound and is driven no further.

@@ -25,7 +25,7 @@ SoundManager::SoundManager()
 
 SoundManager::~SoundManager() {
     // The game clock outlives the manager: it must not keep our callbacks.
-    StopLevelMusic();
+    RemoveBeatCallbacks();
 }
 
 void SoundManager::Create() {
@@ -114,7 +114,9 @@ void SoundManager::StartLevelMusic() {
     clock->AddQuarterBeatListener(&m_quarterBeatCallback);
 }
 
-void SoundManager::StopLevelMusic() {
+void SoundManager::StopLevelMusic() { RemoveBeatCallbacks(); }
+
+void SoundManager::RemoveBeatCallbacks() {
     BeatClock* clock = GetGameBeatClock();
     if (clock == nullptr) return;
     clock->RemoveBeatListener(&m_beatCallback);

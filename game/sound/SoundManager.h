@@ -42,8 +42,8 @@ public:
     // plays what it holds, not eventIndex.
     SoundCue* PlaySound(int eventIndex, float volume);
     // Plays at once when the last tick of that kind is recent (at most 5, 3
-    // or 1 updates ago), else holds the cue, bound and paused, until the next
-    // one. Null for a negative index.
+    // or 1 updates ago) or there is no game beat clock, else holds the cue,
+    // bound and paused, until the next one. Null for a negative index.
     SoundCue* PlayOnBeat(int eventIndex, float volume);
     SoundCue* PlayOnHalfBeat(int eventIndex, float volume);
     SoundCue* PlayOnQuarterBeat(int eventIndex, float volume);
@@ -111,6 +111,8 @@ private:
     void FlushHolds(int32_t (&holds)[kSoundHoldSlots]);
     void ClearHolds();
     void StartDelayed();
+    // Takes the hold flushes off the game beat clock, when it exists.
+    void RemoveBeatCallbacks();
 
     SoundCue m_pool[kSoundPoolSize];
     int m_poolCursor = 0;
