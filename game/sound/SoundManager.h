@@ -1,0 +1,139 @@
+#pragma once
+// The game's one sound object. It plays sounds by project event index
+// (SoundIdToEvent gives one for a sound id) from a fixed pool of 64 cues: at
+// once, after a delay, or held to the next beat, half beat or quarter beat
+// of the game beat clock. It owns the volumes every cue's loudness passes
+// through, pauses, resumes and stops everything, steps the audio layer once
+// per update, and holds the level's music. Main thread only.
+//
+// A play operation returns the pool cue that will sound, or null when none
+// was taken (no free cue, a full hold list): then nothing sounds and nothing
+// is logged. The cue stays the pool's; a caller that keeps it may change its
+// volume, fade or stop it, knowing that the pool reuses it once it no longer
+// plays.
+
+#include <cstdint>
+
+#include "engine/core/DynArray.h"
+#include "game/sound/MusicPlayer.h"
+#include "game/sound/SoundBeatCallback.h"
+#include "game/sound/SoundCue.h"
+#include "game/sound/SoundRamp.h"
+
+constexpr int kSoundPoolSize = 64;
+constexpr int kSoundHoldSlots = 32;
+
+class SoundManager {
+public:
+    // Makes the one manager (volumes from "Sound - Music Volume", "Sound -
+    // Master Volume", "Sound - SFX Volume"), then starts the sound system
+    // (fatal as StartSoundSystem) and the music player. Nothing when it exists.
+    static void Create();
+    // Ends the music player, stops everything, deletes the manager, then
+    // shuts the sound system down. Nothing when there is no manager.
+    static void Destroy();
+    // Null outside Create ... Destroy.
+    static SoundManager* Instance();
+    // Empties the hold lists, stops every playing pool cue, then the music.
+    // Delayed starts stay and still play when due. Nothing without a manager.
+    static void StopAll();
+
+    // Plays at once at the volume (0 to 1). A free cue that is prepared
+    // plays what it holds, not eventIndex.
+    SoundCue* PlaySound(int eventIndex, float volume);
+    // Plays at once when the last tick of that kind is recent (at most 5, 3
+    // or 1 updates ago) or there is no game beat clock, else holds the cue,
+    // bound and paused, until the next one. Null for a negative index.
+    SoundCue* PlayOnBeat(int eventIndex, float volume);
+    SoundCue* PlayOnHalfBeat(int eventIndex, float volume);
+    SoundCue* PlayOnQuarterBeat(int eventIndex, float volume);
+    // Prepares a cue and plays it at update max(1, trunc(60.1 x seconds))
+    // after this call; may allocate one list entry.
+    SoundCue* PlayDelayed(float seconds, int eventIndex, float volume);
+    // Fades every playing pool cue (of that event index: a negative one
+    // fades nothing) out over frames / 60 seconds; stops them at once for 0
+    // frames or fewer.
+    void FadeOutEvent(int eventIndex, int frames);
+    void FadeOutSounds(int frames);
+    // Pauses every pool cue, then the music; resumes the music, then every
+    // pool cue (held and delayed ones too, which then sound before their time).
+    void PauseAll();
+    void ResumeAll();
+
+    // Once per fixed step with the step time: delayed starts, the music, the
+    // playing pool cues, the audio layer's step, the category volumes' eases;
+    // the master volume is taken again from "Sound - Master Volume".
+    void Update(float dt);
+    // When a level ends; nothing to do.
+    void OnChallengeEnd() {}
+    // The debug overlay's line.
+    const char* GetDebugText() const { return "DBEUG!!"; }
+
+    // The level's music: from its start to its end the hold flushes listen
+    // to the game beat clock (when it exists); outside, held sounds wait.
+    void StartLevelMusic();
+    void StopLevelMusic();
+    // The loops fade out over 5/60 s; pause and resume the loops.
+    void StopMusic();
+    void PauseMusic();
+    void ResumeMusic();
+
+    // Plays every held cue of that list in slot order and empties it; the
+    // game beat clock calls them on its ticks.
+    void FlushBeatHolds(uint32_t count);
+    void FlushHalfBeatHolds(uint32_t count);
+    void FlushQuarterBeatHolds(uint32_t count);
+
+    // The category volumes, which the options write (at once, or eased over a beat).
+    SoundRamp& GetMusicVolume() { return m_musicVolume; }
+    SoundRamp& GetSfxVolume() { return m_effectsVolume; }
+    float GetMasterVolume() const { return m_masterVolume.current; }
+    float GetMuteFactor() const { return m_muteFactor; }
+    // Music for category 2, effects for 1, category 0's for 0, else 1.
+    float GetCategoryVolume(int category) const;
+
+private:
+    struct DelayedStart {
+        int32_t framesLeft;
+        int32_t poolIndex;
+    };
+
+    SoundManager();
+    ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
+    // From the cursor, the first of at most 64 slots whose cue does not play;
+    // the cursor stays on it and moves past playing ones. -1 when all play.
+    int FindFreeCue();
+    SoundCue* PlayOnTick(int eventIndex, float volume, uint32_t updatesSinceTick, uint32_t window,
+                         int32_t (&holds)[kSoundHoldSlots]);
+    void FlushHolds(int32_t (&holds)[kSoundHoldSlots]);
+    void ClearHolds();
+    void StartDelayed();
+    // Takes the hold flushes off the game beat clock, when it exists.
+    void RemoveBeatCallbacks();
+
+    SoundCue m_pool[kSoundPoolSize];
+    int m_poolCursor = 0;
+    // Nothing starts the spare loop yet; both are paused, resumed and
+    // stopped with the music.
+    SoundCue m_spareLoop = SoundCue::InitMusic();
+    SoundCue m_beatLoop = SoundCue::InitMusic();
+    DynArray<DelayedStart> m_delayed;  // in order of request
+    int32_t m_beatHolds[kSoundHoldSlots];
+    int32_t m_halfBeatHolds[kSoundHoldSlots];
+    int32_t m_quarterBeatHolds[kSoundHoldSlots];
+    SoundBeatCallback<SoundManager> m_beatCallback{this, &SoundManager::FlushBeatHolds};
+    SoundBeatCallback<SoundManager> m_halfBeatCallback{this, &SoundManager::FlushHalfBeatHolds};
+    SoundBeatCallback<SoundManager> m_quarterBeatCallback{this, &SoundManager::FlushQuarterBeatHolds};
+    SoundRamp m_musicVolume;
+    SoundRamp m_masterVolume;
+    SoundRamp m_effectsVolume;
+    SoundRamp m_categoryZeroVolume;  // nothing sets it
+    float m_muteFactor = 1.0f;       // nothing changes it
+    MusicPlayer m_musicPlayer;
+};
+
+// The same as SoundManager::Instance.
+SoundManager* GetSoundManager();

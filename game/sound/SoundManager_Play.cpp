@@ -1,0 +1,127 @@
+#include <cmath>
+#include <cstdint>
+
+#include "game/sound/SoundManager.h"
+#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/GameBeatClock.h"
+
+namespace {
+
+// A sound asked for this many updates after its tick, or fewer, is late
+// enough to play at once rather than wait for the next one.
+constexpr uint32_t kBeatWindow = 5;
+constexpr uint32_t kHalfBeatWindow = 3;
+constexpr uint32_t kQuarterBeatWindow = 1;
+// Delays count updates at 60.1 per second, not 60.
+constexpr float kDelayedUpdatesPerSecond = 60.1f;
+
+// Updates to count down, cut toward zero. Any count below 1 plays at the
+// first update, so a negative delay (or no number) counts as 0.
+int32_t DelayedUpdates(float seconds) {
+    float updates = std::trunc(kDelayedUpdatesPerSecond * seconds);
+    if (!(updates > 0.0f)) return 0;
+    return updates < 2147483520.0f ? static_cast<int32_t>(updates) : INT32_MAX;
+}
+
+}  // namespace
+
+int SoundManager::FindFreeCue() {
+    for (int examined = 0; examined < kSoundPoolSize; ++examined) {
+        if (!m_pool[m_poolCursor].IsPlaying()) return m_poolCursor;
+        m_poolCursor = (m_poolCursor + 1) % kSoundPoolSize;
+    }
+    return -1;
+}
+
+SoundCue* SoundManager::PlaySound(int eventIndex, float volume) {
+    int index = FindFreeCue();
+    if (index < 0) return nullptr;
+    SoundCue& cue = m_pool[index];
+    cue.SetVolume(volume, 0.0f);
+    // A prepared cue that no longer counts as playing (a held one whose
+    // event has no length) is taken too, and it plays what it holds.
+    cue.PlayEvent(eventIndex);
+    // A cue counts as playing by what its last poll read, and the pool polls
+    // only the cues that play: unpolled, a cue just played would look free,
+    // and the next search would take it again and lose this sound.
+    cue.GetEvent().Poll();
+    return &cue;
+}
+
+SoundCue* SoundManager::PlayOnBeat(int eventIndex, float volume) {
+    BeatClock* clock = GetGameBeatClock();
+    return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceBeat() : 0, kBeatWindow,
+                      m_beatHolds);
+}
+
+SoundCue* SoundManager::PlayOnHalfBeat(int eventIndex, float volume) {
+    BeatClock* clock = GetGameBeatClock();
+    return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceHalfBeat() : 0, kHalfBeatWindow,
+                      m_halfBeatHolds);
+}
+
+SoundCue* SoundManager::PlayOnQuarterBeat(int eventIndex, float volume) {
+    BeatClock* clock = GetGameBeatClock();
+    return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceQuarterBeat() : 0,
+                      kQuarterBeatWindow, m_quarterBeatHolds);
+}
+
+// Without a game clock no tick would ever come, so the sound plays at once.
+SoundCue* SoundManager::PlayOnTick(int eventIndex, float volume, uint32_t updatesSinceTick, uint32_t window,
+                                   int32_t (&holds)[kSoundHoldSlots]) {
+    if (eventIndex < 0) return nullptr;
+    if (updatesSinceTick <= window) return PlaySound(eventIndex, volume);
+    for (int32_t& slot : holds) {
+        if (slot >= 0) continue;
+        int index = FindFreeCue();
+        if (index < 0) return nullptr;
+        SoundCue& cue = m_pool[index];
+        cue.Prepare(eventIndex);
+        cue.SetVolume(volume, 0.0f);
+        slot = index;
+        return &cue;
+    }
+    return nullptr;
+}
+
+void SoundManager::FlushHolds(int32_t (&holds)[kSoundHoldSlots]) {
+    for (int32_t& slot : holds) {
+        if (slot < 0) continue;
+        m_pool[slot].Play();
+        slot = -1;
+    }
+}
+
+void SoundManager::FlushBeatHolds(uint32_t) { FlushHolds(m_beatHolds); }
+void SoundManager::FlushHalfBeatHolds(uint32_t) { FlushHolds(m_halfBeatHolds); }
+void SoundManager::FlushQuarterBeatHolds(uint32_t) { FlushHolds(m_quarterBeatHolds); }
+
+void SoundManager::ClearHolds() {
+    for (int i = 0; i < kSoundHoldSlots; ++i) {
+        m_beatHolds[i] = -1;
+        m_halfBeatHolds[i] = -1;
+        m_quarterBeatHolds[i] = -1;
+    }
+}
+
+SoundCue* SoundManager::PlayDelayed(float seconds, int eventIndex, float volume) {
+    int index = FindFreeCue();
+    if (index < 0) return nullptr;
+    SoundCue& cue = m_pool[index];
+    cue.Prepare(eventIndex);
+    cue.SetVolume(volume, 0.0f);
+    m_delayed.Append({DelayedUpdates(seconds), index});
+    return &cue;
+}
+
+void SoundManager::StartDelayed() {
+    for (int i = 0; i < m_delayed.Num();) {
+        if (--m_delayed[i].framesLeft >= 1) {
+            ++i;
+            continue;
+        }
+        int index = m_delayed[i].poolIndex;
+        m_delayed.RemoveIndex(i);
+        m_pool[index].Play();
+    }
+}
