@@ -15,7 +15,6 @@
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Log.h"
 #include "engine/platform/os/Timer.h"
-#include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/RenderDisplay.h"
 #include "engine/render/gl/SDLRenderDevice.h"
@@ -23,28 +22,17 @@
 #include "game/app/BuildInfo.h"
 #include "game/app/DataDirectory.h"
 #include "game/app/FrameRules.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameInit.h"
+#include "game/tuning/GameOptions.h"
 
 namespace {
-// Every quit, from the window or a signal, is an ordinary quit with code 0.
-class GameApp : public AppEventListener {
-public:
-    void OnQuitRequest() override { RequestQuit(0); }
-};
-
-GameApp g_gameApp;
 constexpr uint32_t kFileBufferSize = 6 * 1024 * 1024;
 constexpr uint32_t kResourceIdCapacity = 6144;
-constexpr uint32_t kFramePoolSize = 0x80000;
 // The window format: 8 bits a channel with the sRGB bit, a 24-bit depth buffer.
 constexpr int kWindowColorFormat = 252;
 constexpr int kWindowDepthFormat = 18;
-// Until the options file exists: its defaults, a 1280x720 window with vsync.
-constexpr int kWantedWindowWidth = 1280;
-constexpr int kWantedWindowHeight = 720;
-constexpr int kSwapInterval = 1;
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-
-char g_shaderDir[kPathSize];
 
 void SetIconFromData() {
     Path iconPath;
@@ -56,26 +44,13 @@ void SetIconFromData() {
 }
 
 SDLRenderDevice* CreateDevice() {
-    WindowSize size =
-        ChooseWindowSize(kWantedWindowWidth, kWantedWindowHeight, GetDisplay().GetWidth(), GetDisplay().GetHeight());
+    const DisplayMode& wanted = GameOptions::GetWindowSize();
+    WindowSize size = ChooseWindowSize(wanted.width, wanted.height, GetDisplay().GetWidth(), GetDisplay().GetHeight());
     DisplayFormat format;
     format.colorFormat = kWindowColorFormat;
     format.depthFormat = kWindowDepthFormat;
-    format.swapInterval = kSwapInterval;
+    format.swapInterval = GameOptions::GetVSync() ? 1 : 0;
     return SDLRenderDevice::CreateWindowed(size.width, size.height, format);
-}
-
-void InitRenderer() {
-    StrFormatOrDie(g_shaderDir, kPathSize, "%s/Shaders", ResourceManager::GetDataDir());
-    RenderSettings settings;
-    settings.shaderDirectory = g_shaderDir;
-    settings.errorShader = "error.qzshader";
-    settings.flatShader = "flat.qzshader";
-    settings.textureShader = "texture.qzshader";
-    settings.nullTexture = "Textures/null.qztex";
-    settings.invalidTexture = "Textures/invalid.qztex";
-    RenderInit(settings);
-    LogMessage("finished initializing renderer");
 }
 
 // Until the game's screens exist a frame is the cleared back buffer.
@@ -104,7 +79,7 @@ void RunMainLoop(SDLRenderDevice& device) {
 
 int RunGame(const char* programPath) {
     PlatformConfig config;
-    config.appListener = &g_gameApp;
+    config.appListener = &GetGameApp();
     config.productName = "Zintaro";
     config.saveFolder = "vortel_games/zintaro";
     config.inputValue = 1.0f;
@@ -119,6 +94,7 @@ int RunGame(const char* programPath) {
     ResourceManager::Init(resources);
     // The window manager reads the icon when the window opens.
     SetIconFromData();
+    GameOptions::Load();
 
     SDLRenderDevice* device = CreateDevice();
     // Nothing can be shown without a window; the reason is in the log.
@@ -129,16 +105,15 @@ int RunGame(const char* programPath) {
     PlatformUpdate();
     device->SetClearColor(kBlack);
 
-    InitRenderer();
+    InitEngineServices();
     RegisterEngineDebugPages();
-    RenderFramePool* framePool = RenderFramePool::Create(kFramePoolSize, 2);
-    SetRenderFramePool(framePool);
+    InitGame(device->GetTargetWidth(), device->GetTargetHeight());
+    StartGame();
 
     RunMainLoop(*device);
 
-    SetRenderFramePool(nullptr);
-    framePool->Destroy();
-    RenderShutdown();
+    ShutdownGame();
+    ShutdownEngineServices();
     ResourceManager::Shutdown();
     ShutdownDebugPanels();
     delete device;

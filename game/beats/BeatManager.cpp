@@ -25,3 +25,7 @@ void DispatchBeatContacts() {
     }
     physics->hits.Empty();
 }
+
+void CreateBeatManagers() {}
+
+void DestroyBeatManagers() {}

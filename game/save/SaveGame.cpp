@@ -58,6 +58,10 @@ SaveCharacterRecord* GetCharacterRecord(int c) {
 GameStatistics* GetStatistics() { return &g_save.image.statistics; }
 
 // Nothing reads or writes the save slot yet.
+void Init() {}
+
+void Shutdown() {}
+
 bool IsLoadPending() { return false; }
 
 bool IsSavePending() { return false; }

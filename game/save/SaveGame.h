@@ -27,6 +27,10 @@ SaveLevelResult* GetLevelResult(int w, int l, int d);
 SaveCharacterRecord* GetCharacterRecord(int c);
 GameStatistics* GetStatistics();
 
+// At game start-up and at the end of shutdown.
+void Init();
+void Shutdown();
+
 // A read of the save slot has finished and its result is not yet delivered.
 bool IsLoadPending();
 // A write of the save slot has finished and its result is not yet delivered.

@@ -6,7 +6,13 @@ namespace ErrorPopup {
 
 bool IsBlockingInput() { return ErrorBox::GetFirst() != nullptr; }
 
+void ShowNotice(int) {}
+
 }  // namespace ErrorPopup
+
+void LoadPopupMenus() {}
+
+void FreePopupMenus() {}
 
 void UpdatePopups(float) {}
 

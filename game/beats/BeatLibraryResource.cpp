@@ -1,0 +1,5 @@
+#include "game/beats/BeatLibraryResource.h"
+
+void RegisterBeatLibraryResourceType() {}
+
+void UnregisterBeatLibraryResourceType() {}

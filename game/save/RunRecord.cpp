@@ -1,0 +1,5 @@
+#include "game/save/RunRecord.h"
+
+void CreateRunRecords() {}
+
+void DestroyRunRecords() {}

@@ -1,0 +1,7 @@
+#include "game/save/RunStats.h"
+
+namespace RunStats {
+
+void Init() {}
+
+}  // namespace RunStats

@@ -1,0 +1,5 @@
+#include "game/zavuzi/PlayerMode.h"
+
+void CreatePlayerModes() {}
+
+void DestroyPlayerModes() {}
