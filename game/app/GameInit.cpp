@@ -59,8 +59,7 @@ constexpr int kLeaderboardCount = 108;
 constexpr int kAchievementCount = 26;
 constexpr int kScoresPerBoard = 10;
 // Screens whose menus are read before the screen stack starts.
-constexpr MenuId kPreloadedScreens[] = {kMenuBoot, kMenuProducts, kMenuSplash, kMenuAutosaveNotification,
-                                        kMenuSplash};
+constexpr MenuId kPreloadedScreens[] = {kMenuBoot, kMenuProducts, kMenuSplash, kMenuAutosaveNotification, kMenuSplash};
 
 char g_shaderDir[kPathSize];
 uint32_t g_leaderboardIds[kLeaderboardCount];

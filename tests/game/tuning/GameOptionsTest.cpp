@@ -56,17 +56,18 @@ TEST_F(GameOptionsTest, ANewFileHoldsTheDefaultLinesInOrder) {
     CapturedLog log;
     GameOptions::Load();
     EXPECT_EQ(CapturedLog::Count("options: creating new config file"), 1) << CapturedLog::Text();
-    EXPECT_EQ(FileText(), "Fullscreen = yes\n"
-                          "Resolution = " +
-                              DesktopResolution() +
-                              "\n"
-                              "WindowSize = 1280x720\n"
-                              "VSync = yes\n"
-                              "EnableVibration = yes\n"
-                              "MusicVolume = 1.000\n"
-                              "SfxVolume = 1.000\n"
-                              "DepthOfField = yes\n"
-                              "Shadows = yes\n");
+    EXPECT_EQ(FileText(),
+              "Fullscreen = yes\n"
+              "Resolution = " +
+                  DesktopResolution() +
+                  "\n"
+                  "WindowSize = 1280x720\n"
+                  "VSync = yes\n"
+                  "EnableVibration = yes\n"
+                  "MusicVolume = 1.000\n"
+                  "SfxVolume = 1.000\n"
+                  "DepthOfField = yes\n"
+                  "Shadows = yes\n");
     EXPECT_FALSE(GameOptions::IsDirty()) << "a written file is clean";
     EXPECT_FALSE(GameOptions::IsWindowed());
     // Written through a temporary file renamed over it: nothing else is left.
