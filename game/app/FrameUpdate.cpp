@@ -94,3 +94,8 @@ int UpdateGameFrame() {
     if (overlay != nullptr && overlay->GetState() != kLoadingHidden) return UpdateLoading(*overlay);
     return UpdateSteps(now);
 }
+
+int64_t MicrosecondsUntilNextStep() {
+    uint64_t due = MenuManager::GetState().stepClock + kFixedStepMicroseconds;
+    return static_cast<int64_t>(due - Now());
+}
