@@ -1,5 +1,6 @@
 #include "engine/platform/Screensaver.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <pthread.h>
@@ -78,3 +79,16 @@ void StopScreensaverThread() {
     pthread_detach(g_screensaverThread);
     g_screensaverRunning = false;
 }
+
+namespace {
+int RunXdgScreensaver(const char* action, unsigned long windowId) {
+    char id[32];
+    std::snprintf(id, sizeof id, "%lu", windowId);
+    const char* argv[] = {"xdg-screensaver", action, id, nullptr};
+    return RunProgram(argv, false);
+}
+}  // namespace
+
+int SuspendScreensaver(unsigned long windowId) { return RunXdgScreensaver("suspend", windowId); }
+
+void ResumeScreensaver(unsigned long windowId) { RunXdgScreensaver("resume", windowId); }

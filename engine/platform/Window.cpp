@@ -25,3 +25,5 @@ void Window::SetSize(int, int) { FatalError("not supported"); }
 void Window::SetPosition(int, int) { FatalError("not supported"); }
 
 Window* GetMainWindow() { return g_mainWindow; }
+
+const char* GetVideoError() { return SDL_GetError(); }

@@ -32,3 +32,6 @@ public:
 
 // The main window or null.
 Window* GetMainWindow();
+
+// Why the last window or video call failed, as SDL says.
+const char* GetVideoError();

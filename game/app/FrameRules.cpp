@@ -14,7 +14,14 @@ WindowSize ChooseWindowSize(int wantedWidth, int wantedHeight, int desktopWidth,
     return size;
 }
 
-uint32_t FrameSleepMicroseconds(uint32_t elapsedMs) {
-    float rest = std::max(0.0f, 2.0f - static_cast<float>(elapsedMs));
-    return static_cast<uint32_t>(std::max(10.0f, rest * 1000.0f));
+uint32_t FrameSleepMicroseconds(int64_t drawMicroseconds) {
+    // Signed and clamped before the subtraction: an unsigned 2 - ms of a long
+    // frame would wrap into a sleep of days.
+    int64_t ms = std::max<int64_t>(0, drawMicroseconds) / 1000;
+    int64_t rest = std::max<int64_t>(0, 2 - std::min<int64_t>(ms, 2));
+    return static_cast<uint32_t>(std::max<int64_t>(10, rest * 1000));
+}
+
+uint32_t IdleSleepMicroseconds(int64_t untilNextStep) {
+    return static_cast<uint32_t>(std::min<int64_t>(16666, std::max<int64_t>(10, untilNextStep)));
 }

@@ -11,6 +11,7 @@
 #include "game/app/MenuScreen.h"
 #include "game/save/LeaderboardTracker.h"
 #include "game/save/SaveGame.h"
+#include "game/save/SaveGameStorage.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MenuMusic.h"
@@ -93,4 +94,9 @@ int UpdateGameFrame() {
     LoadingScreen* overlay = GetLoadingOverlay();
     if (overlay != nullptr && overlay->GetState() != kLoadingHidden) return UpdateLoading(*overlay);
     return UpdateSteps(now);
+}
+
+int64_t MicrosecondsUntilNextStep() {
+    uint64_t due = MenuManager::GetState().stepClock + kFixedStepMicroseconds;
+    return static_cast<int64_t>(due - Now());
 }

@@ -18,3 +18,7 @@ constexpr uint64_t kFixedStepMicroseconds = 16666;
 // a screen change carried out, the overlay not due, or a quit during the
 // steps.
 int UpdateGameFrame();
+
+// Microseconds from now until the next fixed step is due; negative when it
+// is overdue.
+int64_t MicrosecondsUntilNextStep();

@@ -1,9 +1,10 @@
 #include "game/app/PlayHooks.h"
 
-#include "game/app/InputOptionsStandIn.h"
+#include "game/app/GameViewport.h"
 #include "game/app/MenuManager.h"
 #include "game/app/MenuScreen.h"
 #include "game/save/SaveGame.h"
+#include "game/tuning/GameOptions.h"
 #include "game/ui/DebugPlot.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/zavuzi/CharacterList.h"
@@ -21,7 +22,12 @@ public:
     void ShowPopupNotice(int id) override { ErrorPopup::ShowNotice(id); }
     bool IsWindowed() override { return GameOptions::IsWindowed(); }
     bool IsVibrationEnabled() override { return GameOptions::GetVibration(); }
-    bool WindowToGameCoords(Vector4* out, const Vector4& window) override { return ::WindowToGameCoords(out, window); }
+    bool WindowToGameCoords(Vector4* out, const Vector4& window) override {
+        GamePoint game;
+        if (!::WindowToGameCoords(game, GamePoint{window.x, window.y})) return false;
+        *out = Vector4(game.x, game.y, 0.0f, 0.0f);
+        return true;
+    }
     void MarkRumble() override {
         if (DebugPlot* plot = GetDebugPlot()) plot->MarkRumble();
     }

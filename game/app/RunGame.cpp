@@ -5,47 +5,47 @@
 #include "engine/core/Image.h"
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
-#include "engine/platform/Events.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Screensaver.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowIcon.h"
 #include "engine/platform/debug/DebugPanel.h"
 #include "engine/platform/debug/EngineDebugPages.h"
+#include "engine/platform/os/DesktopScreen.h"
 #include "engine/platform/os/Display.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Log.h"
-#include "engine/platform/os/Timer.h"
-#include "engine/render/RenderFramePool.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextureHandle.h"
 #include "engine/render/gl/RenderDisplay.h"
+#include "engine/render/gl/RenderTexture.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/app/BuildInfo.h"
 #include "game/app/DataDirectory.h"
 #include "game/app/FrameRules.h"
+#include "game/app/FrameUpdate.h"
+#include "game/app/GameApp.h"
+#include "game/app/GameInit.h"
 #include "game/app/InstallSaveGameUi.h"
+#include "game/app/MainLoop.h"
+#include "game/app/MenuManager.h"
+#include "game/levels/EnvironmentLibrary.h"
+#include "game/levels/PostEffects.h"
+#include "game/tuning/GameOptions.h"
 
 namespace {
-// Every quit, from the window or a signal, is an ordinary quit with code 0.
-class GameApp : public AppEventListener {
-public:
-    void OnQuitRequest() override { RequestQuit(0); }
-};
-
-GameApp g_gameApp;
 constexpr uint32_t kFileBufferSize = 6 * 1024 * 1024;
 constexpr uint32_t kResourceIdCapacity = 6144;
-constexpr uint32_t kFramePoolSize = 0x80000;
 // The window format: 8 bits a channel with the sRGB bit, a 24-bit depth buffer.
 constexpr int kWindowColorFormat = 252;
 constexpr int kWindowDepthFormat = 18;
-// Until the options file exists: its defaults, a 1280x720 window with vsync.
-constexpr int kWantedWindowWidth = 1280;
-constexpr int kWantedWindowHeight = 720;
-constexpr int kSwapInterval = 1;
+constexpr int kFallbackWidth = 1280;
+constexpr int kFallbackHeight = 720;
 constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 
-char g_shaderDir[kPathSize];
+// The "VSync" option as it was when the window opened.
+bool g_vsync = true;
 
 void SetIconFromData() {
     Path iconPath;
@@ -59,56 +59,103 @@ void SetIconFromData() {
     delete icon;
 }
 
-SDLRenderDevice* CreateDevice() {
-    WindowSize size =
-        ChooseWindowSize(kWantedWindowWidth, kWantedWindowHeight, GetDisplay().GetWidth(), GetDisplay().GetHeight());
+DisplayFormat WindowFormat() {
     DisplayFormat format;
     format.colorFormat = kWindowColorFormat;
     format.depthFormat = kWindowDepthFormat;
-    format.swapInterval = kSwapInterval;
-    return SDLRenderDevice::CreateWindowed(size.width, size.height, format);
+    format.swapInterval = GameOptions::GetVSync() ? 1 : 0;
+    g_vsync = GameOptions::GetVSync();
+    return format;
 }
 
-void InitRenderer() {
-    StrFormatOrDie(g_shaderDir, kPathSize, "%s/Shaders", ResourceManager::GetDataDir());
-    RenderSettings settings;
-    settings.shaderDirectory = g_shaderDir;
-    settings.errorShader = "error.qzshader";
-    settings.flatShader = "flat.qzshader";
-    settings.textureShader = "texture.qzshader";
-    settings.nullTexture = "Textures/null.qztex";
-    settings.invalidTexture = "Textures/invalid.qztex";
-    RenderInit(settings);
-    LogMessage("finished initializing renderer");
-}
-
-// Until the game's screens exist a frame is the cleared back buffer.
-void DrawFrame(SDLRenderDevice& device) {
-    device.SetViewport(0, 0, device.GetTargetWidth(), device.GetTargetHeight());
-    device.Clear(kClearColor | kClearDepth);
-    // Empty unless a debug page is made active.
-    DrawActiveDebugPanel();
-}
-
-void RunMainLoop(SDLRenderDevice& device) {
-    while (!IsQuitRequested()) {
-        PlatformUpdate();
-        ResourceManager::Update();
-        if (IsQuitRequested()) break;
-        uint64_t drawStart = GetTicks();
-        if (!RenderBeginFrame()) continue;
-        DrawFrame(device);
-        device.Flush();
-        RenderEndFrame();
-        uint32_t elapsedMs = static_cast<uint32_t>((GetTicks() - drawStart) / 1000);
-        usleep(FrameSleepMicroseconds(elapsedMs));
+// Fullscreen in the listed mode closest to "Resolution"; null when no mode
+// fits or the display refuses it (logged), or the device fails.
+SDLRenderDevice* OpenFullscreen(bool* tried) {
+    DisplayMode mode;
+    Display& display = GetDisplay();
+    if (!display.FindClosestMode(mode, GameOptions::GetResolution()) || !display.SetMode(mode)) {
+        LogMessage("failed to enter fullscreen display mode %dx%dx%d", mode.width, mode.height, mode.depth);
+        return nullptr;
     }
+    *tried = true;
+    return SDLRenderDevice::CreateFullscreen(WindowFormat());
 }
+
+SDLRenderDevice* OpenWindow() {
+    SDLRenderDevice* device = nullptr;
+    bool fullscreenTried = false;
+    if (!GameOptions::IsWindowed()) device = OpenFullscreen(&fullscreenTried);
+    if (device == nullptr && fullscreenTried) {
+        device = SDLRenderDevice::CreateWindowed(kFallbackWidth, kFallbackHeight, WindowFormat());
+    } else if (device == nullptr) {
+        const DisplayMode& wanted = GameOptions::GetWindowSize();
+        WindowSize size =
+            ChooseWindowSize(wanted.width, wanted.height, GetDisplay().GetWidth(), GetDisplay().GetHeight());
+        device = SDLRenderDevice::CreateWindowed(size.width, size.height, WindowFormat());
+    }
+    // Nothing can go on without a window.
+    if (device == nullptr) FatalError("SDL: failed to create window: %s", GetVideoError());
+    return device;
+}
+
+// The program's drawing: the render device, the screen stack's passes and
+// the environment's depth-of-field passes.
+class DeviceCanvas : public FrameCanvas {
+public:
+    explicit DeviceCanvas(SDLRenderDevice& device) : m_device(device) {}
+
+    void SetColorTarget(ColorRenderTexture* target) override { m_device.SetColorTarget(0, target); }
+    void SetDepthTarget(DepthRenderTexture* target) override { m_device.SetDepthTarget(target); }
+    int GetTargetWidth() override { return m_device.GetTargetWidth(); }
+    int GetTargetHeight() override { return m_device.GetTargetHeight(); }
+    void SetViewport(int x, int y, int width, int height) override { m_device.SetViewport(x, y, width, height); }
+    void Clear() override { m_device.Clear(kClearColor | kClearDepth); }
+    void RenderShadows() override { MenuManager::RenderShadows(); }
+    bool WantsDepthOfField() override { return MenuManager::WantsDepthOfField(); }
+    void RenderScene() override { MenuManager::RenderScene(); }
+    void RenderDepthToAlpha(DepthRenderTexture* depth) override {
+        TextureHandle* texture = depth->GetTexture();
+        RenderDepthToAlphaPass(texture);
+        texture->Release();
+    }
+    void RenderDepthOfField(ColorRenderTexture* color) override {
+        TextureHandle* texture = color->GetTexture();
+        RenderDepthOfFieldPass(texture);
+        texture->Release();
+    }
+    void RenderOverlay() override { MenuManager::RenderOverlay(false); }
+
+private:
+    SDLRenderDevice& m_device;
+};
+
+class ProgramLoop : public MainLoopHost {
+public:
+    ProgramLoop(SDLRenderDevice& device, const FrameTargets& targets) : m_device(device), m_targets(targets) {}
+
+    bool IsQuitRequested() override { return ::IsQuitRequested(); }
+    int UpdateFrame() override { return UpdateGameFrame(); }
+    int64_t MicrosecondsUntilNextStep() override { return ::MicrosecondsUntilNextStep(); }
+    bool BeginFrame() override { return RenderBeginFrame(); }
+    void DrawFrame() override {
+        DeviceCanvas canvas(m_device);
+        DrawGameFrame(canvas, m_targets, *GetGameViewport());
+    }
+    void EndFrame() override {
+        m_device.Flush();
+        RenderEndFrame();
+    }
+    void Sleep(uint32_t microseconds) override { usleep(microseconds); }
+
+private:
+    SDLRenderDevice& m_device;
+    const FrameTargets& m_targets;
+};
 }  // namespace
 
 int RunGame(const char* programPath) {
     PlatformConfig config;
-    config.appListener = &g_gameApp;
+    config.appListener = &GetGameApp();
     config.productName = "Zintaro";
     config.saveFolder = "vortel_games/zintaro";
     config.inputValue = 1.0f;
@@ -122,31 +169,44 @@ int RunGame(const char* programPath) {
     InitDebugPanels();
     ResourceManager::Init(resources);
     InstallSaveGameUi();
-    // The window manager reads the icon when the window opens.
     SetIconFromData();
+    GameOptions::Load();
 
-    SDLRenderDevice* device = CreateDevice();
-    // Nothing can be shown without a window; the reason is in the log.
-    if (device == nullptr) FatalError("render: need a device!");
-    Window window(device->GetDisplay()->surface, nullptr);
+    SDLRenderDevice* device = OpenWindow();
+    RenderDisplay* display = device->GetDisplay();
+    FrameTargets targets;
+    targets.backColor = display->colorBuffer;
+    targets.backDepth = display->depthBuffer;
+    int width = display->width;
+    int height = display->height;
+    Window window(display->surface, nullptr);
     window.SetCaption("Zintaro");
-    device->SetViewport(0, 0, device->GetTargetWidth(), device->GetTargetHeight());
+    RenderTargetFactory factory;
+    if (GameOptions::GetShadows()) CreateShadowTargets(targets, factory);
+    if (GameOptions::GetDepthOfField()) CreateDepthOfFieldTargets(targets, width, height, factory);
+    device->SetViewport(0, 0, width, height);
     PlatformUpdate();
     device->SetClearColor(kBlack);
 
-    InitRenderer();
+    SampleFrameClock();
+    InitEngineServices();
     RegisterEngineDebugPages();
-    RenderFramePool* framePool = RenderFramePool::Create(kFramePoolSize, 2);
-    SetRenderFramePool(framePool);
+    unsigned long windowId = 0;
+    bool screensaverSuspended = QueryX11WindowId(&windowId) && SuspendScreensaver(windowId) == 0;
+    InitGame(width, height);
+    StartGame();
+    SampleFrameClock();
 
-    RunMainLoop(*device);
+    ProgramLoop loop(*device, targets);
+    RunMainLoop(loop, g_vsync);
+
     // A load still in flight holds a reference on its resource until its data
     // are in; a quit during loading would leave those resources behind.
     ResourceManager::WaitForAll();
-
-    SetRenderFramePool(nullptr);
-    delete framePool;
-    RenderShutdown();
+    ShutdownGame();
+    if (screensaverSuspended) ResumeScreensaver(windowId);
+    ShutdownEngineServices();
+    DestroyFrameTargets(targets);
     ResourceManager::Shutdown();
     ShutdownDebugPanels();
     delete device;

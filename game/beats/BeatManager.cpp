@@ -27,3 +27,7 @@ void DispatchBeatContacts() {
     }
     physics->hits.Empty();
 }
+
+void CreateBeatManagers() {}
+
+void DestroyBeatManagers() {}

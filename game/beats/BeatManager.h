@@ -8,3 +8,8 @@
 // list to OnHit, each only while the instance is not done; both lists are
 // emptied. Nothing without a physics world.
 void DispatchBeatContacts();
+
+// The four players' beat managers, made at game start and destroyed at
+// shutdown; nothing until the managers exist.
+void CreateBeatManagers();
+void DestroyBeatManagers();

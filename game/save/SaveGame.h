@@ -27,11 +27,6 @@ SaveLevelResult* GetLevelResult(int w, int l, int d);
 SaveCharacterRecord* GetCharacterRecord(int c);
 GameStatistics* GetStatistics();
 
-// A read of the save slot has finished and its result is not yet delivered.
-bool IsLoadPending();
-// A write of the save slot has finished and its result is not yet delivered.
-bool IsSavePending();
-
 bool IsWorldUnlocked(int w);
 void UnlockWorld(int w);
 // The world flag that the world map shows.

@@ -67,6 +67,10 @@ void RefreshButtonPrompts(bool) {}
 
 }  // namespace ErrorPopup
 
+void LoadPopupMenus() {}
+
+void FreePopupMenus() {}
+
 void UpdatePopups(float) {}
 
 void DrawPopups() {}

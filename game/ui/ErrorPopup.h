@@ -48,3 +48,7 @@ void Clear();
 void UpdatePopups(float dt);
 // In the frame's 2D pass, after the screen's overlay and the debug page.
 void DrawPopups();
+
+// The popup menus, loaded at game start and freed at shutdown; nothing yet.
+void LoadPopupMenus();
+void FreePopupMenus();

@@ -62,3 +62,7 @@ void ClearShown() { g_hud = HudState(); }
 void SetRewardPopupObserver(RewardPopupObserver observer) { g_rewardPopupObserver = observer; }
 
 }  // namespace Hud
+
+namespace Hud {
+void Init() {}
+}  // namespace Hud

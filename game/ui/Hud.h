@@ -37,3 +37,8 @@ using RewardPopupObserver = void (*)(int reward);
 void SetRewardPopupObserver(RewardPopupObserver observer);
 
 }  // namespace Hud
+
+namespace Hud {
+// Makes the HUD's menus at game start; nothing until they exist.
+void Init();
+}  // namespace Hud

@@ -24,6 +24,8 @@ void CreatePlayerModes() {
     for (PlayerMode& mode : g_modes) mode.level = kStartModeLevel;
 }
 
+void DestroyPlayerModes() {}
+
 PlayerMode* GetPlayerMode(int player) {
     if (player < 0 || player >= kPlayerModeCount) return nullptr;
     return &g_modes[player];

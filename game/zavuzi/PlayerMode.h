@@ -33,5 +33,7 @@ struct PlayerMode {
 
 // Every player back at the start level.
 void CreatePlayerModes();
+// At shutdown; the modes hold nothing to free.
+void DestroyPlayerModes();
 // The mode of player 0 to 3; null for any other index.
 PlayerMode* GetPlayerMode(int player);

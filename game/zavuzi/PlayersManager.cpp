@@ -17,3 +17,9 @@ void ApplyQueuedPlayerChanges() {}
 bool IsPlayerActive(int index) { return g_players[index].active; }
 void ActivatePlayer(int index) { g_players[index].active = true; }
 void DeactivatePlayer(int index) { g_players[index].active = false; }
+
+void InitPlayers() {}
+
+void ShutdownPlayers() {}
+
+void LayoutPlayerViewports() {}

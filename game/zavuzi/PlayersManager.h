@@ -12,3 +12,9 @@ bool IsPlayerActive(int index);
 // Set and clear the active flag (sign-in and the loss of a device).
 void ActivatePlayer(int index);
 void DeactivatePlayer(int index);
+
+// The players, made at game start and freed at shutdown, and their views;
+// nothing until the players exist.
+void InitPlayers();
+void ShutdownPlayers();
+void LayoutPlayerViewports();

@@ -16,3 +16,14 @@ bool QueryDesktopScreen(int* width, int* height, int* depth) {
     *depth = DefaultDepth(display, screen);
     return true;
 }
+
+bool QueryX11WindowId(unsigned long* id) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_GetVideoSurface() == nullptr) return false;
+    SDL_SysWMinfo info;
+    info.version.major = 1;
+    info.version.minor = 2;
+    info.version.patch = 14;
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11) return false;
+    *id = static_cast<unsigned long>(info.info.x11.window);
+    return true;
+}

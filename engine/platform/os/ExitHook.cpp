@@ -7,5 +7,7 @@ ExitHook g_exitHook = nullptr;
 void SetExitHook(ExitHook hook) { g_exitHook = hook; }
 
 void RunExitHook() {
-    if (g_exitHook != nullptr) g_exitHook();
+    ExitHook hook = g_exitHook;
+    g_exitHook = nullptr;
+    if (hook != nullptr) hook();
 }

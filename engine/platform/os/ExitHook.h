@@ -6,5 +6,6 @@
 using ExitHook = void (*)();
 // The function the fatal path calls just before the process exits.
 void SetExitHook(ExitHook hook);
-// Calls the exit hook when one is set.
+// Calls the exit hook when one is set, once: it is removed before it runs,
+// so a fatal error inside it does not run it again.
 void RunExitHook();

@@ -87,6 +87,18 @@ bool DeleteFile(const char* path) {
 
 char* GetWorkingDirectory(char* buffer) { return getcwd(buffer, kPathSize); }
 
+bool GetExecutablePath(char* buffer, int size) {
+    if (size <= 0) return false;
+    ssize_t length = readlink("/proc/self/exe", buffer, static_cast<size_t>(size));
+    // readlink does not terminate, and fills the buffer when it cut the name.
+    if (length <= 0 || length >= size) {
+        buffer[0] = '\0';
+        return false;
+    }
+    buffer[length] = '\0';
+    return true;
+}
+
 namespace {
 // One directory, no parents: true when it exists or could be made.
 bool MakeOneDirectory(const char* path) {

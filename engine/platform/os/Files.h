@@ -18,6 +18,9 @@ bool IsDirectory(const char* path);
 bool CopyFile(const char* from, const char* to);
 // unlink; logs "file: error deleting %s" on failure.
 bool DeleteFile(const char* path);
+// The running program's file (the link /proc/self/exe) into size bytes;
+// false when it cannot be read or does not fit.
+bool GetExecutablePath(char* buffer, int size);
 // getcwd into a buffer of 512 bytes; the buffer, or null when it does not fit.
 char* GetWorkingDirectory(char* buffer);
 // Creates the directory and any missing parents with mode 0700; true when it

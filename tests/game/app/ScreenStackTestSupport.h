@@ -77,6 +77,8 @@ public:
         postUpdates.push_back(time);
     }
     void OnCovered() override { Note("covered"); }
+    void OnFocusLost() override { Note("focus lost"); }
+    void OnFocusGained() override { Note("focus gained"); }
     void OnResumed() override { Note("resumed"); }
 
     ScreenScript script;

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/core/Str.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/UserDirectories.h"
+#include "engine/platform/os/Files.h"
 #include "engine/platform/os/Log.h"
 #include "game/app/DataDirectory.h"
 #include "game/app/FrameRules.h"
@@ -25,66 +27,109 @@ void UseSaveDirectoryIn(const TempDir& dir) {
     InitUserDirectories(platform);
 }
 
-std::vector<std::string> Candidates(const char* startDir, const char* programPath) {
+// The files that exist for the search, by full path.
+std::vector<std::string> g_files;
+bool InFiles(const char* path) {
+    for (const std::string& file : g_files)
+        if (file == path) return true;
+    return false;
+}
+
+DataDirectorySearch Search(const char* userDataDir, const char* programDir, const char* dataDirs) {
+    DataDirectorySearch search;
+    search.workingDir = "/work";
+    search.userDataDir = userDataDir;
+    search.programDir = programDir;
+    search.dataDirs = dataDirs;
+    search.fileExists = InFiles;
+    return search;
+}
+
+std::vector<std::string> Candidates(const DataDirectorySearch& search) {
     DynArray<Path> list;
-    ListDataDirectoryCandidates(list, startDir, programPath);
+    ListDataDirectoryCandidates(list, search);
     std::vector<std::string> out;
     for (const Path& path : list) out.push_back(path.text);
     return out;
 }
 
-void WriteMarker(const TempDir& temp, const std::string& dir) { temp.WriteFile(dir + "/Shaders/error.qzshader", "x"); }
+std::string Marker(const std::string& dir) { return dir + "/Shaders/error.qzshader"; }
 }  // namespace
 
 TEST(DataDirectory, CandidatesInOrder) {
-    TempDir temp;
-    UseSaveDirectoryIn(temp);
-    std::string save = GetSaveDirectory();
+    std::string longEntries = "/" + std::string(600, 'x') + ":/c";
     struct Case {
         const char* label;
-        const char* dataDirs;  // null: unset
-        const char* programPath;
+        DataDirectorySearch search;
         std::vector<std::string> expected;
     } cases[] = {
-        {"defaults, program with a directory",
-         nullptr,
-         "/usr/games/zintaro",
-         {"start", save, "/opt/orbtidezintaro", "/usr/games", "/usr/local/share//vortel_games/zintaro",
-          "/usr/share/vortel_games/zintaro"}},
-        {"a program path without '/' is in '.'",
-         "/data",
-         "zintaro",
-         {"start", save, "/opt/orbtidezintaro", ".", "/data/vortel_games/zintaro"}},
-        {"no program path", "/data", nullptr, {"start", save, "/opt/orbtidezintaro", "/data/vortel_games/zintaro"}},
-        {"an empty program path", "/data", "", {"start", save, "/opt/orbtidezintaro", "/data/vortel_games/zintaro"}},
+        {"defaults",
+         Search("/home/u/.local/share/vortel_games/zintaro", "/usr/games", nullptr),
+         {"/work", "/home/u/.local/share/vortel_games/zintaro", "/opt/orbtidezintaro", "/usr/games",
+          "/usr/local/share//vortel_games/zintaro", "/usr/share/vortel_games/zintaro"}},
+        {"a program directory of '.'",
+         Search("/u", ".", "/data"),
+         {"/work", "/u", "/opt/orbtidezintaro", ".", "/data/vortel_games/zintaro"}},
+        {"no program directory, no per-user directory",
+         Search(nullptr, "", "/data"),
+         {"/work", "/opt/orbtidezintaro", "/data/vortel_games/zintaro"}},
+        {"an empty per-user directory is no candidate",
+         Search("", nullptr, "/data"),
+         {"/work", "/opt/orbtidezintaro", "/data/vortel_games/zintaro"}},
         {"relative entries are skipped, an empty one is tried",
-         "a::b",
-         nullptr,
-         {"start", save, "/opt/orbtidezintaro", "/vortel_games/zintaro"}},
+         Search("/u", nullptr, "a::b"),
+         {"/work", "/u", "/opt/orbtidezintaro", "/vortel_games/zintaro"}},
+        {"an entry too long for a path is skipped",
+         Search("/u", nullptr, longEntries.c_str()),
+         {"/work", "/u", "/opt/orbtidezintaro", "/c/vortel_games/zintaro"}},
     };
-    for (const Case& c : cases) {
-        EnvOverride dirs("XDG_DATA_DIRS", c.dataDirs);
-        EXPECT_EQ(Candidates("start", c.programPath), c.expected) << c.label;
-    }
+    for (const Case& c : cases) EXPECT_EQ(Candidates(c.search), c.expected) << c.label;
 }
 
 TEST(DataDirectory, FirstCandidateWithTheMarkerWins) {
-    TempDir temp;
-    UseSaveDirectoryIn(temp);
-    WriteMarker(temp, "vortel_games/zintaro");
-    WriteMarker(temp, "shared/vortel_games/zintaro");
-    EnvOverride dirs("XDG_DATA_DIRS", temp.Join("shared").c_str());
+    struct Case {
+        std::vector<std::string> files;
+        const char* found;  // null: none
+    } cases[] = {
+        {{Marker("/work"), Marker("/u")}, "/work"},
+        {{Marker("/usr/share/vortel_games/zintaro"), Marker("/bin")}, "/bin"},
+        {{Marker("/usr/share/vortel_games/zintaro")}, "/usr/share/vortel_games/zintaro"},
+        // A directory that only shares a prefix with the marker's path does not count.
+        {{"/work/Shaders", "/u/Shaders/error.qzshader.old"}, nullptr},
+        {{}, nullptr},
+    };
+    for (const Case& c : cases) {
+        g_files = c.files;
+        Path found;
+        bool any = SearchDataDirectory(found, Search("/u", "/bin", nullptr));
+        EXPECT_EQ(any, c.found != nullptr) << (c.files.empty() ? "no files" : c.files[0]);
+        if (any && c.found != nullptr) {
+            EXPECT_STREQ(found.text, c.found);
+        }
+    }
+    g_files.clear();
+}
 
-    char dir[kPathSize];
-    // The working directory holds no data: the per-user directory comes next.
-    StrCopy(dir, temp.Join("empty").c_str(), kPathSize);
-    FindDataDirectory(dir, kPathSize, nullptr);
-    EXPECT_STREQ(dir, GetSaveDirectory());
+TEST(DataDirectory, TheMessageWhenNothingHoldsTheData) {
+    char message[2048];
+    FormatNoDataMessage(message, sizeof message, Search("/home/u/.local/share/vortel_games/zintaro", "/bin", "/a:/b"));
+    EXPECT_STREQ(message,
+                 "Could not find game data in working dir or /home/u/.local/share/vortel_games/zintaro, and no "
+                 "vortel_games/zintaro found in /a:/b");
+    // Without a per-user directory it shows as nothing, and the default dirs are named.
+    FormatNoDataMessage(message, sizeof message, Search(nullptr, "/bin", nullptr));
+    EXPECT_STREQ(message,
+                 "Could not find game data in working dir or , and no vortel_games/zintaro found in "
+                 "/usr/local/share/:/usr/share");
+}
 
-    WriteMarker(temp, "work");
-    StrCopy(dir, temp.Join("work").c_str(), kPathSize);
-    FindDataDirectory(dir, kPathSize, nullptr);
-    EXPECT_EQ(std::string(dir), temp.Join("work"));
+TEST(DataDirectory, TheProgramsDirectoryIsWhereItsFileIs) {
+    Path dir;
+    // The test program lies in the build's tests directory, whatever path it was started by.
+    FindProgramDirectory(dir, "not/the/real/path");
+    char executable[kPathSize];
+    ASSERT_TRUE(GetExecutablePath(executable, kPathSize));
+    EXPECT_EQ(std::string(dir.text) + "/test_game_app", executable);
 }
 
 TEST(DataDirectory, FatalWhenNoCandidateHoldsTheData) {
@@ -99,7 +144,7 @@ TEST(DataDirectory, FatalWhenNoCandidateHoldsTheData) {
     });
     EXPECT_EQ(r.exitCode, 255);
     EXPECT_NE(r.out.find("Could not find game data in working dir or " + temp.Join("vortel_games/zintaro") +
-                         ", and no vortel_games/zintaro found in /nonexistent-a:/nonexistent-b"),
+                         ", and no vortel_games/zintaro found in /nonexistent-a:/nonexistent-b\n"),
               std::string::npos)
         << r.out;
 }
@@ -121,10 +166,35 @@ TEST(FrameRules, WindowKeepsSixteenByNine) {
 }
 
 TEST(FrameRules, SleepAfterAFrame) {
-    // Whole milliseconds of drawing: 0.5 ms counts as 0, 1.9 ms as 1.
-    EXPECT_EQ(FrameSleepMicroseconds(0), 2000u);
-    EXPECT_EQ(FrameSleepMicroseconds(1), 1000u);
-    EXPECT_EQ(FrameSleepMicroseconds(2), 10u);
-    EXPECT_EQ(FrameSleepMicroseconds(3), 10u);
-    EXPECT_EQ(FrameSleepMicroseconds(4000000000u), 10u);
+    struct Case {
+        int64_t drawMicroseconds;
+        uint32_t sleep;
+    } cases[] = {
+        // Whole milliseconds of drawing: 0.5 ms counts as 0, 1.9 ms as 1.
+        {500, 2000},
+        {1900, 1000},
+        {2000, 10},
+        {3000, 10},
+        // A frame of days, or the clock gone back, never makes a long sleep.
+        {4000000000000, 10},
+        {INT64_MAX, 10},
+        {-5000000, 2000},
+        {INT64_MIN, 2000},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FrameSleepMicroseconds(c.drawMicroseconds), c.sleep) << c.drawMicroseconds;
+}
+
+TEST(FrameRules, IdleSleepUntilTheNextStep) {
+    struct Case {
+        int64_t untilStep;
+        uint32_t sleep;
+    } cases[] = {
+        {5000, 5000},
+        {0, 10},
+        {-300, 10},
+        // A step clock far behind or ahead never sleeps past one step.
+        {INT64_MAX, 16666},
+        {INT64_MIN, 10},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IdleSleepMicroseconds(c.untilStep), c.sleep) << c.untilStep;
 }

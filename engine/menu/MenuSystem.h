@@ -1,0 +1,23 @@
+#pragma once
+// The menu framework's start and end, and the registry of custom widget
+// classes that menus create by class name. Until menus are read from files
+// the framework holds only the registry. Main thread only.
+
+class Menu;
+class Widget;
+struct WidgetDefinition;
+
+// Makes a widget of a custom class for a menu being built: the menu, the
+// widget's definition, and the start of the menu file it comes from.
+using CustomWidgetFactory = Widget* (*)(Menu* menu, const WidgetDefinition* definition, const void* fileStart);
+
+// At engine start-up, before the application registers its widget classes.
+void InitMenuSystem();
+// Empties the registry.
+void ShutdownMenuSystem();
+
+// Appends a class; fatal through the bounded copy for a name of 32
+// characters or more.
+void RegisterCustomWidget(const char* name, CustomWidgetFactory factory);
+// The factory of the first class registered under exactly that name, or null.
+CustomWidgetFactory FindCustomWidgetFactory(const char* name);

@@ -1,0 +1,78 @@
+#include "game/app/GameApp.h"
+
+#include "engine/platform/LocalUserProfile.h"
+
+#include "engine/platform/Platform.h"
+#include "engine/platform/UserProfile.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
+#include "game/app/CallTrace.h"
+#include "game/app/MenuManager.h"
+#include "game/app/MenuScreen.h"
+#include "game/save/SaveGame.h"
+#include "game/save/SaveGameStorage.h"
+#include "game/sound/SoundManager.h"
+#include "game/ui/ErrorPopup.h"
+#include "game/zavuzi/PlayerInput.h"
+
+namespace {
+GameApp g_gameApp;
+bool g_userOnline = false;
+constexpr int kSignedOutNotice = 1;
+}  // namespace
+
+GameApp& GetGameApp() { return g_gameApp; }
+
+void GameApp::OnQuitRequest() {
+    TraceCall("SoundManager::StopAll");
+    SoundManager::StopAll();
+    TraceCall("RequestQuit");
+    RequestQuit(0);
+}
+
+void GameApp::OnFocusGained() { MenuManager::OnFocusGained(); }
+
+void GameApp::OnFocusLost() { MenuManager::OnFocusLost(); }
+
+void GameApp::OnGoingToSleep() {
+    LogMessage("going to sleep");
+    MenuManager::OnSleep();
+}
+
+void GameApp::OnWakingUp() {
+    LogMessage("waking up");
+    MenuManager::OnWake();
+}
+
+void GameApp::PauseGameAndNotifyScreen() {
+    MenuManager::OnFocusLost();
+    if (MenuScreen* active = MenuManager::GetActiveMenu()) active->OnFocusLost();
+}
+
+void GameApp::ClearPauseAndNotifyScreen() {
+    MenuManager::OnFocusGained();
+    if (MenuScreen* active = MenuManager::GetActiveMenu()) active->OnFocusGained();
+}
+
+void GameApp::OnRequiredFileMissing() { FatalError("Could not load a required file"); }
+
+void GameApp::WaitForPendingSave() {
+    // The pending save's file is complete; only its report is outstanding.
+    // Pumping events or the resource manager to deliver it would touch SDL
+    // after it has shut down, and could raise a fatal error of its own.
+    static_cast<void>(SaveGame::IsSavePending());
+}
+
+void GameAppListener::OnUserSignedOut(UserProfile* profile) {
+    if (profile == nullptr || profile != static_cast<UserProfile*>(GetSlotUserProfile(0))) return;
+    int device = GetSlotDevice(0);
+    if (device != -1) DropPlayerForDevice(device);
+    ErrorPopup::ShowNotice(kSignedOutNotice);
+    MenuManager::SwitchTo(kMenuSplash);
+}
+
+void GameAppListener::OnUserOnlineChanged(UserProfile* profile) {
+    if (profile != nullptr && profile->isOnline != 0) g_userOnline = true;
+}
+
+bool IsUserOnline() { return g_userOnline; }

@@ -1,0 +1,5 @@
+#include "game/app/GameResources.h"
+
+void RegisterGameResourceTypes() {}
+
+void ReleaseGameResources() {}

@@ -1,0 +1,5 @@
+#include "game/levels/Worlds.h"
+
+void CreateWorlds() {}
+
+void DestroyWorlds() {}

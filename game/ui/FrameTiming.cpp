@@ -1,0 +1,5 @@
+#include "game/ui/FrameTiming.h"
+
+void BeginFrameTiming() {}
+
+void EndFrameTiming(bool) {}

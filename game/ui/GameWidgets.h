@@ -1,0 +1,11 @@
+#pragma once
+// The game's own widget classes, which the engine start-up registers under
+// "ScrollBox" and "ProceduralImage". Until menus are built from files
+// neither is ever made: the factories make nothing.
+
+class Menu;
+class Widget;
+struct WidgetDefinition;
+
+Widget* CreateScrollBox(Menu* menu, const WidgetDefinition* definition, const void* fileStart);
+Widget* CreateProceduralImage(Menu* menu, const WidgetDefinition* definition, const void* fileStart);

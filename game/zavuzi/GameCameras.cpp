@@ -1,0 +1,5 @@
+#include "game/zavuzi/GameCameras.h"
+
+void CreateCameras() {}
+
+void DestroyCameras() {}
