@@ -1,5 +1,13 @@
+#include <cstring>
+
 #include "engine/audio/AudioLayer_local.h"
 #include "engine/core/ByteOrder.h"
+
+namespace {
+
+constexpr bool kLittleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+}  // namespace
 
 int AudioMixerMakeSamples(AudioMixerHandle mixer, const uint8_t* data, uint32_t size, AudioSamplesHandle* out) {
     AudioCallRecord record(AudioCall::kMixerMakeSamples, size);
@@ -24,13 +32,17 @@ int AudioMixerMakeSamples(AudioMixerHandle mixer, const uint8_t* data, uint32_t 
         delete set;
         return record.Done(kAudioErrorOutOfMemory);
     }
-    // The bytes are the caller's; the samples are kept for the mixer, read
-    // into values once here.
+    // The bytes are the caller's; the samples are kept for the mixer as
+    // values (little-endian in the file, as on this machine: a copy).
     const uint32_t values = set->bank.sampleBytes / 2;
     if (values > 0) {
         set->pcm = static_cast<int16_t*>(MemAlloc(static_cast<size_t>(values) * sizeof(int16_t)));
         const uint8_t* from = set->bank.samples;
-        for (uint32_t i = 0; i < values; ++i) set->pcm[i] = static_cast<int16_t>(ReadLE16(from + 2 * i));
+        if (kLittleEndianHost) {
+            std::memcpy(set->pcm, from, static_cast<size_t>(values) * sizeof(int16_t));
+        } else {
+            for (uint32_t i = 0; i < values; ++i) set->pcm[i] = static_cast<int16_t>(ReadLE16(from + 2 * i));
+        }
     }
     set->bank.samples = reinterpret_cast<const uint8_t*>(set->pcm);
     set->heldBytes = bytes;

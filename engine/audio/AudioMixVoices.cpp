@@ -11,52 +11,67 @@ constexpr int kChunkFrames = 256;
 constexpr double kFractionScale = 4294967296.0;  // 2^32: positions are 32.32 fixed point
 constexpr float kFractionToFloat = 1.0f / 4294967296.0f;
 
-// The sample of a channel at a frame and the one after it, for a voice whose
-// frames end at `frames` (looping to the first one when it loops).
-struct SamplePair {
-    float a;
-    float b;
-};
-
-inline SamplePair PairAt(const AudioMixVoice& voice, uint32_t frame, int channel) {
-    const int16_t* at = voice.samples + static_cast<size_t>(frame) * voice.channels + channel;
-    SamplePair pair;
-    pair.a = static_cast<float>(at[0]);
-    if (frame + 1 < voice.frames)
-        pair.b = static_cast<float>(at[voice.channels]);
-    else if (voice.loops)
-        pair.b = static_cast<float>(voice.samples[channel]);
-    else
-        pair.b = pair.a;
-    return pair;
+// Adds frames of a voice whose every position has a next frame to
+// interpolate towards: the run inside its samples, without the checks of
+// its ends. RightOffset: where the right channel is in a frame (0 for
+// mono, which sounds on both sides).
+template <int RightOffset>
+uint64_t AddRun(const int16_t* samples, int stride, uint64_t position, uint64_t increment, float volume, float* acc,
+                int frames) {
+    for (int f = 0; f < frames; ++f) {
+        const int16_t* at = samples + static_cast<size_t>(position >> 32) * stride;
+        const float t = static_cast<float>(static_cast<uint32_t>(position)) * kFractionToFloat;
+        const float leftA = at[0];
+        const float left = (leftA + (at[stride] - leftA) * t) * volume;
+        acc[2 * f] += left;
+        if (RightOffset == 0) {
+            acc[2 * f + 1] += left;
+        } else {
+            const float rightA = at[RightOffset];
+            acc[2 * f + 1] += (rightA + (at[stride + RightOffset] - rightA) * t) * volume;
+        }
+        position += increment;
+    }
+    return position;
 }
 
 // Adds one voice to `frames` frames of acc, starting `start` frames into
 // its samples (already wrapped when it loops, 0 or more) and moving `step`
 // frames per frame.
 void AddVoice(const AudioMixVoice& voice, double start, double step, float* acc, int frames) {
+    const int stride = voice.channels;
+    const int right = stride >= 2 ? 1 : 0;
     const uint64_t end = static_cast<uint64_t>(voice.frames) << 32;
+    const uint64_t last = end - (uint64_t{1} << 32);  // positions from here have no next frame
     // Rounded to the nearest fixed-point step, so that a whole frame reached
     // through rounding in the doubles counts as that frame.
     uint64_t position = static_cast<uint64_t>(start * kFractionScale + 0.5);
     const uint64_t increment = static_cast<uint64_t>(step * kFractionScale + 0.5);
     const float volume = voice.volume;
-    const int right = voice.channels >= 2 ? 1 : 0;
-    for (int f = 0; f < frames; ++f) {
+    int f = 0;
+    while (f < frames) {
         if (position >= end) {
             if (!voice.loops) return;
             position %= end;
         }
-        const uint32_t frame = static_cast<uint32_t>(position >> 32);
-        const float t = static_cast<float>(static_cast<uint32_t>(position)) * kFractionToFloat;
-        const SamplePair l = PairAt(voice, frame, 0);
-        acc[2 * f] += (l.a + (l.b - l.a) * t) * volume;
-        if (right != 0) {
-            const SamplePair r = PairAt(voice, frame, right);
-            acc[2 * f + 1] += (r.a + (r.b - r.a) * t) * volume;
-        } else {
-            acc[2 * f + 1] += (l.a + (l.b - l.a) * t) * volume;
+        if (position < last) {
+            const uint64_t room = (last - position + increment - 1) / increment;
+            const int run = static_cast<int>(std::min<uint64_t>(room, static_cast<uint64_t>(frames - f)));
+            position = right != 0 ? AddRun<1>(voice.samples, stride, position, increment, volume, acc + 2 * f, run)
+                                  : AddRun<0>(voice.samples, stride, position, increment, volume, acc + 2 * f, run);
+            f += run;
+            continue;
         }
+        // The last frame: towards the first when it loops, else held.
+        const int16_t* at = voice.samples + static_cast<size_t>(voice.frames - 1) * stride;
+        const float t = static_cast<float>(static_cast<uint32_t>(position)) * kFractionToFloat;
+        for (int side = 0; side < 2; ++side) {
+            const int channel = side == 0 ? 0 : right;
+            const float a = at[channel];
+            const float b = voice.loops ? voice.samples[channel] : a;
+            acc[2 * f + side] += (a + (b - a) * t) * volume;
+        }
+        ++f;
         position += increment;
     }
 }
