@@ -50,11 +50,11 @@ int BarRoot(long bar) {
     return roots[((bar % 4) + 4) % 4];
 }
 bool BarIsMinor(long bar) { return ((bar % 4) + 4) % 4 == 1; }
+// Steps above a chord's root of its notes: major, minor.
+constexpr int kTriads[2][3] = {{0, 4, 7}, {0, 3, 7}};
+
 int BarNote(long bar, int index) {
-    const int major[] = {0, 4, 7};
-    const int minor[] = {0, 3, 7};
-    const int octave = index / 3;
-    return BarRoot(bar) + (BarIsMinor(bar) ? minor : major)[index % 3] + 12 * octave;
+    return BarRoot(bar) + kTriads[BarIsMinor(bar) ? 1 : 0][index % 3] + 12 * (index / 3);
 }
 
 double Kick(double t) {
@@ -125,10 +125,8 @@ double Lead(double t) {
 
 int DemoChordNote(int chord, int index) {
     const int roots[] = {60, 65, 67, 57, 58, 70};
-    const int major[] = {0, 4, 7};
-    const int minor[] = {0, 3, 7};
     const int c = std::clamp(chord, 0, 5);
-    return roots[c] + (c == 3 ? minor : major)[index % 3] + 12 * (index / 3);
+    return roots[c] + kTriads[c == 3 ? 1 : 0][index % 3] + 12 * (index / 3);
 }
 
 std::vector<int16_t> DemoStem(int layer, int frames, uint32_t rate) {
