@@ -60,7 +60,7 @@ bool OpenAudioDevice(const AudioDeviceRequest& request, AudioDeviceInfo* info) {
     wanted.samples = static_cast<Uint16>(request.frames);
     wanted.callback = FillFromCallback;
     wanted.userdata = &state;
-    // No obtained spec: SDL converts from this format to the device's.
+    // Nothing asked back: SDL converts from this format to the device's.
     if (SDL_OpenAudio(&wanted, nullptr) != 0) {
         NoteProblem(info, "no sound device");
         if (state.startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
