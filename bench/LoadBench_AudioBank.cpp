@@ -1,7 +1,7 @@
 // A sound bank made into the audio layer's samples, added as a bank and its
 // group's event data loaded (then released again), against a copy of the
-// same bytes. The bank is the demo data's largest, "zintaro/common": 233
-// events, 2.6 MB of tones.
+// same bytes. The bank is the demo data's largest, "zintaro/common": 240
+// events, 6.0 MB of music, notes, effects and tones.
 
 #include <cstdlib>
 #include <cstring>

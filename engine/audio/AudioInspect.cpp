@@ -1,6 +1,7 @@
 #include "engine/audio/AudioInspect.h"
 
 #include "engine/audio/AudioLayer_local.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Str.h"
 
 namespace {
@@ -26,6 +27,7 @@ const char* GetAudioCallName(AudioCall call) {
 }
 
 void AudioTestReset() {
+    StopAudioOutput();
     AudioLayerState& state = AudioState();
     if (AudioSystemState* system = state.system) {
         for (AudioProjectState* project : system->projects) DestroyAudioProject(project);

@@ -92,9 +92,9 @@ struct AudioGroupView {
     AudioSamplesHandle samples;  // the sample set its data came from; null when not loaded
 };
 
-// Frees everything the layer holds (the system included), turns the journal
-// off and empties it, drops queued results and the budget. Handles from
-// before stay stale.
+// Stops the output, frees everything the layer holds (the system included),
+// turns the journal off and empties it, drops queued results and the budget.
+// Handles from before stay stale.
 void AudioTestReset();
 
 void AudioTestSetJournal(bool on);

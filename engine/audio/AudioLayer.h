@@ -3,8 +3,8 @@
 // events, AudioProjectFormat.h), makes sample sets from bank bytes
 // (AudioBankFormat.h), adds them as named banks and loads a group's event
 // data from its bank, binds instances of events and plays them on a clock
-// that its caller steps. It knows nothing of any game; nothing is audible
-// yet (the samples are kept for a mixer to come).
+// that its caller steps. It knows nothing of any game. What sounds is mixed
+// into the sound device by the output (AudioOutput.h, AudioMix.h).
 //
 // Every call returns a result code (AudioResult.h): 0 on success; 36 for a
 // null or stale handle; another code for a refused call, which then changes
@@ -13,12 +13,16 @@
 //
 // Events: an event has a set number of instances. Binding one takes a free
 // instance or else the oldest bound one, whose handle is then stale. A bound
-// instance is idle at position 0, volume 1, pitch 1. Start makes it playing
+// instance is idle at position 0, volume 1, pitch 0. Start makes it playing
 // (kAudioEventPlaying) at position 0; a paused instance stays playing; the
-// position advances only while it plays unpaused, by the seconds of each
-// AudioSystemStep; an event with a length stops when its position reaches
-// it; one without length never ends. Freeing a group's event data stops the
+// position (how far into its sound it is) advances only while it plays
+// unpaused, by the seconds of each AudioSystemStep times 2^pitch; an event
+// with a length stops when its position reaches it; one without length never
+// ends, its samples repeating. Freeing a group's event data stops the
 // instances of its events.
+//
+// The system's clock is the sum of its steps; the caller steps it once per
+// fixed step of the game, and the output (AudioOutput.h) follows it.
 
 #include <cstdint>
 
@@ -30,6 +34,9 @@ constexpr uint32_t kAudioEventReady = 0x1;    // its group's event data are load
 constexpr uint32_t kAudioEventLoading = 0x2;  // its group's event data are not loaded; it plays silent
 constexpr uint32_t kAudioEventError = 0x4;    // the instance is faulty
 constexpr uint32_t kAudioEventPlaying = 0x8;  // started and not stopped or ended; paused counts
+
+constexpr float kAudioMinPitch = -4.0f;
+constexpr float kAudioMaxPitch = 4.0f;
 
 // Modes of AudioProjectTakeEvent.
 constexpr int kAudioTakeInstance = 1;  // bind an instance to play
@@ -97,7 +104,9 @@ int AudioEventStart(AudioEventHandle event);
 int AudioEventStop(AudioEventHandle event);
 int AudioEventWritePaused(AudioEventHandle event, bool paused);
 int AudioEventReadPaused(AudioEventHandle event, bool* paused);
-// Volume 0 or more; pitch above 0, a factor of the recorded pitch.
+// Volume 0 or more, a factor of the samples. Pitch in octaves from the
+// recorded pitch, kAudioMinPitch to kAudioMaxPitch: 0 plays at the recorded
+// rate, 1 an octave up at twice it, -1 an octave down at half.
 int AudioEventWriteVolume(AudioEventHandle event, float volume);
 int AudioEventReadVolume(AudioEventHandle event, float* volume);
 int AudioEventWritePitch(AudioEventHandle event, float pitch);

@@ -115,7 +115,7 @@ int AudioEventWritePitch(AudioEventHandle event, float pitch) {
     if (int injected = record.Injected()) return record.Done(injected);
     AudioEventRef ref;
     if (int refused = ResolveForDriving(event, record, &ref)) return record.Done(refused);
-    if (!(pitch > 0.0f) || !std::isfinite(pitch)) return record.Done(kAudioErrorBadArgument);
+    if (!(pitch >= kAudioMinPitch && pitch <= kAudioMaxPitch)) return record.Done(kAudioErrorBadArgument);
     ref.instance->pitch = pitch;
     return record.Done(kAudioOk);
 }

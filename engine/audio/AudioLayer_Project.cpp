@@ -98,7 +98,7 @@ int AudioProjectTakeEvent(AudioProjectHandle project, int eventId, int mode, Aud
     instance.serial = NextAudioSerial();
     instance.event = event;
     instance.volume = 1.0f;
-    instance.pitch = 1.0f;
+    instance.pitch = 0.0f;
     out->serial = instance.serial;
     out->index = static_cast<uint32_t>(slot);
     return record.Done(kAudioOk);

@@ -1,6 +1,13 @@
 #include <cstring>
 
 #include "engine/audio/AudioLayer_local.h"
+#include "engine/core/ByteOrder.h"
+
+namespace {
+
+constexpr bool kLittleEndianHost = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+}  // namespace
 
 int AudioMixerMakeSamples(AudioMixerHandle mixer, const uint8_t* data, uint32_t size, AudioSamplesHandle* out) {
     AudioCallRecord record(AudioCall::kMixerMakeSamples, size);
@@ -25,12 +32,19 @@ int AudioMixerMakeSamples(AudioMixerHandle mixer, const uint8_t* data, uint32_t 
         delete set;
         return record.Done(kAudioErrorOutOfMemory);
     }
-    // The bytes are the caller's; the samples are kept for the mixer.
-    if (set->bank.sampleBytes > 0) {
-        set->pcm = static_cast<uint8_t*>(MemAlloc(set->bank.sampleBytes));
-        std::memcpy(set->pcm, set->bank.samples, set->bank.sampleBytes);
+    // The bytes are the caller's; the samples are kept for the mixer as
+    // values (little-endian in the file, as on this machine: a copy).
+    const uint32_t values = set->bank.sampleBytes / 2;
+    if (values > 0) {
+        set->pcm = static_cast<int16_t*>(MemAlloc(static_cast<size_t>(values) * sizeof(int16_t)));
+        const uint8_t* from = set->bank.samples;
+        if (kLittleEndianHost) {
+            std::memcpy(set->pcm, from, static_cast<size_t>(values) * sizeof(int16_t));
+        } else {
+            for (uint32_t i = 0; i < values; ++i) set->pcm[i] = static_cast<int16_t>(ReadLE16(from + 2 * i));
+        }
     }
-    set->bank.samples = set->pcm;
+    set->bank.samples = reinterpret_cast<const uint8_t*>(set->pcm);
     set->heldBytes = bytes;
     set->serial = NextAudioSerial();
     state->sampleSets.Append(set);

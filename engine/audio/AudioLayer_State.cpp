@@ -109,6 +109,8 @@ int32_t AudioPositionMs(double seconds) {
     return ms <= 0.0 ? 0 : static_cast<int32_t>(ms);
 }
 
+double AudioPitchRate(float pitch) { return pitch == 0.0f ? 1.0 : std::exp2(static_cast<double>(pitch)); }
+
 void FreeAudioGroupData(AudioProjectState& project, int group) {
     for (int i = project.groupEventStart[group]; i < project.groupEventStart[group + 1]; ++i) {
         int event = project.groupEvents[i];
@@ -128,7 +130,7 @@ void DestroyAudioProject(AudioProjectState* project) {
 
 void DestroyAudioSampleSet(AudioSampleSet* set) {
     RefundAudioMemory(set->heldBytes);
-    delete set;
+    delete set;  // its samples may outlive it a little, while the output's callback can read them
 }
 
 int AudioSetupMemory(int64_t budgetBytes) {

@@ -60,6 +60,8 @@ int AudioSystemCreate(AudioSystemHandle* out) {
     if (state.system != nullptr) return record.Done(kAudioErrorSystemExists);
     state.system = new AudioSystemState();
     state.system->serial = NextAudioSerial();
+    state.system->clock = 0.0;
+    state.system->lastStep = 0.0;
     state.system->started = false;
     state.system->voiceLimit = 0;
     out->serial = state.system->serial;
@@ -173,10 +175,12 @@ int AudioSystemStep(AudioSystemHandle system, double seconds) {
     AudioSystemState* state = FindAudioSystem(system.serial);
     if (state == nullptr) return record.Done(kAudioErrorInvalidHandle);
     if (!(seconds >= 0.0) || !std::isfinite(seconds)) return record.Done(kAudioErrorBadArgument);
+    state->clock += seconds;
+    state->lastStep = seconds;
     for (AudioProjectState* project : state->projects) {
         for (AudioInstance& instance : project->instances) {
             if (instance.serial == 0 || !instance.playing || instance.paused) continue;
-            instance.position += seconds;
+            instance.position += seconds * AudioPitchRate(instance.pitch);
             int32_t length = project->data.events[instance.event].lengthMs;
             if (length != kAudioNoLength && AudioPositionMs(instance.position) >= length) {
                 instance.position = length / 1000.0;

@@ -41,15 +41,20 @@ struct AudioProjectState {
     int64_t heldBytes;
 };
 
+// Frees samples that MemAlloc gave, at once while no output runs; else once
+// the output's callback has moved on to a snapshot published after this
+// call (AudioOutput.cpp). Null is allowed.
+void ReleaseAudioSamples(int16_t* pcm);
+
 struct AudioSampleSet {
     AudioSampleSet() = default;
-    ~AudioSampleSet() { MemFree(pcm); }
+    ~AudioSampleSet() { ReleaseAudioSamples(pcm); }
     AudioSampleSet(const AudioSampleSet&) = delete;
     AudioSampleSet& operator=(const AudioSampleSet&) = delete;
 
     uint64_t serial = 0;
     AudioBankData bank = {};  // samples point into pcm
-    uint8_t* pcm = nullptr;   // MemAlloc'd copy of the sample data
+    int16_t* pcm = nullptr;   // MemAlloc'd, the sample data as values
     int64_t heldBytes = 0;
 };
 
@@ -60,6 +65,8 @@ struct AudioBankSlot {
 
 struct AudioSystemState {
     uint64_t serial;
+    double clock;     // seconds of every step so far
+    double lastStep;  // seconds of the last step
     bool started;
     int voiceLimit;
     DynArray<AudioProjectState*> projects;  // owned
@@ -118,6 +125,8 @@ bool ResolveAudioEvent(const AudioEventHandle& handle, AudioEventRef* out);
 AudioInstance* ResolveAudioInstance(uint64_t serial, uint32_t slot, AudioProjectState** project);
 
 int32_t AudioPositionMs(double seconds);
+// Seconds of an instance's sound per second of the clock at that pitch.
+double AudioPitchRate(float pitch);
 // Stops every instance of the group's events and drops its event data.
 void FreeAudioGroupData(AudioProjectState& project, int group);
 void DestroyAudioProject(AudioProjectState* project);

@@ -170,7 +170,7 @@ void SoundEvent::SetVolume(float volume) {
 
 void SoundEvent::SetPitch(float octaves) {
     if (!CanDrive()) return;
-    CheckSoundResult(AudioEventWritePitch(m_event, std::exp2(octaves)));
+    CheckSoundResult(AudioEventWritePitch(m_event, octaves));
 }
 
 float SoundEvent::GetVolume() {
@@ -182,10 +182,10 @@ float SoundEvent::GetVolume() {
 
 float SoundEvent::GetPitch() {
     if (!CanDrive()) return 0.0f;
-    float factor = 1.0f;
-    int result = AudioEventReadPitch(m_event, &factor);
+    float octaves = 0.0f;
+    int result = AudioEventReadPitch(m_event, &octaves);
     CheckSoundResult(result);
-    return result == kAudioOk && factor > 0.0f ? std::log2(factor) : 0.0f;
+    return result == kAudioOk ? octaves : 0.0f;
 }
 
 void SoundEvent::Seek(float seconds) {

@@ -1,6 +1,7 @@
 #include "game/sound/SoundSystem.h"
 
 #include "engine/audio/AudioLayer.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/core/Str.h"
 #include "engine/platform/os/Log.h"
 #include "engine/resource/ResourceManager.h"
@@ -33,10 +34,13 @@ void StartSoundSystem() {
     LogMessage("loading sound project...");
     state.projectResource = static_cast<SoundProjectResource*>(ResourceManager::LoadNow("Sounds/zintaro.fev"));
     LogMessage("...done");
+    // Without a sound device the game runs on silent (logged once).
+    StartAudioOutput(state.system);
 }
 
 void ShutdownSoundSystem() {
     SoundSystemState& state = GetSoundSystemState();
+    StopAudioOutput();
     for (SoundBankResource*& bank : state.banks) {
         if (bank == nullptr) continue;
         bank->Release();
@@ -52,7 +56,10 @@ void ShutdownSoundSystem() {
     ResourceManager::UnregisterType(kSoundBankResourceType);
 }
 
-void UpdateSoundSystem() { AudioSystemStep(GetSoundSystemState().system, kSoundStepSeconds); }
+void UpdateSoundSystem() {
+    AudioSystemStep(GetSoundSystemState().system, kSoundStepSeconds);
+    PublishAudioMix();
+}
 
 const char* GetEventDebugName(int eventIndex) {
     SoundSystemState& state = GetSoundSystemState();

@@ -1,8 +1,8 @@
 #pragma once
 // The game's side of the event-audio layer: starts the layer with the sound
 // project "Sounds/zintaro.fev" (which binds the sound-group slots and starts
-// loading slot 0's bank), steps its clock once per fixed step, and names
-// events for the debug display. The slots and banks are in SoundGroup.h.
+// loading slot 0's bank) and its output to the sound device, steps its clock
+// once per fixed step, and names events for the debug display. The slots and banks are in SoundGroup.h.
 // Main thread only.
 
 #include <cstdint>
@@ -31,13 +31,15 @@ SoundSystemState& GetSoundSystemState();
 
 // Registers the project (107, "fev") and bank (108, "fsb") resource types,
 // logs "loading sound project...", loads the project at once and holds it,
-// then logs "...done". Fatal as SoundProjectResource::Load. Called once by
-// the sound manager's creation.
+// then logs "...done" and starts the layer's output to the sound device
+// (StartAudioOutput: one log line; silent without a device). Fatal as
+// SoundProjectResource::Load. Called once by the sound manager's creation.
 void StartSoundSystem();
-// Releases every slot's bank and the project, forgets the layer's handles
-// and the slots' groups, unregisters both types.
+// Stops the output, releases every slot's bank and the project, forgets the
+// layer's handles and the slots' groups, unregisters both types.
 void ShutdownSoundSystem();
-// Steps the layer's clock by one fixed step (1/60 s); once per sound-manager update.
+// Steps the layer's clock by one fixed step (1/60 s) and publishes what
+// sounds to the output; once per sound-manager update.
 void UpdateSoundSystem();
 
 // "[%d] %s/%s" (index, group name, event name), "[%d] %s" for an event

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "game/sound/SoundIdTable.h"
+#include "tools/mkdata/DemoMusic.h"
 
 namespace {
 
@@ -74,8 +75,109 @@ int GroupOfSound(int sound) {
     }
 }
 
-// Ambience, the base stem and the beat loop run until stopped.
-bool IsLoop(int sound) { return (sound >= 211 && sound <= 215) || sound == 34 || sound == 46; }
+// The five music layers above the base stem, in the common group.
+constexpr int kFirstLayerEvent = 1200;
+constexpr int kLayerCount = 5;
+// A layer and a world's ambience last four bars; the base stem and the beat
+// loop have no length (they run until stopped) and repeat one bar.
+constexpr int kFourBarsMs = 6000;
+constexpr int kNoteMs = 400;
+
+// The sound ids whose notes the note player picks by chord (the rows of
+// kChords' order) and mode level 1 to 5: a note each, and a pair each.
+constexpr int kModeNoteSounds[kChordCount] = {86, 91, 96, 71, 76, 81};
+constexpr int kAlternatingNoteSounds[kChordCount] = {127, 147, 157, 107, 117, 137};
+
+enum class Role { kTone, kBaseStem, kLayer, kAmbience, kBeatLoop, kNote, kEffect };
+
+struct SoundRole {
+    Role role = Role::kTone;
+    int index = 0;  // layer 1 to 5, world, MIDI note, effect
+    int lengthMs = 0;
+};
+
+SoundRole RoleOfSound(int sound) {
+    SoundRole role;
+    if (sound == 34) return {Role::kBaseStem, 0, -1};
+    if (sound == 46) return {Role::kBeatLoop, 0, -1};
+    if (sound >= 211 && sound <= 215) return {Role::kAmbience, sound - 211, kFourBarsMs};
+    switch (sound) {
+        case 7:
+        case 49:
+        case 55:
+            return {Role::kEffect, static_cast<int>(DemoEffect::kBonk), 300};
+        case 8:
+            return {Role::kEffect, static_cast<int>(DemoEffect::kTick), 60};
+        case 32:
+        case 51:
+            return {Role::kEffect, static_cast<int>(DemoEffect::kCountIn), 150};
+        case 52:
+            return {Role::kEffect, static_cast<int>(DemoEffect::kJump), 200};
+        default:
+            break;
+    }
+    for (int c = 0; c < kChordCount; ++c) {
+        // Level l's note rises through the chord; its pair is two chord notes from there.
+        const int mode = sound - kModeNoteSounds[c];
+        if (mode >= 0 && mode < 5) return {Role::kNote, DemoChordNote(c, mode), kNoteMs};
+        const int pair = sound - kAlternatingNoteSounds[c];
+        if (pair >= 0 && pair < 10) return {Role::kNote, DemoChordNote(c, pair / 2 + pair % 2 + 1), kNoteMs};
+    }
+    role.lengthMs = 120 + (sound * 37 % 9) * 30;
+    return role;
+}
+
+// The role of an event of the demo project by its id; a tone for any other.
+SoundRole RoleOfEvent(int32_t eventId) {
+    if (eventId >= kFirstLayerEvent && eventId < kFirstLayerEvent + kLayerCount)
+        return {Role::kLayer, eventId - kFirstLayerEvent + 1, kFourBarsMs};
+    if (eventId >= kFirstNoteEvent && eventId < kFirstNoteEvent + 10 * kChordCount && eventId % 10 < 3)
+        return {Role::kNote, DemoChordNote((eventId - kFirstNoteEvent) / 10, eventId % 10), kNoteMs};
+    for (int sound = 0; sound < kSoundIdCount; ++sound)
+        if (kSoundIdEvents[sound] == eventId) return RoleOfSound(sound);
+    return SoundRole();
+}
+
+bool IsStereo(Role role) {
+    return role == Role::kBaseStem || role == Role::kLayer || role == Role::kAmbience || role == Role::kBeatLoop;
+}
+
+// The samples of one event: `frames` frames on `channels` channels.
+std::vector<int16_t> EventSamples(const AudioEventDef& event, int frames) {
+    const SoundRole role = RoleOfEvent(event.id);
+    // The synthesised sounds have their own channels; an event of another
+    // project with that id and other channels gets the tone.
+    const Role kind =
+        role.role != Role::kTone && IsStereo(role.role) != (event.channels == 2) ? Role::kTone : role.role;
+    switch (kind) {
+        case Role::kBaseStem:
+            return DemoStem(0, frames, kDemoSoundRate);
+        case Role::kLayer:
+            return DemoStem(role.index, frames, kDemoSoundRate);
+        case Role::kAmbience:
+            return DemoAmbience(role.index, frames, kDemoSoundRate);
+        case Role::kBeatLoop:
+            return DemoBeatLoop(frames, kDemoSoundRate);
+        case Role::kNote:
+            return DemoNote(role.index, frames, kDemoSoundRate);
+        case Role::kEffect:
+            return DemoEffectSound(static_cast<DemoEffect>(role.index), frames, kDemoSoundRate);
+        case Role::kTone:
+            break;
+    }
+    return DemoFadingTone(220.0 * std::pow(2.0, (event.id % 24) / 12.0), frames, event.channels, kDemoSoundRate);
+}
+
+// Frames of an event's samples: its length, or for one without length a
+// bar when it is music, else a second.
+int EventFrames(const AudioEventDef& event) {
+    int64_t ms = event.lengthMs;
+    if (ms < 0) {
+        const Role role = RoleOfEvent(event.id).role;
+        ms = role == Role::kBaseStem || role == Role::kBeatLoop ? static_cast<int64_t>(kDemoBarSeconds * 1000) : 1000;
+    }
+    return static_cast<int>(ms * static_cast<int64_t>(kDemoSoundRate) / 1000);
+}
 
 }  // namespace
 
@@ -88,17 +190,24 @@ AudioProjectDef DemoSoundProject() {
         char name[32];
         std::snprintf(name, sizeof name, "sound%03d", sound);
         event.name = name;
-        event.group = GroupOfSound(sound);
-        if (IsLoop(sound)) {
-            event.lengthMs = -1;
-            event.instances = 1;
-            event.channels = 2;
-        } else {
-            event.lengthMs = 120 + (sound * 37 % 9) * 30;
-            event.instances = 4;
-            event.channels = 1;
-        }
+        const SoundRole role = RoleOfSound(sound);
+        // Notes play in levels, also those whose ids a screen shares.
+        event.group = role.role == Role::kNote ? kCommonGroup : GroupOfSound(sound);
+        event.lengthMs = role.lengthMs;
+        const bool music = IsStereo(role.role);
+        event.instances = music ? 1 : 4;
+        event.channels = music ? 2 : 1;
         project.events.push_back(event);
+    }
+    for (int layer = 1; layer <= kLayerCount; ++layer) {
+        AudioEventDef stem;
+        stem.id = kFirstLayerEvent + layer - 1;
+        stem.name = "stem" + std::to_string(layer);
+        stem.group = kCommonGroup;
+        stem.lengthMs = kFourBarsMs;
+        stem.instances = 1;
+        stem.channels = 2;
+        project.events.push_back(stem);
     }
     for (int c = 0; c < kChordCount; ++c) {
         for (int n = 0; n < 3; ++n) {
@@ -106,7 +215,7 @@ AudioProjectDef DemoSoundProject() {
             note.id = kFirstNoteEvent + c * 10 + n;
             note.name = std::string(kChords[c]) + "_note" + std::to_string(n);
             note.group = kFirstChordGroup + c;
-            note.lengthMs = 400;
+            note.lengthMs = kNoteMs;
             note.instances = 2;
             project.events.push_back(note);
         }
@@ -123,15 +232,7 @@ AudioBankDef DemoSoundBank(const AudioProjectDef& project, int group) {
         AudioBankEntryDef entry;
         entry.eventId = event.id;
         entry.channels = event.channels;
-        const int frames = static_cast<int>(static_cast<int64_t>(event.lengthMs < 0 ? 1000 : event.lengthMs) *
-                                            static_cast<int64_t>(kDemoSoundRate) / 1000);
-        const double hertz = 220.0 * std::pow(2.0, (event.id % 24) / 12.0);
-        entry.samples.reserve(static_cast<size_t>(frames * event.channels));
-        for (int f = 0; f < frames; ++f) {
-            double fade = 1.0 - static_cast<double>(f) / frames;
-            double value = 8000.0 * fade * std::sin(6.283185307179586 * hertz * f / kDemoSoundRate);
-            for (int c = 0; c < event.channels; ++c) entry.samples.push_back(static_cast<int16_t>(std::lround(value)));
-        }
+        entry.samples = EventSamples(event, EventFrames(event));
         bank.entries.push_back(entry);
     }
     return bank;

@@ -3,9 +3,14 @@
 // that the game's sound-group slots bind by index (with the chord groups
 // "C", "F", "G", "Amin", "Bb", "Bb2" in the places no slot binds, and
 // empty spare groups in the rest), an event for every sound id of the
-// game's sound-id table, three notes per chord group, and for every group a
-// bank "Sounds/<file-name part of the group's name>.fsb" with a tone for
-// each of its events.
+// game's sound-id table, five music layers 1200 to 1204 "stem1" to "stem5"
+// in the common group, three notes per chord group, and for every group a
+// bank "Sounds/<file-name part of the group's name>.fsb" with the samples of
+// each of its events (DemoMusic.h): the base stem (sound 34) and the layers
+// at 160 BPM in step, the worlds' ambience (211 to 215), the beat loop (46),
+// the notes of the six chords for the mode levels (the note player's sound
+// ids) and of the chord groups, the count-in (32, 51), tick (8), jump (52)
+// and bonk (7, 49, 55), and a fading tone for the rest.
 
 #include <string>
 
@@ -17,8 +22,10 @@ constexpr uint32_t kDemoSoundRate = 22050;
 
 AudioProjectDef DemoSoundProject();
 // The bank of one group of a project: for each of the group's events in
-// project order, a fading tone as long as the event (one second for an
-// event without length), on every channel.
+// project order, its samples as long as the event (for one without length a
+// bar of the base stem or the beat loop, else one second), on every
+// channel. An event the demo does not know (by id and channels) gets a
+// fading tone.
 AudioBankDef DemoSoundBank(const AudioProjectDef& project, int group);
 // "Sounds/<file-name part>.fsb" of a group name.
 std::string DemoSoundBankPath(const std::string& groupName);

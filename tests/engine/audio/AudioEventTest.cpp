@@ -14,7 +14,7 @@ TEST_F(AudioTest, PositionsAdvanceOnlyWhileAnInstancePlaysUnpaused) {
     EXPECT_EQ(idle.positionMs, 0);
     EXPECT_EQ(idle.lengthMs, 300);
     EXPECT_EQ(idle.volume, 1.0f);
-    EXPECT_EQ(idle.pitch, 1.0f);
+    EXPECT_EQ(idle.pitch, 0.0f) << "the recorded pitch";
     Steps(6);
     EXPECT_EQ(View(kick).positionMs, 0) << "an idle instance does not move";
     EXPECT_EQ(State(kick) & kAudioEventPlaying, 0u);
@@ -255,11 +255,11 @@ TEST_F(AudioTest, VolumeAndPitchTakeOnlyValuesInRange) {
     ASSERT_EQ(AudioEventWritePitch(kick, 1.5f), kAudioOk);
     ASSERT_EQ(AudioEventWriteVolume(kick, 0.0f), kAudioOk);
     ASSERT_EQ(AudioEventWriteVolume(kick, 2.0f), kAudioOk) << "loudness above 1 is allowed";
-    for (float bad : {-0.1f, NAN, INFINITY}) {
-        EXPECT_EQ(AudioEventWriteVolume(kick, bad), kAudioErrorBadArgument) << bad;
+    for (float bad : {-0.1f, NAN, INFINITY}) EXPECT_EQ(AudioEventWriteVolume(kick, bad), kAudioErrorBadArgument) << bad;
+    for (float bad : {NAN, INFINITY, -INFINITY, 4.01f, -4.01f})
         EXPECT_EQ(AudioEventWritePitch(kick, bad), kAudioErrorBadArgument) << bad;
-    }
-    EXPECT_EQ(AudioEventWritePitch(kick, 0.0f), kAudioErrorBadArgument);
+    for (float good : {0.0f, -1.0f, -4.0f, 4.0f}) EXPECT_EQ(AudioEventWritePitch(kick, good), kAudioOk) << good;
+    ASSERT_EQ(AudioEventWritePitch(kick, 1.5f), kAudioOk);
     float volume = 0.0f;
     float pitch = 0.0f;
     ASSERT_EQ(AudioEventReadVolume(kick, &volume), kAudioOk);
@@ -268,6 +268,26 @@ TEST_F(AudioTest, VolumeAndPitchTakeOnlyValuesInRange) {
     EXPECT_EQ(pitch, 1.5f);
     EXPECT_EQ(View(kick).volume, 2.0f);
     EXPECT_EQ(View(kick).pitch, 1.5f);
+}
+
+// Pitch is in octaves: the position runs at 2^pitch seconds a second, and
+// an event with a length ends when its sound does.
+TEST_F(AudioTest, APitchedInstanceMovesThroughItsSoundAtItsRate) {
+    Open();
+    AudioEventHandle up = Take(10);
+    AudioEventHandle down = Take(10);
+    ASSERT_EQ(AudioEventWritePitch(up, 1.0f), kAudioOk);
+    ASSERT_EQ(AudioEventWritePitch(down, -1.0f), kAudioOk);
+    ASSERT_EQ(AudioEventStart(up), kAudioOk);
+    ASSERT_EQ(AudioEventStart(down), kAudioOk);
+    Steps(6);
+    EXPECT_EQ(View(up).positionMs, 200);
+    EXPECT_EQ(View(down).positionMs, 50);
+    Steps(3);
+    EXPECT_FALSE(View(up).playing) << "300 ms of sound in 150 ms";
+    EXPECT_EQ(View(up).positionMs, 300);
+    EXPECT_TRUE(View(down).playing);
+    EXPECT_EQ(View(down).positionMs, 75);
 }
 
 }  // namespace

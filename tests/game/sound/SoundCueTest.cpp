@@ -198,7 +198,7 @@ TEST_F(SoundCueTest, VolumeAndPitchReachTheLayerAtTheNextUpdate) {
     EXPECT_EQ(Instance(cue.GetEvent().GetHandle()).volume, 1.0f);
     Step(cue, 1);
     EXPECT_EQ(Instance(cue.GetEvent().GetHandle()).volume, 0.4f);
-    EXPECT_EQ(Instance(cue.GetEvent().GetHandle()).pitch, 2.0f);
+    EXPECT_EQ(Instance(cue.GetEvent().GetHandle()).pitch, 1.0f) << "an octave up, in octaves";
 
     cue.SetVolume(0.8f, 0.5f);
     Step(cue, 15);

@@ -306,17 +306,15 @@ TEST_F(SoundEventTest, SeekMovesEveryVoiceAndAnEventWithoutVoicesStaysAsItWas) {
     }
 }
 
-TEST_F(SoundEventTest, PitchIsInOctavesAndReachesTheLayerAsAFactor) {
+TEST_F(SoundEventTest, PitchIsInOctavesAndReachesTheLayerInOctaves) {
     SoundEvent event(false);
     event.Bind(kShort);
-    const struct {
-        float octaves;
-        float factor;
-    } rows[] = {{0.0f, 1.0f}, {1.0f, 2.0f}, {-1.0f, 0.5f}, {0.5f, 1.4142135f}};
-    for (const auto& row : rows) {
-        event.SetPitch(row.octaves);
-        EXPECT_FLOAT_EQ(Instance(event.GetHandle()).pitch, row.factor) << row.octaves;
-        EXPECT_FLOAT_EQ(event.GetPitch(), row.octaves);
+    // The layer takes octaves too: 0 plays at the recorded rate.
+    const float rows[] = {0.0f, 1.0f, -1.0f, 0.5f};
+    for (float octaves : rows) {
+        event.SetPitch(octaves);
+        EXPECT_FLOAT_EQ(Instance(event.GetHandle()).pitch, octaves) << octaves;
+        EXPECT_FLOAT_EQ(event.GetPitch(), octaves);
     }
     event.SetVolume(0.25f);
     EXPECT_EQ(Instance(event.GetHandle()).volume, 0.25f);
