@@ -6,13 +6,7 @@
 
 namespace {
 
-AudioReadResult Bad(const char* what, int32_t index) {
-    AudioReadResult result;
-    result.status = AudioReadStatus::kBadData;
-    result.what = what;
-    result.index = index;
-    return result;
-}
+AudioReadResult Bad(const char* what, int32_t index) { return BadAudioData(what, index); }
 
 bool ById(const AudioBankEntry& a, const AudioBankEntry& b) { return a.eventId < b.eventId; }
 
@@ -27,17 +21,8 @@ AudioReadResult ReadAudioBank(const uint8_t* data, size_t size, AudioBankData* o
     uint32_t magic = header.U32();
     uint32_t version = header.U32();
     if (header.Failed()) return Bad("header outside the file", -1);
-    if (magic != kAudioBankMagic) {
-        AudioReadResult result;
-        result.status = AudioReadStatus::kBadMagic;
-        return result;
-    }
-    if (version != kAudioBankVersion) {
-        AudioReadResult result;
-        result.status = AudioReadStatus::kVersionMismatch;
-        result.value = static_cast<int32_t>(version);
-        return result;
-    }
+    AudioReadResult start = CheckAudioMagicAndVersion(magic, version, kAudioBankMagic, kAudioBankVersion);
+    if (start.status != AudioReadStatus::kOk) return start;
     uint32_t sampleRate = header.U32();
     uint32_t entryCount = header.U32();
     uint32_t entryTable = header.U32();

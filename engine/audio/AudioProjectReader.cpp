@@ -7,13 +7,7 @@
 
 namespace {
 
-AudioReadResult Bad(const char* what, int32_t index) {
-    AudioReadResult result;
-    result.status = AudioReadStatus::kBadData;
-    result.what = what;
-    result.index = index;
-    return result;
-}
+AudioReadResult Bad(const char* what, int32_t index) { return BadAudioData(what, index); }
 
 AudioReadResult ReadGroups(const uint8_t* data, uint32_t table, uint32_t count, AudioProjectData* out) {
     out->groups.SetNum(static_cast<int>(count));
@@ -80,17 +74,8 @@ AudioReadResult ReadAudioProject(const uint8_t* data, size_t size, AudioProjectD
     uint32_t magic = header.U32();
     uint32_t version = header.U32();
     if (header.Failed()) return Bad("header outside the file", -1);
-    if (magic != kAudioProjectMagic) {
-        AudioReadResult result;
-        result.status = AudioReadStatus::kBadMagic;
-        return result;
-    }
-    if (version != kAudioProjectVersion) {
-        AudioReadResult result;
-        result.status = AudioReadStatus::kVersionMismatch;
-        result.value = static_cast<int32_t>(version);
-        return result;
-    }
+    AudioReadResult start = CheckAudioMagicAndVersion(magic, version, kAudioProjectMagic, kAudioProjectVersion);
+    if (start.status != AudioReadStatus::kOk) return start;
     uint32_t groupCount = header.U32();
     uint32_t groupTable = header.U32();
     uint32_t eventCount = header.U32();

@@ -34,3 +34,23 @@ bool ReadAudioName(const uint8_t* field, char* out) {
     for (size_t i = 0; i <= length; ++i) out[i] = static_cast<char>(field[i]);
     return true;
 }
+
+AudioReadResult BadAudioData(const char* what, int32_t index) {
+    AudioReadResult result;
+    result.status = AudioReadStatus::kBadData;
+    result.what = what;
+    result.index = index;
+    return result;
+}
+
+AudioReadResult CheckAudioMagicAndVersion(uint32_t magic, uint32_t version, uint32_t expectedMagic,
+                                          uint32_t expectedVersion) {
+    AudioReadResult result;
+    if (magic != expectedMagic) {
+        result.status = AudioReadStatus::kBadMagic;
+    } else if (version != expectedVersion) {
+        result.status = AudioReadStatus::kVersionMismatch;
+        result.value = static_cast<int32_t>(version);
+    }
+    return result;
+}

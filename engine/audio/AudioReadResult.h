@@ -20,6 +20,14 @@ struct AudioReadResult {
     int32_t index = -1;  // record number, -1 for none
 };
 
+// A kBadData result naming what is wrong and, when index is not -1, the
+// record.
+AudioReadResult BadAudioData(const char* what, int32_t index);
+// The result of a header's first two words: kBadMagic, kVersionMismatch
+// (with the version read) or kOk.
+AudioReadResult CheckAudioMagicAndVersion(uint32_t magic, uint32_t version, uint32_t expectedMagic,
+                                          uint32_t expectedVersion);
+
 // One line for a log, such as "event id repeated (record 4)", into buffer
 // (cut to size - 1 characters).
 void DescribeAudioReadResult(const AudioReadResult& result, uint32_t expectedVersion, char* buffer, int size);

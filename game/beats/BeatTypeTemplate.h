@@ -37,3 +37,19 @@ public:
 private:
     int32_t m_type;
 };
+
+// A beat of one id that bobs on a sine: amplitude (units) and period
+// (seconds) from the library.
+template <int32_t TypeId, typename Instance>
+class BobbingBeatTypeTemplate : public SingleBeatTypeTemplate<TypeId, Instance> {
+public:
+    BobbingBeatTypeTemplate(const BeatTemplateArgs& args, float amplitude, float period)
+        : SingleBeatTypeTemplate<TypeId, Instance>(args), m_amplitude(amplitude), m_period(period) {}
+
+    float GetAmplitude() const { return m_amplitude; }
+    float GetPeriod() const { return m_period; }
+
+private:
+    float m_amplitude;
+    float m_period;
+};

@@ -9,18 +9,10 @@ public:
     using SingleBeatTypeTemplate::SingleBeatTypeTemplate;
 };
 
-// Bobs on a sine: amplitude (units) and period (seconds) from the library.
-class BeatType04Template : public SingleBeatTypeTemplate<4, BeatType04Instance> {
+// Bobs on a sine.
+class BeatType04Template : public BobbingBeatTypeTemplate<4, BeatType04Instance> {
 public:
-    BeatType04Template(const BeatTemplateArgs& args, float amplitude, float period)
-        : SingleBeatTypeTemplate(args), m_amplitude(amplitude), m_period(period) {}
-
-    float GetAmplitude() const { return m_amplitude; }
-    float GetPeriod() const { return m_period; }
-
-private:
-    float m_amplitude;
-    float m_period;
+    using BobbingBeatTypeTemplate::BobbingBeatTypeTemplate;
 };
 
 class BeatType77Template : public SingleBeatTypeTemplate<77> {

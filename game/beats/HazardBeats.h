@@ -9,16 +9,8 @@ public:
     using SingleBeatTypeTemplate::SingleBeatTypeTemplate;
 };
 
-// Bobs on a sine: amplitude (units) and period (seconds) from the library.
-class BeatType05Template : public SingleBeatTypeTemplate<5, BeatType04Instance> {
+// Bobs on a sine.
+class BeatType05Template : public BobbingBeatTypeTemplate<5, BeatType04Instance> {
 public:
-    BeatType05Template(const BeatTemplateArgs& args, float amplitude, float period)
-        : SingleBeatTypeTemplate(args), m_amplitude(amplitude), m_period(period) {}
-
-    float GetAmplitude() const { return m_amplitude; }
-    float GetPeriod() const { return m_period; }
-
-private:
-    float m_amplitude;
-    float m_period;
+    using BobbingBeatTypeTemplate::BobbingBeatTypeTemplate;
 };
