@@ -44,7 +44,7 @@ public:
     void Submit(int32_t priority, FileRequestListener* listener, uint32_t flags);
 
     Path path;
-    uint32_t size;                  // bytes to read: the file's size when the request was made
+    uint32_t size;                  // bytes to read: the file's size, from the open file once the read starts
     DataBuffer* buffer;             // one reference; null until the read starts
     FileRequestListener* listener;  // not owned; may be null
     int32_t priority;
