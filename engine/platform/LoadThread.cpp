@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cassert>
 #include <cerrno>
+#include <linux/futex.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "engine/platform/FileRequest.h"
@@ -12,24 +14,39 @@
 #include "engine/platform/os/FatalError.h"
 
 namespace {
-// Plain pthread objects: they have no destructors, so exit never touches a
-// mutex or condition the thread is blocked on.
-pthread_mutex_t g_loadMutex;
-// The thread sleeps on it while it has nothing to read.
-pthread_cond_t g_startCondition;
-// Signalled when a read is done, for a main thread that blocks until then
-// (WaitForLoadThreadRead) instead of polling.
-pthread_cond_t g_readDoneCondition;
-// Handed over and not yet taken up by the thread; under g_loadMutex.
-FileReadRequest* g_loadRequest = nullptr;
+// Each side sleeps on a futex word that the other one counts up: one system
+// call to wake the sleeper and one to sleep, nothing else (a condition
+// variable adds a mutex that both sides take after every wake-up). The words
+// are plain atomics without destructors, so exit never touches one that the
+// thread is blocked on.
+static_assert(std::atomic<uint32_t>::is_always_lock_free, "futex words are plain 32-bit words");
+
+// Hand-overs so far; the thread sleeps while it has seen them all.
+std::atomic<uint32_t> g_startCount{0};
+// Reads done so far; the main thread sleeps on it in WaitForLoadThreadRead.
+std::atomic<uint32_t> g_doneCount{0};
+// Set while the main thread sleeps on g_doneCount: the thread wakes it only then.
+std::atomic<uint32_t> g_mainSleeps{0};
+// The request of the last hand-over; published by counting g_startCount up.
+std::atomic<FileReadRequest*> g_loadRequest{nullptr};
 // Read and not yet taken back by the main thread. The thread stores it after
 // the buffer's used count, so a main thread that loads it sees the data.
 std::atomic<FileReadRequest*> g_readRequest{nullptr};
-// Main thread asleep on g_readDoneCondition; under g_loadMutex.
-bool g_mainWaits = false;
+// Main thread only: handed over and not yet taken back.
+FileReadRequest* g_heldRequest = nullptr;
 // The process that started the thread: a forked child has no load thread of
 // its own until it starts one.
 pid_t g_loadThreadProcess = 0;
+
+// Sleeps while word holds value (returns at once when it does not); wakes
+// may be spurious, so callers test again.
+void FutexWait(std::atomic<uint32_t>& word, uint32_t value) {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void FutexWake(std::atomic<uint32_t>& word) {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
 
 // Reads up to size bytes, going on after short reads and interrupts; stops at
 // the end of the file or at an error. Returns the bytes read.
@@ -45,19 +62,19 @@ uint32_t ReadWhole(int fd, uint8_t* data, uint32_t size) {
 }
 
 void* LoadThreadMain(void*) {
-    // Held except while the thread sleeps: a main thread that gets the mutex
-    // knows that no read is under way.
-    pthread_mutex_lock(&g_loadMutex);
+    uint32_t seen = 0;
     for (;;) {
-        while (g_loadRequest == nullptr) pthread_cond_wait(&g_startCondition, &g_loadMutex);
-        FileReadRequest* request = g_loadRequest;
-        g_loadRequest = nullptr;
+        uint32_t count;
+        while ((count = g_startCount.load(std::memory_order_acquire)) == seen) FutexWait(g_startCount, seen);
+        seen = count;
+        FileReadRequest* request = g_loadRequest.load(std::memory_order_relaxed);
         // The buffer is new or cleared and holds at least size bytes.
         request->buffer->used = ReadWhole(request->fd, request->buffer->data, request->size);
-        g_readRequest.store(request, std::memory_order_release);
         // Straight back to waiting for the next request: taking this one back
         // needs nothing from the thread.
-        if (g_mainWaits) pthread_cond_signal(&g_readDoneCondition);
+        g_readRequest.store(request, std::memory_order_seq_cst);
+        g_doneCount.fetch_add(1, std::memory_order_seq_cst);
+        if (g_mainSleeps.load(std::memory_order_seq_cst) != 0) FutexWake(g_doneCount);
     }
     return nullptr;
 }
@@ -66,12 +83,12 @@ void* LoadThreadMain(void*) {
 void StartLoadThread(const PlatformConfig& config) {
     InitUserDirectories(config);
     if (g_loadThreadProcess == getpid()) return;
-    g_loadRequest = nullptr;
+    g_startCount.store(0, std::memory_order_relaxed);
+    g_doneCount.store(0, std::memory_order_relaxed);
+    g_mainSleeps.store(0, std::memory_order_relaxed);
+    g_loadRequest.store(nullptr, std::memory_order_relaxed);
     g_readRequest.store(nullptr, std::memory_order_relaxed);
-    g_mainWaits = false;
-    if (pthread_mutex_init(&g_loadMutex, nullptr) != 0) FatalError("failed to create loading mutex");
-    if (pthread_cond_init(&g_startCondition, nullptr) != 0) FatalError("failed to create start condition");
-    if (pthread_cond_init(&g_readDoneCondition, nullptr) != 0) FatalError("failed to create read condition");
+    g_heldRequest = nullptr;
     pthread_t thread;
     if (pthread_create(&thread, nullptr, LoadThreadMain, nullptr) != 0) FatalError("failed to create load thread");
     // Nobody joins it; it waits for work until the process ends.
@@ -80,31 +97,31 @@ void StartLoadThread(const PlatformConfig& config) {
 }
 
 void HandOverToLoadThread(FileReadRequest* request) {
-    // Blocks at most for the moment between the end of a read and the
-    // thread's wait for the next one.
-    pthread_mutex_lock(&g_loadMutex);
-    assert(g_loadRequest == nullptr && g_readRequest.load(std::memory_order_relaxed) == nullptr);
-    g_loadRequest = request;
-    pthread_mutex_unlock(&g_loadMutex);
-    // After the unlock, so that the thread does not wake up only to wait for
-    // the mutex; it tests for the request under the mutex before it sleeps.
-    pthread_cond_signal(&g_startCondition);
+    assert(g_heldRequest == nullptr);
+    g_heldRequest = request;
+    g_loadRequest.store(request, std::memory_order_relaxed);
+    // Publishes the request and everything written into it before.
+    g_startCount.fetch_add(1, std::memory_order_release);
+    FutexWake(g_startCount);
 }
 
 bool TryReleaseLoadThread(FileReadRequest* request) {
     FileReadRequest* expected = request;
-    return g_readRequest.compare_exchange_strong(expected, nullptr, std::memory_order_acquire,
-                                                 std::memory_order_relaxed);
+    if (!g_readRequest.compare_exchange_strong(expected, nullptr, std::memory_order_acquire, std::memory_order_relaxed))
+        return false;
+    g_heldRequest = nullptr;
+    return true;
 }
 
 void WaitForLoadThreadRead(const FileReadRequest* request) {
-    // The thread holds the mutex while it reads: the lock itself waits for
-    // a read under way, and the condition for a request not yet taken up.
-    pthread_mutex_lock(&g_loadMutex);
-    while (g_loadRequest == request) {
-        g_mainWaits = true;
-        pthread_cond_wait(&g_readDoneCondition, &g_loadMutex);
-        g_mainWaits = false;
+    if (request == nullptr || request != g_heldRequest) return;
+    g_mainSleeps.store(1, std::memory_order_seq_cst);
+    for (;;) {
+        // The count first: a read that ends after the test below changes it,
+        // and the wait then returns at once.
+        const uint32_t count = g_doneCount.load(std::memory_order_seq_cst);
+        if (g_readRequest.load(std::memory_order_acquire) == request) break;
+        FutexWait(g_doneCount, count);
     }
-    pthread_mutex_unlock(&g_loadMutex);
+    g_mainSleeps.store(0, std::memory_order_relaxed);
 }

@@ -2,19 +2,18 @@
 // The load thread: it waits for one request at a time and reads the whole
 // file into the request's buffer; once a read is done it waits for the next
 // request at once, while the main thread takes the finished one back. The
-// file queue (FileRequest.cpp) is its only user.
+// file queue (FileRequest.cpp) is its only user; every call below is for the
+// main thread.
 //
-// The thread holds its mutex except while it waits, so a main thread that
-// gets the mutex knows that no read is under way. Nothing spins: both sides
-// sleep on a condition. The thread is never joined and never keeps the
-// process from exiting.
+// Nothing spins: the thread sleeps until a request is handed over, and a
+// main thread that waits for a read sleeps until it is done. The thread is
+// never joined and never keeps the process from exiting.
 
 struct PlatformConfig;
 class FileReadRequest;
 
-// Forms and creates the per-user directories, then starts the thread with its
-// mutex and two conditions, once per process. Fatal when any of them cannot
-// be created.
+// Forms and creates the per-user directories, then starts the thread, once
+// per process. Fatal when the thread cannot be created.
 void StartLoadThread(const PlatformConfig& config);
 
 // Hands request over (its fd open, its buffer set) and wakes the thread. At
