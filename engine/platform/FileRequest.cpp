@@ -24,8 +24,10 @@ int g_nextReadBuffer = 0;
 void InsertByPriority(FileRequest* request) {
     // The search starts at the second entry: the first one never loses its
     // place, and a new request goes behind every request of its own priority.
+    // From there on the queue runs from high to low priority, so a request
+    // of no higher priority than the last one goes at the end unsearched.
     const int count = g_queue.Num();
-    if (count >= 2) {
+    if (count >= 2 && g_queue[count - 1]->priority < request->priority) {
         for (int i = 1; i < count; ++i) {
             if (g_queue[i]->priority < request->priority) {
                 g_queue.Insert(i, request);

@@ -47,9 +47,9 @@ public:
     uint32_t size;                  // bytes to read: the file's size, from the open file once the read starts
     DataBuffer* buffer;             // one reference; null until the read starts
     FileRequestListener* listener;  // not owned; may be null
-    int32_t priority;
-    uint32_t flags;  // kFileRequestUseReadBuffer
-    uint8_t done;    // the load thread has read the data and been released
+    int32_t priority;               // set by Submit; not to be changed while queued
+    uint32_t flags;                 // kFileRequestUseReadBuffer
+    uint8_t done;                   // the load thread has read the data and been released
 
 private:
     // Every request is a FileReadRequest: the queue opens and reads files.
