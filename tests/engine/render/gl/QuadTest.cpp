@@ -394,7 +394,7 @@ TEST_F(QuadTest, QuadsInARunShareOneDrawWithThePixelsOfSeparateDraws) {
 
 // A game's frame pools (two of 512 KB) hold a frame of as many quads as
 // their vertices fill: merged quads take no batch object and no indices of
-// their own, where each separate draw took about 250 bytes.
+// their own, where each separate draw took 208 bytes (about 2,500 a pool).
 TEST_F(QuadTest, AFramePoolHoldsAsManyQuadsAsItsVerticesFill) {
     std::string dir = m_temp.Path();
     ExpectCleanGLRun(RunWithGL([&] {
