@@ -49,7 +49,7 @@ public:
     FileRequestListener* listener;  // not owned; may be null
     int32_t priority;               // set by Submit; not to be changed while queued
     uint32_t flags;                 // kFileRequestUseReadBuffer
-    uint8_t done;                   // the load thread has read the data and been released
+    uint8_t done;                   // the load thread has read the data, and the request is taken back
 
 private:
     // Every request is a FileReadRequest: the queue opens and reads files.
