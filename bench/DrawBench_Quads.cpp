@@ -1,9 +1,10 @@
 // 10,000 textured, alpha-blended quads of 4 x 4 pixels per frame through
 // RenderScene, beside the raw GL baseline drawing the same triangles from one
-// vertex array with one draw call. Two engine forms: DrawQuad per quad (a
-// batch and a queued draw each, the sprite path), and AppendQuad into one
-// batch (the path of text and particles). The DrawQuad form is also held
-// against raw GL making one draw call per quad, the driver's floor for it.
+// vertex array with one draw call. Two engine forms: DrawQuad per quad (the
+// sprite path, whose run of one material becomes one batch and one draw),
+// and AppendQuad into one batch (the path of text and particles). The
+// DrawQuad form is also held against raw GL making one draw call per quad,
+// what drawing each quad on its own would cost the driver.
 
 #include <cstring>
 #include <vector>
@@ -25,8 +26,9 @@ namespace {
 constexpr int kQuads = 10000;
 constexpr float kQuadSide = 4;
 constexpr int kTextureSide = 16;
-// Each DrawQuad batch takes its object and arrays from the frame pool.
-constexpr uint32_t kPoolSize = 8u << 20;
+// The one batch takes 1.08 MB of vertices and indices from the frame pool,
+// the run of DrawQuads 0.96 MB of vertices.
+constexpr uint32_t kPoolSize = 2u << 20;
 
 struct QuadSet {
     std::vector<float> rects;  // x, y, width, height per quad

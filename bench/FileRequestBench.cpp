@@ -76,7 +76,12 @@ void ReadThroughRequests(const FileSet& set) {
         request->Submit(0, &listener, kFileRequestUseReadBuffer);
     }
     const int count = static_cast<int>(set.paths.size());
-    while (listener.loaded < count) UpdateFileRequests();
+    // As the engine's own synchronous loads wait: asleep while a read is on
+    // the load thread, so that one thread works at a time, as in the limit.
+    while (listener.loaded < count) {
+        WaitForFileRequestRead();
+        UpdateFileRequests();
+    }
     if (listener.bytes != uint64_t{set.fileSize} * set.paths.size()) std::abort();
 }
 

@@ -24,6 +24,17 @@ void* MemPool::Alloc(uint32_t size, uint32_t alignment) {
     return m_base + offset;
 }
 
+bool MemPool::Extend(void* block, uint32_t oldSize, uint32_t newSize) {
+    // Addresses as integers: a block of another pool is compared, not subtracted.
+    const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(m_base);
+    if (m_base == nullptr || start < base || start - base > m_used) return false;
+    const uint64_t offset = start - base;
+    if (offset + oldSize != m_used || offset + newSize > m_capacity) return false;
+    m_used = static_cast<uint32_t>(offset + newSize);
+    return true;
+}
+
 void MemPool::Release() {
     if (m_ownsBlock) delete[] m_base;
     m_base = nullptr;

@@ -17,6 +17,10 @@ public:
     // base + used rounded up to alignment (a power of two, relative to the
     // block's start). Fatal "MemPool: out of space!" when it would pass the end.
     void* Alloc(uint32_t size, uint32_t alignment);
+    // Grows block, the last allocation (oldSize bytes), to newSize bytes in
+    // place; false, and nothing changes, when it is not the last one or the
+    // pool has no room for the rest.
+    bool Extend(void* block, uint32_t oldSize, uint32_t newSize);
     // Every earlier allocation becomes invalid.
     void Reset() { m_used = 0; }
     // Frees an owned block; the pool is empty afterwards.

@@ -24,8 +24,10 @@ int g_nextReadBuffer = 0;
 void InsertByPriority(FileRequest* request) {
     // The search starts at the second entry: the first one never loses its
     // place, and a new request goes behind every request of its own priority.
+    // From there on the queue runs from high to low priority, so a request
+    // of no higher priority than the last one goes at the end unsearched.
     const int count = g_queue.Num();
-    if (count >= 2) {
+    if (count >= 2 && g_queue[count - 1]->priority < request->priority) {
         for (int i = 1; i < count; ++i) {
             if (g_queue[i]->priority < request->priority) {
                 g_queue.Insert(i, request);
@@ -51,8 +53,9 @@ DataBuffer* ChooseBuffer(const FileRequest& request) {
 
 // The file open for reading, or -1. Non-blocking, so that a pipe cannot
 // hold the open up; only a regular file (by the open descriptor) is kept,
-// since nothing else has a size to trust.
-int OpenRegularFile(const char* path) {
+// since nothing else has a size to trust. size becomes the open file's size
+// (kept when it no longer fits 32 bits).
+int OpenRegularFile(const char* path, uint32_t& size) {
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat info;
@@ -60,12 +63,13 @@ int OpenRegularFile(const char* path) {
         close(fd);
         return -1;
     }
+    if (static_cast<uint64_t>(info.st_size) <= UINT32_MAX) size = static_cast<uint32_t>(info.st_size);
     return fd;
 }
 
 void StartRequest(FileReadRequest* request) {
     if (request->listener != nullptr) request->listener->OnFileReadStarted(request);
-    request->fd = OpenRegularFile(request->path.text);
+    request->fd = OpenRegularFile(request->path.text, request->size);
     if (request->fd < 0) FatalError("file: failed to open file %s", request->path.text);
     request->buffer = ChooseBuffer(*request);
     HandOverToLoadThread(request);

@@ -44,12 +44,12 @@ public:
     void Submit(int32_t priority, FileRequestListener* listener, uint32_t flags);
 
     Path path;
-    uint32_t size;                  // bytes to read: the file's size when the request was made
+    uint32_t size;                  // bytes to read: the file's size, from the open file once the read starts
     DataBuffer* buffer;             // one reference; null until the read starts
     FileRequestListener* listener;  // not owned; may be null
-    int32_t priority;
-    uint32_t flags;  // kFileRequestUseReadBuffer
-    uint8_t done;    // the load thread has read the data and been released
+    int32_t priority;               // set by Submit; not to be changed while queued
+    uint32_t flags;                 // kFileRequestUseReadBuffer
+    uint8_t done;                   // the load thread has read the data, and the request is taken back
 
 private:
     // Every request is a FileReadRequest: the queue opens and reads files.

@@ -1,9 +1,11 @@
 #include "engine/platform/LoadThread.h"
 
 #include <atomic>
+#include <cassert>
 #include <cerrno>
+#include <linux/futex.h>
 #include <pthread.h>
-#include <sched.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "engine/platform/FileRequest.h"
@@ -12,31 +14,39 @@
 #include "engine/platform/os/FatalError.h"
 
 namespace {
-enum LoadState : uint32_t {
-    kLoadStarting = 0,  // thread just started
-    kLoadWaiting = 1,   // waits for a request
-    kLoadReading = 2,
-    kLoadDone = 3,  // data in; waits to be released
-};
+// Each side sleeps on a futex word that the other one counts up: one system
+// call to wake the sleeper and one to sleep, nothing else (a condition
+// variable adds a mutex that both sides take after every wake-up). The words
+// are plain atomics without destructors, so exit never touches one that the
+// thread is blocked on.
+static_assert(std::atomic<uint32_t>::is_always_lock_free, "futex words are plain 32-bit words");
 
-// Plain pthread objects: they have no destructors, so exit never touches a
-// mutex or condition the thread is blocked on.
-pthread_mutex_t g_loadMutex;
-pthread_cond_t g_startCondition;
-pthread_cond_t g_resumeCondition;
-// Broadcast when a read is done, for a main thread that blocks until then
-// (WaitForLoadThreadRead) instead of polling.
-pthread_cond_t g_readDoneCondition;
-// Written by the thread under the mutex; the main thread reads it without the
-// mutex and confirms every decision under it.
-std::atomic<uint32_t> g_loadState{kLoadStarting};
-static_assert(std::atomic<uint32_t>::is_always_lock_free, "the load state is polled without the lock");
-// Written under g_loadMutex; atomic so that the thread may watch it without
-// the mutex while it spins (AwaitRequest).
+// Hand-overs so far; the thread sleeps while it has seen them all.
+std::atomic<uint32_t> g_startCount{0};
+// Reads done so far; the main thread sleeps on it in WaitForLoadThreadRead.
+std::atomic<uint32_t> g_doneCount{0};
+// Set while the main thread sleeps on g_doneCount: the thread wakes it only then.
+std::atomic<uint32_t> g_mainSleeps{0};
+// The request of the last hand-over; published by counting g_startCount up.
 std::atomic<FileReadRequest*> g_loadRequest{nullptr};
+// Read and not yet taken back by the main thread. The thread stores it after
+// the buffer's used count, so a main thread that loads it sees the data.
+std::atomic<FileReadRequest*> g_readRequest{nullptr};
+// Main thread only: handed over and not yet taken back.
+FileReadRequest* g_heldRequest = nullptr;
 // The process that started the thread: a forked child has no load thread of
 // its own until it starts one.
 pid_t g_loadThreadProcess = 0;
+
+// Sleeps while word holds value (returns at once when it does not); wakes
+// may be spurious, so callers test again.
+void FutexWait(std::atomic<uint32_t>& word, uint32_t value) {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAIT_PRIVATE, value, nullptr, nullptr, 0);
+}
+
+void FutexWake(std::atomic<uint32_t>& word) {
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
 
 // Reads up to size bytes, going on after short reads and interrupts; stops at
 // the end of the file or at an error. Returns the bytes read.
@@ -51,46 +61,20 @@ uint32_t ReadWhole(int fd, uint8_t* data, uint32_t size) {
     return total;
 }
 
-// Rounds of the spin before the thread sleeps on a condition: about a tenth
-// of a millisecond. A queue that is moving hands the release and the next
-// request over within microseconds, while waking a sleeping thread costs tens
-// of microseconds and, on a busy machine, far more: that cost came to three
-// times the read of a 64 KiB file.
-constexpr int kSpinRounds = 2000;
-
-void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    sched_yield();
-#endif
-}
-
-// Called with the mutex held; returns with it held. Lets the mutex go for a
-// short spin until loadRequest is set (wanted true) or cleared (false), then
-// sleeps on the condition for as long as it takes. The spin counts as the
-// thread's waiting: the main thread may take the mutex meanwhile.
-void AwaitRequest(bool wanted, pthread_cond_t* condition) {
-    auto ready = [wanted] { return (g_loadRequest.load(std::memory_order_acquire) != nullptr) == wanted; };
-    if (ready()) return;
-    pthread_mutex_unlock(&g_loadMutex);
-    for (int i = 0; i < kSpinRounds && !ready(); ++i) CpuRelax();
-    pthread_mutex_lock(&g_loadMutex);
-    while (!ready()) pthread_cond_wait(condition, &g_loadMutex);
-}
-
 void* LoadThreadMain(void*) {
-    pthread_mutex_lock(&g_loadMutex);
+    uint32_t seen = 0;
     for (;;) {
-        g_loadState.store(kLoadWaiting, std::memory_order_release);
-        AwaitRequest(true, &g_startCondition);
+        uint32_t count;
+        while ((count = g_startCount.load(std::memory_order_acquire)) == seen) FutexWait(g_startCount, seen);
+        seen = count;
         FileReadRequest* request = g_loadRequest.load(std::memory_order_relaxed);
-        g_loadState.store(kLoadReading, std::memory_order_release);
         // The buffer is new or cleared and holds at least size bytes.
         request->buffer->used = ReadWhole(request->fd, request->buffer->data, request->size);
-        g_loadState.store(kLoadDone, std::memory_order_release);
-        pthread_cond_broadcast(&g_readDoneCondition);
-        AwaitRequest(false, &g_resumeCondition);
+        // Straight back to waiting for the next request: taking this one back
+        // needs nothing from the thread.
+        g_readRequest.store(request, std::memory_order_seq_cst);
+        g_doneCount.fetch_add(1, std::memory_order_seq_cst);
+        if (g_mainSleeps.load(std::memory_order_seq_cst) != 0) FutexWake(g_doneCount);
     }
     return nullptr;
 }
@@ -99,12 +83,12 @@ void* LoadThreadMain(void*) {
 void StartLoadThread(const PlatformConfig& config) {
     InitUserDirectories(config);
     if (g_loadThreadProcess == getpid()) return;
+    g_startCount.store(0, std::memory_order_relaxed);
+    g_doneCount.store(0, std::memory_order_relaxed);
+    g_mainSleeps.store(0, std::memory_order_relaxed);
     g_loadRequest.store(nullptr, std::memory_order_relaxed);
-    g_loadState.store(kLoadStarting, std::memory_order_release);
-    if (pthread_mutex_init(&g_loadMutex, nullptr) != 0) FatalError("failed to create loading mutex");
-    if (pthread_cond_init(&g_startCondition, nullptr) != 0) FatalError("failed to create start condition");
-    if (pthread_cond_init(&g_resumeCondition, nullptr) != 0) FatalError("failed to create resume condition");
-    if (pthread_cond_init(&g_readDoneCondition, nullptr) != 0) FatalError("failed to create read condition");
+    g_readRequest.store(nullptr, std::memory_order_relaxed);
+    g_heldRequest = nullptr;
     pthread_t thread;
     if (pthread_create(&thread, nullptr, LoadThreadMain, nullptr) != 0) FatalError("failed to create load thread");
     // Nobody joins it; it waits for work until the process ends.
@@ -113,34 +97,31 @@ void StartLoadThread(const PlatformConfig& config) {
 }
 
 void HandOverToLoadThread(FileReadRequest* request) {
-    while (g_loadState.load(std::memory_order_acquire) != kLoadWaiting) sched_yield();
-    pthread_mutex_lock(&g_loadMutex);
-    g_loadRequest.store(request, std::memory_order_release);
-    pthread_cond_signal(&g_startCondition);
-    pthread_mutex_unlock(&g_loadMutex);
+    assert(g_heldRequest == nullptr);
+    g_heldRequest = request;
+    g_loadRequest.store(request, std::memory_order_relaxed);
+    // Publishes the request and everything written into it before.
+    g_startCount.fetch_add(1, std::memory_order_release);
+    FutexWake(g_startCount);
 }
 
 bool TryReleaseLoadThread(FileReadRequest* request) {
-    if (g_loadState.load(std::memory_order_acquire) != kLoadDone) return false;
-    if (pthread_mutex_trylock(&g_loadMutex) != 0) return false;
-    // The state may still say done for the request released before this one
-    // when the thread has not woken up yet; only this request's read counts.
-    bool finished = g_loadRequest.load(std::memory_order_relaxed) == request &&
-                    g_loadState.load(std::memory_order_relaxed) == kLoadDone;
-    if (finished) {
-        g_loadRequest.store(nullptr, std::memory_order_release);
-        pthread_cond_signal(&g_resumeCondition);
-    }
-    pthread_mutex_unlock(&g_loadMutex);
-    return finished;
+    FileReadRequest* expected = request;
+    if (!g_readRequest.compare_exchange_strong(expected, nullptr, std::memory_order_acquire, std::memory_order_relaxed))
+        return false;
+    g_heldRequest = nullptr;
+    return true;
 }
 
 void WaitForLoadThreadRead(const FileReadRequest* request) {
-    // The thread holds the mutex while it reads: the lock itself waits for
-    // the read, and the condition covers the hand-over before it.
-    pthread_mutex_lock(&g_loadMutex);
-    while (g_loadRequest.load(std::memory_order_relaxed) == request &&
-           g_loadState.load(std::memory_order_relaxed) != kLoadDone)
-        pthread_cond_wait(&g_readDoneCondition, &g_loadMutex);
-    pthread_mutex_unlock(&g_loadMutex);
+    if (request == nullptr || request != g_heldRequest) return;
+    g_mainSleeps.store(1, std::memory_order_seq_cst);
+    for (;;) {
+        // The count first: a read that ends after the test below changes it,
+        // and the wait then returns at once.
+        const uint32_t count = g_doneCount.load(std::memory_order_seq_cst);
+        if (g_readRequest.load(std::memory_order_acquire) == request) break;
+        FutexWait(g_doneCount, count);
+    }
+    g_mainSleeps.store(0, std::memory_order_relaxed);
 }

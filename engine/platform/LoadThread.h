@@ -1,29 +1,30 @@
 #pragma once
-// The load thread: it waits for one request at a time, reads the whole file
-// into the request's buffer and waits to be released. The file queue
-// (FileRequest.cpp) is its only user.
+// The load thread: it waits for one request at a time and reads the whole
+// file into the request's buffer; once a read is done it waits for the next
+// request at once, while the main thread takes the finished one back. The
+// file queue (FileRequest.cpp) is its only user; every call below is for the
+// main thread.
 //
-// The thread holds its mutex except while it waits, so a main thread that
-// gets the mutex while the thread reports done knows the read is complete.
-// The thread is never joined and never keeps the process from exiting.
+// Nothing spins: the thread sleeps until a request is handed over, and a
+// main thread that waits for a read sleeps until it is done. The thread is
+// never joined and never keeps the process from exiting.
 
 struct PlatformConfig;
 class FileReadRequest;
 
-// Forms and creates the per-user directories, then starts the thread with its
-// mutex and two conditions, once per process. Fatal when any of them cannot
-// be created.
+// Forms and creates the per-user directories, then starts the thread, once
+// per process. Fatal when the thread cannot be created.
 void StartLoadThread(const PlatformConfig& config);
 
-// Waits, yielding the processor, until the thread waits for work, then hands
-// request over (its fd open, its buffer set). At most one request at a time.
+// Hands request over (its fd open, its buffer set) and wakes the thread. At
+// most one request at a time: the one before must have been taken back.
 void HandOverToLoadThread(FileReadRequest* request);
 
-// Never blocks: true when the thread has finished reading request and has now
-// been released; false while it reads or its mutex is busy.
+// Never blocks: true when the thread has finished reading request, which is
+// now taken back; false while it is still to be read or being read.
 bool TryReleaseLoadThread(FileReadRequest* request);
 
-// Blocks, without spinning, until the thread has finished reading request
-// and waits to be released, or returns at once when the thread does not
-// hold request. Releases nothing: TryReleaseLoadThread still does that.
+// Blocks, without spinning, until the thread has finished reading request,
+// or returns at once when the thread does not hold request. Takes nothing
+// back: TryReleaseLoadThread still does that.
 void WaitForLoadThreadRead(const FileReadRequest* request);

@@ -124,7 +124,7 @@ public:
     ~TexturedBatch() override;
     void Draw() override;
 
-private:
+protected:
     friend class PrimitiveBatch;
     TexturedBatch(int primitiveType, VertexDeclaration* declaration);
 };

@@ -16,6 +16,9 @@ struct Matrix4;
 // counter-clockwise in the rectangle's plane (y up) in every projection.
 void AppendQuad(PrimitiveBatch* batch, const Matrix4& matrix, const float rect[4], Material* material,
                 const uint32_t colors[4]);
+// One quad in the current scene, its matrix applied here. Quads drawn one
+// after another with the same material (and so texture and state) go into
+// one batch and one draw call, in the order they were drawn.
 void DrawQuadCornerColors(const Matrix4& matrix, const float rect[4], Material* material, const uint32_t colors[4]);
 void DrawQuad(const Matrix4& matrix, const float rect[4], Material* material, uint32_t color);
 void DrawCenteredQuad(const Matrix4& matrix, const float halfSize[2], Material* material, uint32_t color);

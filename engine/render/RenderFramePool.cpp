@@ -38,6 +38,10 @@ void* RenderFramePool::Allocate(uint32_t size, uint32_t alignment) {
     return pools[currentIndex]->Alloc(size, alignment);
 }
 
+bool RenderFramePool::Extend(void* block, uint32_t oldSize, uint32_t newSize) {
+    return pools[currentIndex]->Extend(block, oldSize, newSize);
+}
+
 bool RenderFramePool::Owns(const void* address) const {
     uintptr_t p = reinterpret_cast<uintptr_t>(address);
     for (const MemPool* pool : pools) {

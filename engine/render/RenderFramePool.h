@@ -29,6 +29,9 @@ public:
     // size bytes from the current pool at the alignment (a power of two).
     // Running out is fatal: "MemPool: out of space!".
     void* Allocate(uint32_t size, uint32_t alignment);
+    // Grows block, the current pool's last allocation (oldSize bytes), to
+    // newSize bytes in place; false when it is not that or does not fit.
+    bool Extend(void* block, uint32_t oldSize, uint32_t newSize);
     // True when address lies inside the block of any pool.
     bool Owns(const void* address) const;
     // Releases and deletes every pool; the set is empty afterwards.

@@ -77,6 +77,16 @@ void RenderQueue::Add(PrimitiveBatch* geometry, Material* material) {
     Append(geometry, material, origin, -1, 0);
 }
 
+bool RenderQueue::EndsWith(const PrimitiveBatch* geometry, Material* material) {
+    if (entries.IsEmpty()) return false;
+    const RenderQueueEntry& last = entries[entries.Num() - 1];
+    if (last.geometry != geometry || last.material != material || last.firstMatrix != -1) return false;
+    // The pass, the material's shader or the sort mode may have changed since.
+    ShaderBinding* binding = material->GetBinding(geometry->declaration);
+    const float origin[3] = {0.0f, 0.0f, 0.0f};
+    return last.binding == binding && last.sortKey == ComputeSortKey(material->SelectVariant(binding), origin);
+}
+
 void RenderQueue::AddTransformed(PrimitiveBatch* geometry, Material* material, const Matrix4& world,
                                  const Vector4* sortPosition) {
     const float position[3] = {sortPosition != nullptr ? sortPosition->x : world.m[12],

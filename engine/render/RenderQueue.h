@@ -57,6 +57,11 @@ struct RenderQueue {
     void AddSkinned(PrimitiveBatch* geometry, Material* material, const Matrix4* matrices, int count,
                     const Vector4* sortPosition);
 
+    // True when the last entry draws geometry with material just as
+    // Add(geometry, material) would queue it now (same binding and key, no
+    // transform): geometry that grows may take in a draw that follows it.
+    bool EndsWith(const PrimitiveBatch* geometry, Material* material);
+
     // The key of a draw by variant (null counts as id 0) at a world
     // position, seen from the current scene's camera: depth 0 at the near
     // distance, kSortDepthMax at the far one, clamped between.

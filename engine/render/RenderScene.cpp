@@ -5,6 +5,7 @@
 #include "engine/render/CpuSkinning.h"
 #include "engine/render/Material.h"
 #include "engine/render/PrimitiveBatch.h"
+#include "engine/render/QuadBatch.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderLight.h"
 #include "engine/render/RenderStats.h"
@@ -19,6 +20,7 @@ RenderScene::RenderScene() {
 }
 
 RenderScene::~RenderScene() {
+    EndQuadRun();
     parameters.entries.Clear();
     lights.Clear();
     if (CurrentRenderScene == this) {
@@ -40,6 +42,7 @@ void RenderScene::Begin(const Matrix4& camera) {
     view.projection = projection;
     view.receiveShadows = 1;
     view.shadowPass = 0;
+    EndQuadRun();
     CurrentRenderScene = this;
     CurrentRenderSceneView = &view;
 }
@@ -68,6 +71,7 @@ void RenderScene::End() {
         device->AddLight(light);
     }
     device->SetSceneParameters(parameters.entries);
+    EndQuadRun();
     opaqueQueue.Flush();
     alphaTestedQueue.Flush();
     blendedQueue.Flush();
@@ -104,6 +108,10 @@ void RenderScene::SetFogColor(float r, float g, float b, float a) {
 
 RenderQueue* RenderScene::ChooseQueue(PrimitiveBatch* geometry, Material* material) {
     if (geometry->vertexCount == 0) return nullptr;
+    return QueueOf(material);
+}
+
+RenderQueue* RenderScene::QueueOf(const Material* material) {
     if (view.shadowPass && (material->flags & kMaterialCastsShadows) == 0) return nullptr;
     if (material->alphaTest != 0 || material->blendMode == kBlendMultiplyDepth) return &alphaTestedQueue;
     if (material->blendMode == kBlendOff) return &opaqueQueue;
@@ -161,6 +169,27 @@ void RenderScene::EndBatch(PrimitiveBatch* batch) {
     batch->Release();
     material->Release();
     batchMaterial = nullptr;
+}
+
+uint8_t* RenderScene::AddQuad(Material* material, bool swapped) {
+    RenderQueue* queue = QueueOf(material);
+    if (queue == nullptr) return nullptr;
+    if (m_quadBatch != nullptr && queue == m_quadQueue && m_quadBatch->IsSwapped() == swapped &&
+        queue->EndsWith(m_quadBatch, material)) {
+        if (uint8_t* out = m_quadBatch->AddQuad()) return out;
+    }
+    EndQuadRun();
+    m_quadBatch = QuadBatch::Create(swapped);
+    m_quadQueue = queue;
+    uint8_t* out = m_quadBatch->AddQuad();
+    queue->Add(m_quadBatch, material);
+    return out;
+}
+
+void RenderScene::EndQuadRun() {
+    if (m_quadBatch != nullptr) m_quadBatch->Release();
+    m_quadBatch = nullptr;
+    m_quadQueue = nullptr;
 }
 
 bool RenderScene::IsSphereVisible(const Vector4& center, float radius) const {

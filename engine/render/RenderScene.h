@@ -17,6 +17,7 @@
 
 class Material;
 class PrimitiveBatch;
+class QuadBatch;
 class RenderLight;
 struct Vector4;
 
@@ -57,6 +58,12 @@ public:
     PrimitiveBatch* BeginColorBatch(Material* material, int vertexCapacity, int indexCapacity, int primitiveType);
     PrimitiveBatch* BeginTexturedBatch(Material* material, int vertexCapacity, int indexCapacity, int primitiveType);
     void EndBatch(PrimitiveBatch* batch);
+    // The 96 bytes for the four 24-byte vertices of one quad drawn with
+    // material (DrawQuad's path), or null when the material is not drawn in
+    // this pass. A quad that follows one of the same material in its queue,
+    // and would be queued just like it, joins that quad's batch: one draw for
+    // the run. swapped: the triangles' turn (QuadBatch::Create).
+    uint8_t* AddQuad(Material* material, bool swapped);
 
     bool IsSphereVisible(const Vector4& center, float radius) const;
     // Pixel position of a world point in the device viewport; false (out
@@ -94,6 +101,14 @@ private:
     // Distance of a point along the camera's z axis from the camera.
     float CameraDepth(const Vector4& point) const;
     void Queue(PrimitiveBatch* geometry, Material* material);
+    // The queue of a material's draws, or null when it is not drawn.
+    RenderQueue* QueueOf(const Material* material);
+    // Forgets the batch that quads may join.
+    void EndQuadRun();
+
+    // The batch of the last quads, with a reference, and its queue.
+    QuadBatch* m_quadBatch = nullptr;
+    RenderQueue* m_quadQueue = nullptr;
 };
 
 // The scene between its Begin and End, else null.

@@ -52,3 +52,33 @@ TEST(MemPool, BorrowedBlockIsNotFreed) {
     empty.Release();
     EXPECT_EQ(empty.Capacity(), 0u);
 }
+
+TEST(MemPool, OnlyTheLastAllocationGrowsInPlace) {
+    MemPool pool;
+    pool.Init(100);
+    uint8_t* first = static_cast<uint8_t*>(pool.Alloc(10, 16));
+    uint8_t* last = static_cast<uint8_t*>(pool.Alloc(20, 16));
+    ASSERT_EQ(pool.Used(), 36u);
+    MemPool other;
+    other.Init(100);
+    struct Case {
+        const char* what;
+        void* block;
+        uint32_t oldSize;
+        uint32_t newSize;
+        bool grows;
+    };
+    const Case cases[] = {
+        {"an earlier block", first, 10, 12, false}, {"the last block with a wrong size", last, 19, 30, false},
+        {"past the end", last, 20, 85, false},      {"another pool's block", other.Base(), 0, 8, false},
+        {"the last block", last, 20, 40, true},     {"the same block, to the very end", last, 40, 84, true},
+    };
+    for (const Case& c : cases) {
+        const uint32_t before = pool.Used();
+        EXPECT_EQ(pool.Extend(c.block, c.oldSize, c.newSize), c.grows) << c.what;
+        EXPECT_EQ(pool.Used(), c.grows ? 16 + c.newSize : before) << c.what;
+    }
+    EXPECT_FALSE(pool.Extend(last, 84, 85)) << "the pool is full";
+    pool.Reset();
+    EXPECT_EQ(pool.Alloc(100, 4), pool.Base()) << "a grown block comes back with the reset";
+}

@@ -332,6 +332,15 @@ TEST_F(FileRequests, AReadKeepsWhatArrivesUpToTheEndOrAnError) {
     EXPECT_EQ(shrunk->buffer->used, 40u) << "the end of the file came first";
     EXPECT_EQ(Contents(*shrunk), std::string(40, 's'));
     DeleteFileRequest(shrunk);
+
+    // The size is taken again from the open file: one that grew is read whole.
+    FileReadRequest* grown = Request("grown", "small");
+    m_dir.WriteFile("grown", std::string(5000, 'g'));
+    grown->Submit(0, nullptr, 0);
+    UpdateUntilDone(grown);
+    EXPECT_EQ(grown->size, 5000u);
+    EXPECT_EQ(Contents(*grown), std::string(5000, 'g'));
+    DeleteFileRequest(grown);
 }
 
 TEST_F(FileRequests, AWaitForTheLoadThreadSleepsUntilTheReadEnds) {

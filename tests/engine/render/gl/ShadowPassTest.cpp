@@ -140,7 +140,10 @@ TEST(ShadowPassTest, CastersFillTheDepthTargetThatBecomesTheShadowMap) {
         nearer.m[14] = 0.5f;
         const float all[4] = {-1, -1, 2, 2};
         DrawQuad(nearer, all, notCaster, PackColor(255, 255, 255, 255));
-        GL_CHECK_EQ(ShadowScene.opaqueQueue.entries.Num(), 2);
+        // The two casters share one draw; the non-caster adds nothing to it.
+        GL_CHECK_EQ(ShadowScene.opaqueQueue.entries.Num(), 1);
+        if (ShadowScene.opaqueQueue.entries.Num() == 1)
+            GL_CHECK_EQ(ShadowScene.opaqueQueue.entries[0].geometry->vertexCount, 8);
         light.EndShadowPass();
         GL_CHECK(CurrentRenderScene == nullptr);
         GL_CHECK_EQ(device->colorWriteMask, 15);
