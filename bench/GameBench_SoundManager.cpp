@@ -13,7 +13,7 @@
 #include "authoring/PackageTocWriter.h"
 #include "bench/support/BenchDir.h"
 #include "bench/support/PairedTiming.h"
-#include "engine/audio/AudioInspect.h"
+#include "engine/audio/AudioTestView.h"
 #include "engine/core/Str.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"

@@ -11,8 +11,8 @@
 #include "authoring/AudioBankWriter.h"
 #include "authoring/AudioProjectWriter.h"
 #include "bench/support/PairedTiming.h"
-#include "engine/audio/AudioInspect.h"
 #include "engine/audio/AudioLayer.h"
+#include "engine/audio/AudioTestView.h"
 #include "tools/mkdata/DemoSounds.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "authoring/AudioBankWriter.h"
 #include "authoring/AudioProjectWriter.h"
 #include "engine/audio/AudioBankReader.h"
-#include "engine/audio/AudioInspect.h"
 #include "engine/audio/AudioLayer.h"
+#include "engine/audio/AudioTestView.h"
 #include "fuzz/FuzzTarget.h"
 #include "tools/mkdata/DemoSounds.h"
 

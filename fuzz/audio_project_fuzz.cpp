@@ -10,9 +10,9 @@
 #include <string>
 
 #include "authoring/AudioProjectWriter.h"
-#include "engine/audio/AudioInspect.h"
 #include "engine/audio/AudioLayer.h"
 #include "engine/audio/AudioProjectReader.h"
+#include "engine/audio/AudioTestView.h"
 #include "fuzz/FuzzTarget.h"
 #include "tools/mkdata/DemoSounds.h"
 

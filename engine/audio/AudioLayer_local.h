@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "engine/audio/AudioBankReader.h"
-#include "engine/audio/AudioInspect.h"
 #include "engine/audio/AudioLayer.h"
 #include "engine/audio/AudioProjectReader.h"
+#include "engine/audio/AudioTestView.h"
 #include "engine/core/DynArray.h"
 #include "engine/platform/os/Memory.h"
 

@@ -12,8 +12,8 @@
 
 #include "authoring/AudioBankWriter.h"
 #include "authoring/AudioProjectWriter.h"
-#include "engine/audio/AudioInspect.h"
 #include "engine/audio/AudioLayer.h"
+#include "engine/audio/AudioTestView.h"
 #include "tools/mkdata/DemoSounds.h"
 
 inline AudioProjectDef SmallProject() {

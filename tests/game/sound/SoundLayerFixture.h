@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "authoring/AudioProjectWriter.h"
-#include "engine/audio/AudioInspect.h"
 #include "engine/audio/AudioLayer.h"
+#include "engine/audio/AudioTestView.h"
 #include "game/sound/SoundSystem.h"
 #include "game/tuning/TuningValues.h"
-#include "tests/game/sound/SoundInspect.h"
+#include "tests/game/sound/SoundTestView.h"
 #include "tests/support/CapturedLog.h"
 
 class SoundLayerTest : public testing::Test {

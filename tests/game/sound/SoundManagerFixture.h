@@ -11,8 +11,8 @@
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/GameBeatClock.h"
-#include "tests/game/sound/SoundInspect.h"
 #include "tests/game/sound/SoundTestSupport.h"
+#include "tests/game/sound/SoundTestView.h"
 
 class SoundManagerTest : public SoundTest {
 protected:

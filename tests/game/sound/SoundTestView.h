@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioInspect.h"
 #include "engine/audio/AudioResult.h"
+#include "engine/audio/AudioTestView.h"
 
 // The fixed step the game runs its sound on.
 constexpr float kSoundStep = 1.0f / 60.0f;

@@ -1,4 +1,4 @@
-#include "engine/audio/AudioInspect.h"
+#include "engine/audio/AudioTestView.h"
 
 #include "engine/audio/AudioLayer_local.h"
 #include "engine/audio/AudioOutput.h"
