@@ -78,41 +78,38 @@ float BeatClock::Update(float dt) {
 }
 
 void BeatClock::FireBar() {
-    const double beat = m_secondsPerBeat;
     ++m_barCount;
     ++m_totalBeats;
     m_beatIndex = 0;
     m_halfBeatIndex = 0;
     m_quarterBeatIndex = 0;
     m_lastBarTime += m_secondsPerBar;
-    m_lastBeatTime += beat;
-    m_lastHalfBeatTime += beat * 0.5;
-    m_lastQuarterBeatTime += beat * 0.25;
+    AdvanceBeatTimes();
     m_updatesSinceBar = 0;
-    m_updatesSinceBeat = 0;
-    m_updatesSinceHalfBeat = 0;
-    m_updatesSinceQuarterBeat = 0;
     m_barListeners.Notify(m_barCount);
-    m_beatListeners.Notify(m_beatIndex);
-    m_halfBeatListeners.Notify(m_halfBeatIndex);
-    m_quarterBeatListeners.Notify(m_quarterBeatIndex);
-    m_firstQuarterFired = false;
-    m_halfFired = false;
-    m_thirdQuarterFired = false;
+    NotifyBeatTicks();
 }
 
 void BeatClock::FireBeat() {
-    const double beat = m_secondsPerBeat;
     ++m_beatIndex;
     ++m_halfBeatIndex;
     ++m_quarterBeatIndex;
     ++m_totalBeats;
+    AdvanceBeatTimes();
+    NotifyBeatTicks();
+}
+
+void BeatClock::AdvanceBeatTimes() {
+    const double beat = m_secondsPerBeat;
     m_lastBeatTime += beat;
     m_lastHalfBeatTime += beat * 0.5;
     m_lastQuarterBeatTime += beat * 0.25;
     m_updatesSinceBeat = 0;
     m_updatesSinceHalfBeat = 0;
     m_updatesSinceQuarterBeat = 0;
+}
+
+void BeatClock::NotifyBeatTicks() {
     m_beatListeners.Notify(m_beatIndex);
     m_halfBeatListeners.Notify(m_halfBeatIndex);
     m_quarterBeatListeners.Notify(m_quarterBeatIndex);

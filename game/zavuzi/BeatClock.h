@@ -83,6 +83,11 @@ private:
     void StoreTempo(float bpm, float beatsPerBar);
     void FireBar();
     void FireBeat();
+    // The parts a bar and a beat share: the beat, half and quarter reference
+    // times move on by whole periods and their update counts restart; then
+    // the three sets are told and the sub-beat flags cleared.
+    void AdvanceBeatTimes();
+    void NotifyBeatTicks();
     void FireHalfBeat();
     void FireQuarterBeat(bool& firedFlag);
 
