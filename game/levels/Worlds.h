@@ -1,6 +1,5 @@
 #pragma once
-// The seven worlds, made at game start-up. There are no world objects yet;
-// CurrentWorld.h keeps which one is played.
+// The seven worlds, made at game start-up and destroyed at shutdown.
 
 void CreateWorlds();
 void DestroyWorlds();
