@@ -16,11 +16,25 @@
 
 #include "engine/core/DynArray.h"
 #include "game/sound/MusicPlayer.h"
+#include "game/sound/NotePlayer.h"
 #include "game/sound/SoundBeatCallback.h"
 #include "game/sound/SoundCue.h"
 #include "game/sound/SoundRamp.h"
 
 constexpr int kSoundPoolSize = 64;
+
+// How a play request was asked to sound: at once, held to a tick, delayed.
+enum class SoundTiming { kNow, kBeat, kHalfBeat, kQuarterBeat, kDelayed };
+struct SoundPlayRequest {
+    int eventIndex;
+    float volume;
+    SoundTiming timing;
+    float delaySeconds;  // kDelayed only
+};
+// For tests: told of every play request, before the pool is searched; null for none.
+using SoundPlayObserver = void (*)(const SoundPlayRequest& request);
+// For tests: answers GetLevelVolume in place of the music; null for the music's values.
+using LevelVolumeSource = float (*)(int key);
 constexpr int kSoundHoldSlots = 32;
 
 class SoundManager {
@@ -64,6 +78,15 @@ public:
     // playing pool cues, the audio layer's step, the category volumes' eases;
     // the master volume is taken again from "Sound - Master Volume".
     void Update(float dt);
+    // The volume the level music's value table gives key at the current music
+    // level; gameplay sounds play at it.
+    float GetLevelVolume(int key) const;
+    // Picks the notes of gameplay events from the music's chords.
+    NotePlayer& GetNotePlayer() { return m_notePlayer; }
+    MusicPlayer& GetMusicPlayer() { return m_musicPlayer; }
+    static void SetPlayObserver(SoundPlayObserver observer);
+    static void SetLevelVolumeSource(LevelVolumeSource source);
+
     // When a level ends; nothing to do.
     void OnChallengeEnd() {}
     // The debug overlay's line.
@@ -106,6 +129,8 @@ private:
     // From the cursor, the first of at most 64 slots whose cue does not play;
     // the cursor stays on it and moves past playing ones. -1 when all play.
     int FindFreeCue();
+    // PlaySound without telling the observer (a tick-held request already did).
+    SoundCue* PlayNow(int eventIndex, float volume);
     SoundCue* PlayOnTick(int eventIndex, float volume, uint32_t updatesSinceTick, uint32_t window,
                          int32_t (&holds)[kSoundHoldSlots]);
     void FlushHolds(int32_t (&holds)[kSoundHoldSlots]);
@@ -133,6 +158,7 @@ private:
     SoundRamp m_categoryZeroVolume;  // nothing sets it
     float m_muteFactor = 1.0f;       // nothing changes it
     MusicPlayer m_musicPlayer;
+    NotePlayer m_notePlayer;
 };
 
 // The same as SoundManager::Instance.

@@ -23,7 +23,22 @@ int32_t DelayedUpdates(float seconds) {
     return updates < 2147483520.0f ? static_cast<int32_t>(updates) : INT32_MAX;
 }
 
+SoundPlayObserver g_playObserver = nullptr;
+LevelVolumeSource g_levelVolumeSource = nullptr;
+
+void Observe(int eventIndex, float volume, SoundTiming timing, float delaySeconds = 0.0f) {
+    if (g_playObserver != nullptr) g_playObserver(SoundPlayRequest{eventIndex, volume, timing, delaySeconds});
+}
+
 }  // namespace
+
+void SoundManager::SetPlayObserver(SoundPlayObserver observer) { g_playObserver = observer; }
+void SoundManager::SetLevelVolumeSource(LevelVolumeSource source) { g_levelVolumeSource = source; }
+
+float SoundManager::GetLevelVolume(int key) const {
+    if (g_levelVolumeSource != nullptr) return g_levelVolumeSource(key);
+    return m_musicPlayer.GetLevelValue(key, m_musicPlayer.GetMusicLevel());
+}
 
 int SoundManager::FindFreeCue() {
     for (int examined = 0; examined < kSoundPoolSize; ++examined) {
@@ -34,6 +49,11 @@ int SoundManager::FindFreeCue() {
 }
 
 SoundCue* SoundManager::PlaySound(int eventIndex, float volume) {
+    Observe(eventIndex, volume, SoundTiming::kNow);
+    return PlayNow(eventIndex, volume);
+}
+
+SoundCue* SoundManager::PlayNow(int eventIndex, float volume) {
     int index = FindFreeCue();
     if (index < 0) return nullptr;
     SoundCue& cue = m_pool[index];
@@ -50,18 +70,21 @@ SoundCue* SoundManager::PlaySound(int eventIndex, float volume) {
 
 SoundCue* SoundManager::PlayOnBeat(int eventIndex, float volume) {
     BeatClock* clock = GetGameBeatClock();
+    Observe(eventIndex, volume, SoundTiming::kBeat);
     return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceBeat() : 0, kBeatWindow,
                       m_beatHolds);
 }
 
 SoundCue* SoundManager::PlayOnHalfBeat(int eventIndex, float volume) {
     BeatClock* clock = GetGameBeatClock();
+    Observe(eventIndex, volume, SoundTiming::kHalfBeat);
     return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceHalfBeat() : 0, kHalfBeatWindow,
                       m_halfBeatHolds);
 }
 
 SoundCue* SoundManager::PlayOnQuarterBeat(int eventIndex, float volume) {
     BeatClock* clock = GetGameBeatClock();
+    Observe(eventIndex, volume, SoundTiming::kQuarterBeat);
     return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceQuarterBeat() : 0,
                       kQuarterBeatWindow, m_quarterBeatHolds);
 }
@@ -70,7 +93,7 @@ SoundCue* SoundManager::PlayOnQuarterBeat(int eventIndex, float volume) {
 SoundCue* SoundManager::PlayOnTick(int eventIndex, float volume, uint32_t updatesSinceTick, uint32_t window,
                                    int32_t (&holds)[kSoundHoldSlots]) {
     if (eventIndex < 0) return nullptr;
-    if (updatesSinceTick <= window) return PlaySound(eventIndex, volume);
+    if (updatesSinceTick <= window) return PlayNow(eventIndex, volume);
     for (int32_t& slot : holds) {
         if (slot >= 0) continue;
         int index = FindFreeCue();
@@ -105,6 +128,7 @@ void SoundManager::ClearHolds() {
 }
 
 SoundCue* SoundManager::PlayDelayed(float seconds, int eventIndex, float volume) {
+    Observe(eventIndex, volume, SoundTiming::kDelayed, seconds);
     int index = FindFreeCue();
     if (index < 0) return nullptr;
     SoundCue& cue = m_pool[index];

@@ -208,3 +208,33 @@ TEST_F(SoundManagerTest, ResumingAllUnpausesHeldSoundsBeforeTheirTick) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<SoundPlayRequest> g_requests;
+void RecordRequest(const SoundPlayRequest& request) { g_requests.push_back(request); }
+float KeyAsVolume(int key) { return static_cast<float>(key) / 100.0f; }
+}  // namespace
+
+TEST_F(SoundManagerTest, TheObserverHearsEachRequestOnceWithItsTimingAndTheLevelVolumeCanBeSupplied) {
+    g_requests.clear();
+    SoundManager::SetPlayObserver(&RecordRequest);
+    SoundManager::SetLevelVolumeSource(&KeyAsVolume);
+    StartLevel(Manager(), Clock());
+    Step(8);
+    Manager().PlaySound(kLong, Manager().GetLevelVolume(2));
+    Manager().PlayOnBeat(kLong, 0.5f);  // held: reported once, not again when it sounds
+    Manager().PlayOnQuarterBeat(kLong, 0.25f);
+    Manager().PlayDelayed(0.5f, kLong, 1.0f);
+    Step(40);
+    SoundManager::SetPlayObserver(nullptr);
+    SoundManager::SetLevelVolumeSource(nullptr);
+    EXPECT_EQ(Manager().GetLevelVolume(2), 1.0f) << "the music's value without a source";
+    ASSERT_EQ(g_requests.size(), 4u);
+    EXPECT_EQ(g_requests[0].timing, SoundTiming::kNow);
+    EXPECT_FLOAT_EQ(g_requests[0].volume, 0.02f);
+    EXPECT_EQ(g_requests[1].timing, SoundTiming::kBeat);
+    EXPECT_EQ(g_requests[2].timing, SoundTiming::kQuarterBeat);
+    EXPECT_EQ(g_requests[3].timing, SoundTiming::kDelayed);
+    EXPECT_FLOAT_EQ(g_requests[3].delaySeconds, 0.5f);
+    SoundManager::StopAll();
+}
