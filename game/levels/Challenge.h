@@ -8,6 +8,7 @@
 // else.
 
 class LevelBoss;
+class RenderScene;
 
 class Challenge {
 public:
@@ -34,6 +35,11 @@ public:
     virtual void Load() {}
     virtual void Setup() {}
     virtual void Unload() {}
+    // The three passes: the background and environment 0 in camera 0's, the
+    // mid layer in the mid pass, the near layer in a player's.
+    virtual void RenderLevelScene(RenderScene*) {}
+    virtual void RenderEnvironment(RenderScene*) {}
+    virtual void RenderTiles(int /*playerIndex*/, RenderScene*) {}
     // The boss of a boss level, or null; owned by the challenge.
     virtual LevelBoss* GetBoss() const { return m_boss; }
 

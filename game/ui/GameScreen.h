@@ -11,8 +11,8 @@ public:
     void Init() override {}
     void Shutdown() override {}
     void Load() override {}
-    // A level begins with the pause overlay closed.
-    void Start() override { m_pauseOpen = false; }
+    // A level begins with the pause overlay closed and no notices.
+    void Start() override;
     void Stop() override {}
     void Unload() override {}
     void Update(float) override {}
@@ -25,7 +25,15 @@ public:
     void PauseOnFocusLost();
     // The application goes to sleep: opens the pause overlay at once.
     void PauseOnSleep();
+    // The level completion's notices for what follows the level: the world's
+    // special level completed for the first time, a character unlocked.
+    void SetKeyPalacePending() { m_keyPalacePending = true; }
+    void SetCharacterUnlockPending() { m_characterUnlockPending = true; }
+    bool IsKeyPalacePending() const { return m_keyPalacePending; }
+    bool IsCharacterUnlockPending() const { return m_characterUnlockPending; }
 
 private:
     bool m_pauseOpen = false;
+    bool m_keyPalacePending = false;
+    bool m_characterUnlockPending = false;
 };

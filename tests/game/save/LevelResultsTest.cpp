@@ -13,7 +13,7 @@
 
 #include "engine/platform/LeaderboardRequests.h"
 #include "engine/platform/PlatformDescriptors.h"
-#include "game/levels/CurrentWorld.h"
+#include "game/levels/Worlds.h"
 #include "game/save/LeaderboardTracker.h"
 #include "game/save/LevelResults.h"
 #include "game/save/RunRecord.h"
@@ -44,6 +44,7 @@ class LevelResults : public SaveStorageFixture {
 protected:
     void SetUp() override {
         SaveStorageFixture::SetUp();
+        CreateWorlds();
         CreateRunRecords();
         CreatePlayerModes();
         CreateLeaderboardTracker();
@@ -59,8 +60,8 @@ protected:
         DestroyLeaderboardTracker();
         DestroyRunRecords();
         CreatePlayerModes();
+        DestroyWorlds();
         SetCurrentWorldIndex(-1);
-        SetCurrentLevelIndex(-1);
         SetAlternateExitTaken(false);
         SaveStorageFixture::TearDown();
     }

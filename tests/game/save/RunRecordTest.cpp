@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/app/InstallSaveGameUi.h"
-#include "game/levels/CurrentWorld.h"
+#include "game/levels/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/SaveGameUi.h"
 #include "game/tuning/TuningValues.h"
@@ -26,6 +26,7 @@ protected:
         CreatePlayerModes();
         InstallSaveGameUi();
         Hud::ClearShown();
+        CreateWorlds();
         SetCurrentWorldIndex(1);
         SetCurrentLevelIndex(4);
         for (int p = 0; p < 4; ++p) SetPlayerFinished(p, false);
@@ -35,8 +36,8 @@ protected:
         CreatePlayerModes();
         Hud::ClearShown();
         SetSaveGameUi(SaveGameUi{});
+        DestroyWorlds();
         SetCurrentWorldIndex(-1);
-        SetCurrentLevelIndex(-1);
         for (int p = 0; p < 4; ++p) SetPlayerFinished(p, false);
     }
     static RunRecord& Record(int player) { return *GetRunRecord(player); }

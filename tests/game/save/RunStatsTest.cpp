@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/CurrentWorld.h"
+#include "game/levels/Worlds.h"
 #include "game/save/RunStats.h"
 #include "game/save/SaveGame.h"
 #include "game/zavuzi/PlayerCharacters.h"
@@ -21,6 +21,7 @@ class RunStatistics : public SaveFixture {
 protected:
     void SetUp() override {
         SaveFixture::SetUp();
+        CreateWorlds();
         SetCurrentWorldIndex(2);
         SetCurrentLevelIndex(3);
         SaveGame::SetDifficulty(1);
@@ -30,8 +31,8 @@ protected:
     void TearDown() override {
         RunStats::Reset();
         RunStats::FlushLevel();
+        DestroyWorlds();
         SetCurrentWorldIndex(-1);
-        SetCurrentLevelIndex(-1);
         SaveFixture::TearDown();
     }
     static GameStatistics& Stats() { return *SaveGame::GetStatistics(); }
