@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,6 +185,13 @@ TEST_F(WorldCompleteLevelTest, ASecondCompletionDoesNothing) {
     world.CompleteLevel(true);
     EXPECT_FALSE(world.IsLevelComplete());
     EXPECT_EQ(ImageBytes(), image);
+}
+
+TEST_F(WorldCompleteLevelTest, TheEndBonusesStopAtTheLargestScore) {
+    World& world = Play(1, 2, RunKind::kPerfectPlus);
+    GetRunRecord(0)->SetScore(INT32_MAX - 100);
+    world.CompleteLevel(true);
+    EXPECT_EQ(GetRunRecord(0)->GetScore(), INT32_MAX);
 }
 
 TEST_F(WorldCompleteLevelTest, AnExitOverrideNamingNoLevelOfTheGameUnlocksNothingAndIsLogged) {
