@@ -42,8 +42,7 @@ void ExpectSameRotation(const Quaternion& got, const Quaternion& want, const cha
     EXPECT_NEAR(got.w * sign, want.w, kTolerance) << what;
 }
 
-CameraViewState ViewOf(CameraView& lens, const Vector4& offset = Vector4(),
-                       const Quaternion& extra = Quaternion()) {
+CameraViewState ViewOf(CameraView& lens, const Vector4& offset = Vector4(), const Quaternion& extra = Quaternion()) {
     CameraViewState view;
     lens.ComputeView(view, offset, extra);
     return view;
@@ -173,9 +172,8 @@ TEST(FollowSpringTest, RefusesMassesNotAboveZeroNegativeCoefficientsAndValuesTha
         float wantCoefficient;
     } const cases[] = {
         {2.0f, 3.0f, 2.0f, 3.0f},  {0.5f, 0.0f, 0.5f, 0.0f},  // a coefficient of 0 is allowed
-        {0.0f, 3.0f, 1.0f, 3.0f},  {-1.0f, 3.0f, 1.0f, 3.0f}, {nan, 3.0f, 1.0f, 3.0f},
-        {inf, 3.0f, 1.0f, 3.0f},   {2.0f, -1.0f, 2.0f, 5.0f}, {2.0f, nan, 2.0f, 5.0f},
-        {2.0f, inf, 2.0f, 5.0f},
+        {0.0f, 3.0f, 1.0f, 3.0f},  {-1.0f, 3.0f, 1.0f, 3.0f}, {nan, 3.0f, 1.0f, 3.0f}, {inf, 3.0f, 1.0f, 3.0f},
+        {2.0f, -1.0f, 2.0f, 5.0f}, {2.0f, nan, 2.0f, 5.0f},   {2.0f, inf, 2.0f, 5.0f},
     };
     for (const Case& c : cases) {
         FollowSpring spring;
@@ -328,10 +326,8 @@ TEST(CameraLensTest, TheExtraRotationCountsOnlyAwayFromTheIdentityAndTheOffsetIs
         Quaternion extra;
         bool turns;
     } const cases[] = {
-        {Quaternion(), false},
-        {Quaternion(0.0f, 0.0f, 0.0f, -1.0f), false},
-        {About(2, 0.08f), false},  // w 0.9992
-        {About(2, 0.1f), true},    // w 0.99875
+        {Quaternion(), false},  {Quaternion(0.0f, 0.0f, 0.0f, -1.0f), false}, {About(2, 0.08f), false},  // w 0.9992
+        {About(2, 0.1f), true},                                                                          // w 0.99875
         {half, true},
     };
     for (const Case& c : cases) {
@@ -345,8 +341,9 @@ TEST(CameraLensTest, TheExtraRotationCountsOnlyAwayFromTheIdentityAndTheOffsetIs
             if (c.turns) Quaternion::Multiply(want, plain, c.extra);
             CameraViewState view = ViewOf(*lens, Vector4(0.5f, -1.0f, 2.0f, 9.0f), c.extra);
             ExpectSameRotation(view.rotation, want, lens == &basic ? "basic" : "rig");
-            ExpectNear(view.position, Vector4(ViewOf(*lens).position.x + 0.5f, ViewOf(*lens).position.y - 1.0f,
-                                              ViewOf(*lens).position.z + 2.0f, 0.0f),
+            ExpectNear(view.position,
+                       Vector4(ViewOf(*lens).position.x + 0.5f, ViewOf(*lens).position.y - 1.0f,
+                               ViewOf(*lens).position.z + 2.0f, 0.0f),
                        "offset");
         }
     }

@@ -109,8 +109,7 @@ TEST_F(GameCameraTest, FlipsMirrorPerspectiveProjectionsOnly) {
     struct Case {
         bool CameraView::*flip;
         int elements[2];  // the elements a flip negates (two of a column)
-    } const cases[] = {
-        {&CameraView::flipX, {0, 0}}, {&CameraView::flipY, {5, 5}}, {&CameraView::flipZ, {10, 11}}};
+    } const cases[] = {{&CameraView::flipX, {0, 0}}, {&CameraView::flipY, {5, 5}}, {&CameraView::flipZ, {10, 11}}};
     for (const Case& c : cases) {
         camera->GetLens()->*c.flip = true;
         camera->RefreshView();
