@@ -10,6 +10,7 @@
 #include "engine/math/FloatCompare.h"
 #include "engine/scene/SceneModelNode.h"
 #include "game/beats/BeatCollisionColors.h"
+#include "game/beats/LoopBeats.h"
 #include "game/beats/BeatRenderQueue.h"
 #include "game/beats/BeatSavedRequests.h"
 #include "game/beats/BeatSpawnRequest.h"
@@ -134,13 +135,16 @@ void BeatInstance::Reset() {
 void BeatInstance::Render(BeatRenderQueue* queue) {
     AnimatedModel* part = GetCurrentPart();
     if (m_visible != 0 && part != nullptr && queue != nullptr) queue->AddNode(part->GetRoot());
-    if ((part == nullptr || Tuning::DebugCollisionDraw) && m_body != nullptr) {
+    if (part == nullptr || Tuning::DebugCollisionDraw) {
         int32_t type = m_template->GetType();
-        uint32_t fill;
-        uint32_t border;
-        GetCollisionFillColor(fill, type);
-        GetCollisionBorderColor(border, type);
-        PhysicsWorld::DebugDrawBody(m_body, fill, border);
+        if (type >= kFirstLoopBeatType && type <= kLastLoopBeatType) DrawLoopPath(m_template, m_position.x, m_position.y);
+        if (m_body != nullptr) {
+            uint32_t fill;
+            uint32_t border;
+            GetCollisionFillColor(fill, type);
+            GetCollisionBorderColor(border, type);
+            PhysicsWorld::DebugDrawBody(m_body, fill, border);
+        }
     }
     for (EffectInstance* effect : m_effects) effect->Render();
 }
