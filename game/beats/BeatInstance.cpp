@@ -10,11 +10,11 @@
 #include "engine/math/FloatCompare.h"
 #include "engine/scene/SceneModelNode.h"
 #include "game/beats/BeatCollisionColors.h"
-#include "game/beats/LoopBeats.h"
 #include "game/beats/BeatRenderQueue.h"
 #include "game/beats/BeatSavedRequests.h"
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/beats/LoopBeats.h"
 #include "game/levels/AnimatedModel.h"
 #include "game/levels/EffectPools.h"
 #include "game/tuning/TuningValues.h"
@@ -137,7 +137,8 @@ void BeatInstance::Render(BeatRenderQueue* queue) {
     if (m_visible != 0 && part != nullptr && queue != nullptr) queue->AddNode(part->GetRoot());
     if (part == nullptr || Tuning::DebugCollisionDraw) {
         int32_t type = m_template->GetType();
-        if (type >= kFirstLoopBeatType && type <= kLastLoopBeatType) DrawLoopPath(m_template, m_position.x, m_position.y);
+        if (type >= kFirstLoopBeatType && type <= kLastLoopBeatType)
+            DrawLoopPath(m_template, m_position.x, m_position.y);
         if (m_body != nullptr) {
             uint32_t fill;
             uint32_t border;

@@ -39,9 +39,8 @@ constexpr float kCircleRatingLifetime = 0.017f;
 constexpr float kCircleRatingReach = 1.2f;
 
 enum LoopRating : int { kRatingGood, kRatingGreat, kRatingAwesome, kRatingPerfect, kRatingCount };
-constexpr const char* kRatingTextures[kRatingCount] = {
-    "Textures/loopGood.qztex", "Textures/loopGreat.qztex", "Textures/loopAwesome.qztex",
-    "Textures/loopPerfect.qztex"};
+constexpr const char* kRatingTextures[kRatingCount] = {"Textures/loopGood.qztex", "Textures/loopGreat.qztex",
+                                                       "Textures/loopAwesome.qztex", "Textures/loopPerfect.qztex"};
 
 LoopGeometry g_loopGeometry = {};
 Material* g_ratingMaterials[kRatingCount] = {};
@@ -84,8 +83,8 @@ void ShowPrompt(int player, int icon, const Vector4& position, float beats, floa
                        kPopupFlag);
 }
 
-void ShowCircleRating(const BeatTemplate* loop, BeatInstance* instance, int player, const char* text,
-                      Material* rating, float t, float scale) {
+void ShowCircleRating(const BeatTemplate* loop, BeatInstance* instance, int player, const char* text, Material* rating,
+                      float t, float scale) {
     Vector4 c = GetLoopCenter(instance);
     Vector4 at = instance->GetPosition();
     Vector4 p = GetLoopPathOffset(loop, at.x, at.y, t);
@@ -179,8 +178,7 @@ Vector4 GetLoopPathOffset(const BeatTemplate* loop, float x, float y, float t) {
         case kCircleLoop: {
             float a = CircleAngle(t);
             float r = g.circleRadius;
-            return Vector4(x + g.centerOffset.x + r * std::sin(a), y + g.centerOffset.y - r * std::cos(a), 0.0f,
-                           0.0f);
+            return Vector4(x + g.centerOffset.x + r * std::sin(a), y + g.centerOffset.y - r * std::cos(a), 0.0f, 0.0f);
         }
         case kSquareLoop: {
             // The position follows the raw progress: each side a quarter.

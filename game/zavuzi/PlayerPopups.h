@@ -10,7 +10,7 @@ class Material;
 
 struct PlayerPopup {
     int player;
-    float lifetime;  // seconds
+    float lifetime;    // seconds
     const char* text;  // or null; valid during the call only
     Material* icon;    // or null
     Vector4 position;  // x, y, z in the level

@@ -204,8 +204,8 @@ TEST_F(LoopTest, ATouchHandsTheLoopToTheRunnerUnlessDoneHitOrRespawning) {
         bool done, hit, respawn;
         uint8_t loopType;
     } cases[] = {
-        {"circle", &circle, false, false, false, 1}, {"square", &square, false, false, false, 2},
-        {"done", &circle, true, false, false, 0},    {"hit", &square, false, true, false, 0},
+        {"circle", &circle, false, false, false, 1},    {"square", &square, false, false, false, 2},
+        {"done", &circle, true, false, false, 0},       {"hit", &square, false, true, false, 0},
         {"respawning", &circle, false, false, true, 0}, {"type 41", &other, false, false, false, 0},
     };
     for (const auto& c : cases) {
