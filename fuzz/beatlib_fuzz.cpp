@@ -23,6 +23,7 @@
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/beats/BeatTemplate.h"
 #include "game/beats/BeatTypeFactory.h"
+#include "game/zavuzi/TextureMaterials.h"
 #include "tools/mkdata/DemoBeats.h"
 
 namespace {
@@ -75,6 +76,8 @@ void Feed(const uint8_t* data, size_t size) {
     static bool started = false;
     if (!started) {
         ResourceManager::GetDatabase().Init(16);
+        // No renderer: loops are made without their rating materials.
+        SetTextureMaterialMaker([](const char*) -> Material* { return nullptr; });
         started = true;
     }
     BeatLibraryFile file(data, size);

@@ -14,6 +14,7 @@
 #include "game/beats/BeatSavedRequests.h"
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/beats/LoopBeats.h"
 #include "game/levels/AnimatedModel.h"
 #include "game/levels/EffectPools.h"
 #include "game/tuning/TuningValues.h"
@@ -134,13 +135,17 @@ void BeatInstance::Reset() {
 void BeatInstance::Render(BeatRenderQueue* queue) {
     AnimatedModel* part = GetCurrentPart();
     if (m_visible != 0 && part != nullptr && queue != nullptr) queue->AddNode(part->GetRoot());
-    if ((part == nullptr || Tuning::DebugCollisionDraw) && m_body != nullptr) {
+    if (part == nullptr || Tuning::DebugCollisionDraw) {
         int32_t type = m_template->GetType();
-        uint32_t fill;
-        uint32_t border;
-        GetCollisionFillColor(fill, type);
-        GetCollisionBorderColor(border, type);
-        PhysicsWorld::DebugDrawBody(m_body, fill, border);
+        if (type >= kFirstLoopBeatType && type <= kLastLoopBeatType)
+            DrawLoopPath(m_template, m_position.x, m_position.y);
+        if (m_body != nullptr) {
+            uint32_t fill;
+            uint32_t border;
+            GetCollisionFillColor(fill, type);
+            GetCollisionBorderColor(border, type);
+            PhysicsWorld::DebugDrawBody(m_body, fill, border);
+        }
     }
     for (EffectInstance* effect : m_effects) effect->Render();
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "game/zavuzi/PhysicsPlayer.h"  // the act states
+
 constexpr int kRunTimerRunning = 0;
 constexpr int kRunTimerSliding = 1;
 constexpr int kRunTimerDancing = 2;
@@ -21,8 +23,6 @@ constexpr int kMoveStateSuperJumping = 5;
 constexpr int kMoveStateLoopRunning = 17;
 constexpr int kMoveStateDancing = 18;
 constexpr int kMoveStateFanLift = 19;
-constexpr int kActStateSliding = 1;
-constexpr int kActStateSlideKicking = 4;
 
 namespace RunStats {
 

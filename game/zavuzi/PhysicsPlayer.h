@@ -5,6 +5,8 @@
 
 #include <box2d/b2_math.h>
 
+#include <cstdint>
+
 class BeatInstance;
 
 enum PlayerActStateId : int {
@@ -52,4 +54,14 @@ public:
     virtual void SetBounce(int type, BeatInstance* instance) = 0;
     // Height above the fan beat, the beat type 35..37 and the beat.
     virtual void SetFan(float height, int type, BeatInstance* instance) = 0;
+
+    // What the beats hand to the runner's states directly. The beats do not
+    // own the instances; the states that follow them take their references.
+    uint8_t loopTypeNow = 0;  // 0 none, 1 circle loop, 2 square loop
+    BeatInstance* loopInstance = nullptr;
+    uint8_t springType = 0;  // the pending super jump: 0 none, 1 to 3 its strength
+    BeatInstance* springInstance = nullptr;
+    bool boost = false;
+    // An OR of the bits of the keys taken in the run; doors test them.
+    uint8_t playerKeyBits = 0;
 };

@@ -37,6 +37,7 @@
 #include "game/beats/SceneryBeats.h"
 #include "game/beats/TriggerBeats.h"
 #include "game/beats/TutorialPromptBeat.h"
+#include "game/zavuzi/TextureMaterials.h"
 #include "tests/engine/effects/EffectsTestSupport.h"
 #include "tests/game/beats/BeatTestKit.h"
 #include "tests/game/levels/LevelsTestSupport.h"
@@ -325,6 +326,8 @@ TEST(BeatTypeFactory, EverySupportedIdMakesItsClassAndInstances) {
     BeatLibraryData data = {};
     data.width = 1.0f;
     data.height = 1.0f;
+    // Without a renderer: loops are made without their rating materials.
+    SetTextureMaterialMaker([](const char*) -> Material* { return nullptr; });
     int supported = 0;
     for (const Case& c : cases) {
         record.type = c.type;
@@ -340,6 +343,7 @@ TEST(BeatTypeFactory, EverySupportedIdMakesItsClassAndInstances) {
     int ids = 0;
     for (int32_t type = -2; type <= 100; ++type) ids += BeatLibrary::IsSupportedType(type) ? 1 : 0;
     EXPECT_EQ(ids, supported) << "no other id is supported";
+    SetTextureMaterialMaker(nullptr);
 }
 
 TEST(BeatTypeFactory, AnyOtherIdEndsLoadingNamingIt) {
