@@ -2,6 +2,7 @@
 
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/World.h"
+#include "game/zavuzi/CharacterAnimResource.h"
 
 namespace {
 constexpr int kWorldCount = 7;
@@ -20,6 +21,7 @@ World* g_worlds[kWorldCount] = {};
 }  // namespace
 
 void CreateWorlds() {
+    CharacterAnimResource::RegisterType();
     for (int i = 0; i < kWorldCount; ++i) {
         delete g_worlds[i];
         g_worlds[i] = new World(i, kWorldRows[i].name, kWorldRows[i].retro, kDefaultBeatsPerMinute);
