@@ -2,7 +2,8 @@
 // a scripted random source: the entries a load makes and their weights,
 // the weighted pick at its boundaries, plays of no set and of an unknown
 // one, the loop flag and start frames, advancing by step time and speed,
-// and the entry bodies in a real Box2D world.
+// the entry bodies in a real Box2D world, and (against Mesa, for the
+// materials) a start frame on the material channels.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@
 #include "game/zavuzi/PhysicsWorld.h"
 #include "tests/engine/scene/SceneFileTestSupport.h"
 #include "tests/game/zavuzi/CharacterAnimTestKit.h"
+#include "tests/support/GLTestWindow.h"
+#include "tests/support/RenderTestRenderer.h"
 
 namespace {
 
@@ -295,4 +298,51 @@ TEST_F(CharacterAnimatorTest, BodiesAreMadePerBoxedEntryAndOnlyTheCurrentOneIsAc
     EXPECT_EQ(world->world->GetBodyCount(), 2);
     m_animator.Play(2, 0);  // nothing to switch, nothing touched
     DestroyPhysicsWorld();
+}
+
+namespace {
+class CharacterAnimatorMaterialTest : public DemoDataTest {};
+}  // namespace
+
+// Channels 2 and 4 need the renderer's materials: a "run" colour clip and a
+// "run" texture-layer clip on the hero's material, besides its bone clip.
+TEST_F(CharacterAnimatorMaterialTest, AStartFrameMovesTheActiveClipOfEveryChannel) {
+    std::string dir = m_temp.Path();
+    ExpectCleanGLRun(RunWithGL([&] {
+        StartRenderer(dir, false);
+        CharanimFileDef file = RigFile();
+        SceneFileDef& scene = file.scene;
+        AnimClipDef colour;
+        colour.name = "run";
+        colour.type = kAnimClipVector;
+        colour.flags = kAnimClipLoop;
+        colour.length = 100;
+        colour.framesPerSecond = 60.0f;
+        colour.vector = {0, 0, 0, 0};
+        AnimClipDef layer = colour;
+        layer.type = kAnimClipTrack;
+        layer.track.position[0] = 0;
+        scene.animation.clips.push_back(colour);
+        scene.animation.clips.push_back(layer);
+        const int colourClip = static_cast<int>(scene.animation.clips.size()) - 2;
+        MaterialRecordDef flat;
+        flat.shaderName = "flat.qzshader";
+        scene.materials = {{"paint", {{colourClip, 3}, {colourClip + 1, 6}}, flat, 0xFFFFFFFFu}};
+        scene.nodes[0].model.materials = {{0, {}}};
+        file.clips = {RigClipRecord("run", 1.0f)};
+        file.sets = {RigSet(1, 0, 1)};
+        CharacterAnimResource* resource = LoadCharanimBytes(CharanimBytes(file));
+        {
+            CharacterAnimator animator;
+            animator.Load(*resource);
+            AnimatedModel& model = animator.GetModelInstance();
+            GL_CHECK_EQ(model.GetClipCount(2), 1);
+            GL_CHECK_EQ(model.GetClipCount(4), 1);
+            animator.Advance(0.1f);
+            animator.Play(1, 12);
+            for (uint32_t channel : {0u, 1u, 2u, 4u}) GL_CHECK(model.GetChannelTime(channel) == 12.0f);
+        }
+        resource->Release();
+        StopRenderer();
+    }));
 }
