@@ -2,6 +2,7 @@
 
 #include "game/levels/WorldKinds.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/CharacterAnimResource.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void DeleteWorlds() {
 }  // namespace
 
 void CreateWorlds() {
+    CharacterAnimResource::RegisterType();
     DeleteWorlds();
     const float bpm = Tuning::TimingLevelBpm;
     World** worlds = g_registry.worlds;

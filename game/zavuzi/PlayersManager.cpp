@@ -1,5 +1,6 @@
 #include "game/zavuzi/PlayersManager.h"
 
+#include "game/zavuzi/CharacterAnimResource.h"
 #include "game/zavuzi/CharacterList.h"
 
 namespace {
@@ -20,6 +21,6 @@ void DeactivatePlayer(int index) { g_players[index].active = false; }
 
 void InitPlayers() {}
 
-void ShutdownPlayers() {}
+void ShutdownPlayers() { CharacterAnimResource::UnregisterType(); }
 
 void LayoutPlayerViewports() {}

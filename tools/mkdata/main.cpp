@@ -9,6 +9,7 @@
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
 #include "tools/mkdata/DemoBeats.h"
+#include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoEnvironment.h"
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCharacters(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: characters: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCharacterAnims(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: character animations: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePostEffectShaders(outDir, &reason)) {
