@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         SaveStorageFixture::SetUp();
         CreateRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         CreateLeaderboardTracker();
         PlatformServices::AddListener(&m_posts);
         LevelMapScreen::ResetSelection();
@@ -58,7 +58,7 @@ protected:
         PlatformServices::RemoveListener(&m_posts);
         DestroyLeaderboardTracker();
         DestroyRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         SetCurrentWorldIndex(-1);
         SetCurrentLevelIndex(-1);
         SetAlternateExitTaken(false);

@@ -23,7 +23,7 @@ class RunRecords : public testing::Test {
 protected:
     void SetUp() override {
         CreateRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         InstallSaveGameUi();
         Hud::ClearShown();
         SetCurrentWorldIndex(1);
@@ -32,7 +32,7 @@ protected:
     }
     void TearDown() override {
         DestroyRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         Hud::ClearShown();
         SetSaveGameUi(SaveGameUi{});
         SetCurrentWorldIndex(-1);
