@@ -86,7 +86,8 @@ bool BuildMusicFile(const MusicFileDef& music, std::string* bytes, std::string* 
                 out.I32(note.id);
                 out.I32(note.eventIndex);
                 for (int k = 0; k < kMusicSuccessorCount; ++k)
-                    out.I32(k < static_cast<int>(note.successors.size()) ? note.successors[static_cast<size_t>(k)] : -1);
+                    out.I32(k < static_cast<int>(note.successors.size()) ? note.successors[static_cast<size_t>(k)]
+                                                                         : -1);
             }
     for (const MusicLevelValueDef& value : music.levelValues) {
         out.I32(value.key);

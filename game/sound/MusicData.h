@@ -29,7 +29,7 @@ struct MusicChord {
 struct MusicSection {
     int32_t stemEvent = -1;  // read for sections 1 to 5
     uint32_t sectionIndex = 0;
-    uint32_t sequenceLength = 0;  // at most 32
+    uint32_t sequenceLength = 0;                // at most 32
     int32_t sequence[kMusicSequenceSize] = {};  // chord ids, one per beat
 };
 
@@ -51,6 +51,6 @@ struct MusicFileContents {
     char name[kMusicNameSize + 1] = {};
     MusicSection sections[kMusicSectionCount];
     MusicChordTable chordTables[kMusicSectionCount];
-    DynArray<MusicGroupName> groupNames;  // in file order
+    DynArray<MusicGroupName> groupNames;    // in file order
     DynArray<MusicLevelValue> levelValues;  // in file order
 };

@@ -46,16 +46,17 @@ ReadResult CheckTables(const ByteReader& file, size_t size, const Tables& tables
     for (int s = 0; s < kMusicSectionCount; ++s) {
         ByteReader section = file.Record(kMusicSectionsOffset + s * kMusicSectionSize, kMusicSectionSize);
         section.Skip(4);
-        if (section.U32() > static_cast<uint32_t>(kMusicSequenceSize)) return ReadResult::Bad("sequence length of section", s);
+        if (section.U32() > static_cast<uint32_t>(kMusicSequenceSize))
+            return ReadResult::Bad("sequence length of section", s);
         if (!RangeFits(tables.chords, ranges[s].first, ranges[s].count, kMusicChordRecordSize, size))
             return ReadResult::Bad("chord range of section", s);
         // Sections may share chords and notes, but one section's chords hold
         // no more notes than the table has, so memory stays within the file's.
         uint64_t notes = 0;
         for (uint32_t j = 0; j < ranges[s].count; ++j) {
-            ByteReader chord = file.Record(
-                tables.chords + (static_cast<uint64_t>(ranges[s].first) + j) * kMusicChordRecordSize,
-                kMusicChordRecordSize);
+            ByteReader chord =
+                file.Record(tables.chords + (static_cast<uint64_t>(ranges[s].first) + j) * kMusicChordRecordSize,
+                            kMusicChordRecordSize);
             chord.Skip(4);
             uint32_t first = chord.U32();
             uint32_t count = chord.U32();
@@ -136,8 +137,8 @@ ReadResult ReadMusicFile(const uint8_t* data, size_t size, MusicFileContents& co
 
     contents.groupNames.SetNum(static_cast<int>(tables.groupCount));
     for (uint32_t i = 0; i < tables.groupCount; ++i) {
-        ByteReader name = file.Record(tables.groupNames + static_cast<uint64_t>(i) * kMusicGroupNameSize,
-                                      kMusicGroupNameSize);
+        ByteReader name =
+            file.Record(tables.groupNames + static_cast<uint64_t>(i) * kMusicGroupNameSize, kMusicGroupNameSize);
         MusicGroupName& out = contents.groupNames[static_cast<int>(i)];
         name.Bytes(out.text, kMusicGroupNameSize);
         out.text[kMusicGroupNameSize] = '\0';

@@ -36,7 +36,8 @@ void MusicResource::Load(DataBuffer* data) {
 
     for (const MusicChordTable& table : m_contents.chordTables)
         for (const MusicChord& chord : table.chords)
-            AddSize(kResourceMemoryMain, static_cast<int32_t>(sizeof(MusicChord) + chord.notes.Num() * sizeof(MusicNote)));
+            AddSize(kResourceMemoryMain,
+                    static_cast<int32_t>(sizeof(MusicChord) + chord.notes.Num() * sizeof(MusicNote)));
 
     std::set<int32_t> used;
     for (const MusicSection& section : m_contents.sections)

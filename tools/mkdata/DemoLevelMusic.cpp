@@ -22,9 +22,9 @@ struct KeyValue {
 // mode announce, 18 the beat loop; the rest are the beats' and bosses' sounds.
 const KeyValue kSpecialKeys[] = {{0, 0.8f, 0.02f}, {1, 0.5f, 0.05f}, {2, 0.5f, 0.05f},
                                  {3, 0.5f, 0.05f}, {6, 0.8f, 0.0f},  {18, 0.6f, 0.0f}};
-const int kEffectKeys[] = {5,   7,   13,  14,  15,  20,  21,  24,  100, 101, 103, 104, 105, 130,
-                           134, 200, 201, 202, 203, 204, 205, 206, 300, 301, 303, 304, 306,
-                           307, 308, 309, 400, 401, 402, 403, 500, 501, 502, 503, 603, 605, 606, 607, 608};
+const int kEffectKeys[] = {5,   7,   13,  14,  15,  20,  21,  24,  100, 101, 103, 104, 105, 130, 134,
+                           200, 201, 202, 203, 204, 205, 206, 300, 301, 303, 304, 306, 307, 308, 309,
+                           400, 401, 402, 403, 500, 501, 502, 503, 603, 605, 606, 607, 608};
 
 MusicSectionDef Section(int level) {
     MusicSectionDef section;

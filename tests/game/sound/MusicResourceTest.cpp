@@ -33,10 +33,10 @@ MusicFileDef TwoChordMusic() {
         def.sections[s].stemEvent = 1199 + s;
         def.sections[s].sequence = {2, 0, 2, 2, 0};
     }
-    def.sections[4].chords = {{2, {{10, 1120, {3, 5, -1, 8}},
-                                   {20, 1121, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
-                                   {30, 1122, {-1, 4}}}},
-                              {0, {}}};
+    def.sections[4].chords = {
+        {2,
+         {{10, 1120, {3, 5, -1, 8}}, {20, 1121, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}}, {30, 1122, {-1, 4}}}},
+        {0, {}}};
     return def;
 }
 
@@ -164,8 +164,7 @@ TEST(MusicFileReader, CountsOffsetsAndIndicesOutsideTheFileAreRefused) {
     };
     for (const auto& c : cases) {
         MusicFileContents contents;
-        ReadResult result =
-            ReadMusicFile(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), contents);
+        ReadResult result = ReadMusicFile(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), contents);
         EXPECT_EQ(result.status, c.status) << c.what;
         if (c.status == ReadStatus::kBadData) {
             EXPECT_STREQ(result.what, c.what);

@@ -84,7 +84,8 @@ TEST_F(PlayerModeTest, DirectSetsShowOnlyAChangeAndTheQuietOneShowsNothing) {
     Mode(1).SetMode(4, false);
     Mode(1).SetMode(4, true);
     Mode(1).SetMode(0, true);
-    EXPECT_EQ(g_shown, (std::vector<std::pair<int, uint32_t>>{{1, 4}, {1, 0}})) << "setting the same level shows nothing";
+    EXPECT_EQ(g_shown, (std::vector<std::pair<int, uint32_t>>{{1, 4}, {1, 0}}))
+        << "setting the same level shows nothing";
     EXPECT_EQ(Mode(1).level, 0u);
     Mode(1).SetModeQuiet(5);
     EXPECT_EQ(Mode(1).level, 5u);
@@ -124,10 +125,9 @@ TEST_F(PlayerModeTest, RecordsComeFromTheTechnoTableInWorldFourWithNetherSharedA
     EXPECT_EQ(normal, (std::vector<std::string>{"none", "Effects/Modes/Hyper.qzefx", "Effects/Modes/Mega.qzefx",
                                                 "Effects/Modes/Super.qzefx", "Effects/Modes/Ultra.qzefx",
                                                 "Effects/Modes/Extra.qzefx"}));
-    EXPECT_EQ(techno,
-              (std::vector<std::string>{"none", "Effects/Modes/HyperTechno.qzefx", "Effects/Modes/MegaTechno.qzefx",
-                                        "Effects/Modes/SuperTechno.qzefx", "Effects/Modes/UltraTechno.qzefx",
-                                        "Effects/Modes/ExtraTechno.qzefx"}));
+    EXPECT_EQ(techno, (std::vector<std::string>{"none", "Effects/Modes/HyperTechno.qzefx",
+                                                "Effects/Modes/MegaTechno.qzefx", "Effects/Modes/SuperTechno.qzefx",
+                                                "Effects/Modes/UltraTechno.qzefx", "Effects/Modes/ExtraTechno.qzefx"}));
     SetCurrentWorldIndex(4);
     ModeRecord* technoMega = Mode(0).GetRecordForLevel(2);
     SetCurrentWorldIndex(3);
@@ -172,7 +172,8 @@ TEST(PlayerModeLife, TheModesAndTheirEffectsLiveFromCreateToDestroy) {
     for (int world : {-1, 4}) {
         SetCurrentWorldIndex(world);
         for (uint32_t level = 1; level < kModeLevelCount; ++level) {
-            EffectInstance* effect = GetPlayerMode(0)->GetRecordForLevel(level)->GetEffect()->GetEmitter(kGameEffectModeUp);
+            EffectInstance* effect =
+                GetPlayerMode(0)->GetRecordForLevel(level)->GetEffect()->GetEmitter(kGameEffectModeUp);
             ASSERT_NE(effect, nullptr) << "world " << world << ", level " << level;
             EXPECT_STREQ(effect->name, "ModeUp");
             delete effect;
