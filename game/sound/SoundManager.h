@@ -16,7 +16,6 @@
 
 #include "engine/core/DynArray.h"
 #include "game/sound/MusicPlayer.h"
-#include "game/sound/NotePlayer.h"
 #include "game/sound/SoundBeatCallback.h"
 #include "game/sound/SoundCue.h"
 #include "game/sound/SoundRamp.h"
@@ -82,7 +81,7 @@ public:
     // level; gameplay sounds play at it.
     float GetLevelVolume(int key) const;
     // Picks the notes of gameplay events from the music's chords.
-    NotePlayer& GetNotePlayer() { return m_notePlayer; }
+    NotePlayer& GetNotePlayer() { return m_musicPlayer.GetNotePlayer(); }
     MusicPlayer& GetMusicPlayer() { return m_musicPlayer; }
     static void SetPlayObserver(SoundPlayObserver observer);
     static void SetLevelVolumeSource(LevelVolumeSource source);
@@ -96,7 +95,19 @@ public:
     // to the game beat clock (when it exists); outside, held sounds wait.
     void StartLevelMusic();
     void StopLevelMusic();
-    // The loops fade out over 5/60 s; pause and resume the loops.
+    // The music level: the highest mode level of the active players (at
+    // least 1), or the level a boss forced. The forced level goes, the level
+    // is taken again, and the music switches to its stem only while it plays
+    // a layer (on the base stem it stays there).
+    void SyncMusicLevelIfLayered();
+    int GetMusicLevel() const { return m_musicLevel; }
+    // While held (from the level music's start until the run begins) only
+    // the base stem plays.
+    bool IsLevelMusicHeld() const { return m_levelMusicHold != 0; }
+    void SetLevelMusicHold(bool held) { m_levelMusicHold = held ? 1 : 0; }
+
+    // The stems stop at once and the loops fade out over 5/60 s; pause and
+    // resume the stems and the loops.
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();
@@ -138,6 +149,8 @@ private:
     void StartDelayed();
     // Takes the hold flushes off the game beat clock, when it exists.
     void RemoveBeatCallbacks();
+    // Stores and returns the music level from the players and the forced level.
+    int ComputeMusicLevel();
 
     SoundCue m_pool[kSoundPoolSize];
     int m_poolCursor = 0;
@@ -157,8 +170,10 @@ private:
     SoundRamp m_effectsVolume;
     SoundRamp m_categoryZeroVolume;  // nothing sets it
     float m_muteFactor = 1.0f;       // nothing changes it
+    int m_musicLevel = 1;
+    int m_forcedMusicLevel = 0;  // 0: follow the players
     MusicPlayer m_musicPlayer;
-    NotePlayer m_notePlayer;
+    uint8_t m_levelMusicHold = 0;
 };
 
 // The same as SoundManager::Instance.

@@ -37,7 +37,7 @@ void SoundManager::SetLevelVolumeSource(LevelVolumeSource source) { g_levelVolum
 
 float SoundManager::GetLevelVolume(int key) const {
     if (g_levelVolumeSource != nullptr) return g_levelVolumeSource(key);
-    return m_musicPlayer.GetLevelValue(key, m_musicPlayer.GetMusicLevel());
+    return m_musicPlayer.GetLevelValue(key, m_musicLevel);
 }
 
 int SoundManager::FindFreeCue() {

@@ -11,6 +11,7 @@ struct HudState {
 };
 HudState g_hud;
 Hud::RewardPopupObserver g_rewardPopupObserver = nullptr;
+Hud::ModeObserver g_modeObserver = nullptr;
 
 Hud::Shown* PlayerShown(int player) { return player >= 0 && player < kPlayers ? &g_hud.players[player] : nullptr; }
 
@@ -37,6 +38,14 @@ void ShowScorePopup(int player, int32_t points) {
     }
 }
 
+void ShowMode(int player, uint32_t level) {
+    if (g_modeObserver != nullptr) g_modeObserver(player, level);
+    if (Shown* shown = PlayerShown(player)) {
+        shown->mode = level;
+        ++shown->modeCount;
+    }
+}
+
 void SetRetroWinCounts(int previous, int now) {
     g_hud.retroPrevious = previous;
     g_hud.retroNow = now;
@@ -60,6 +69,7 @@ void GetRetroWinCounts(int* previous, int* now) {
 void ClearShown() { g_hud = HudState(); }
 
 void SetRewardPopupObserver(RewardPopupObserver observer) { g_rewardPopupObserver = observer; }
+void SetModeObserver(ModeObserver observer) { g_modeObserver = observer; }
 
 }  // namespace Hud
 

@@ -18,6 +18,8 @@ void SetRetroWinCounts(int previous, int now);
 // Shows the popup of reward 0 to 89 with its text, unless a reward popup is
 // already showing.
 void ShowRewardPopup(int reward);
+// Shows the player's new mode level.
+void ShowMode(int player, uint32_t level);
 
 // What was last shown; 0 before anything.
 struct Shown {
@@ -26,6 +28,8 @@ struct Shown {
     int32_t keys;
     int32_t popupPoints;  // the last score popup
     int popupCount;       // score popups shown so far
+    uint32_t mode;        // the last mode level shown
+    int modeCount;        // mode levels shown so far
 };
 Shown GetShown(int player);
 void GetRetroWinCounts(int* previous, int* now);
@@ -35,6 +39,9 @@ void ClearShown();
 // For tests: told of every reward ShowRewardPopup is asked to show; null for none.
 using RewardPopupObserver = void (*)(int reward);
 void SetRewardPopupObserver(RewardPopupObserver observer);
+// For tests: told of every mode level ShowMode is asked to show; null for none.
+using ModeObserver = void (*)(int player, uint32_t level);
+void SetModeObserver(ModeObserver observer);
 
 }  // namespace Hud
 

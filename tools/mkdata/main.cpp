@@ -15,6 +15,8 @@
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoLevelMusic.h"
+#include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSounds.h"
@@ -68,6 +70,14 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoEffects(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: effects: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoModeEffects(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: mode effects: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoLevelMusic(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: level music: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoBeats(outDir, &reason)) {

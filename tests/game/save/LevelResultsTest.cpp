@@ -46,7 +46,7 @@ protected:
         SaveStorageFixture::SetUp();
         CreateWorlds();
         CreateRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         CreateLeaderboardTracker();
         PlatformServices::AddListener(&m_posts);
         LevelMapScreen::ResetSelection();
@@ -59,7 +59,7 @@ protected:
         PlatformServices::RemoveListener(&m_posts);
         DestroyLeaderboardTracker();
         DestroyRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         DestroyWorlds();
         SetCurrentWorldIndex(-1);
         SetAlternateExitTaken(false);

@@ -23,7 +23,7 @@ class RunRecords : public testing::Test {
 protected:
     void SetUp() override {
         CreateRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         InstallSaveGameUi();
         Hud::ClearShown();
         CreateWorlds();
@@ -33,7 +33,7 @@ protected:
     }
     void TearDown() override {
         DestroyRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         Hud::ClearShown();
         SetSaveGameUi(SaveGameUi{});
         DestroyWorlds();

@@ -31,6 +31,9 @@ protected:
         return project;
     }
 
+    // The project the test's data directory holds.
+    virtual AudioProjectDef Project() const { return ManagerProject(); }
+
     void SetUp() override {
         AudioTestReset();
         m_saved = {Tuning::SoundDisable, Tuning::SoundMasterVolume, Tuning::SoundMusicVolume, Tuning::SoundSfxVolume};
@@ -39,7 +42,7 @@ protected:
         Tuning::SoundMasterVolume = 1.0f;
         Tuning::SoundMusicVolume = 1.0f;
         Tuning::SoundSfxVolume = 1.0f;
-        WriteSoundData(m_temp, ManagerProject(), SoundProjectBytes(ManagerProject()));
+        WriteSoundData(m_temp, Project(), SoundProjectBytes(Project()));
         StartServices();
         CreateGameBeatClock();
         Clock().SetTempo(160.0f, 4.0f);
