@@ -21,7 +21,9 @@
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatTemplate.h"
 #include "game/levels/ChallengeResource.h"
+#include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/GameCamera.h"
+#include "game/zavuzi/GameCameras.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerSlots.h"
 
@@ -111,7 +113,7 @@ void StartLevel(BeatManager* managers[], BenchRunner* runners[], const Challenge
 void Step(BeatManager* managers[], BenchRunner* runners[]) {
     for (int p = 0; p < kPlayers; ++p) {
         runners[p]->position.x += kRunSpeed * kStep;
-        GetPlayerCamera(p)->SetViewPosition(Vector4(runners[p]->position.x, 0.0f, 0.0f, 0.0f));
+        GetPlayerCamera(p)->GetLens()->Snap(Vector4(runners[p]->position.x, 0.0f, 0.0f, 0.0f), 0.0f);
         managers[p]->Update(kStep);
     }
 }
@@ -131,6 +133,7 @@ void BM_BeatManagersUpdate(benchmark::State& state) {
     args.bounds[2] = 1.0f;
     args.bounds[3] = 1.0f;
     BenchBeat beat(args);
+    CreateCameras();
     BeatManager* managers[kPlayers];
     BenchRunner* runners[kPlayers];
     for (int p = 0; p < kPlayers; ++p) {
@@ -169,6 +172,7 @@ void BM_BeatManagersUpdate(benchmark::State& state) {
         SetPlayer(p, nullptr);
         delete runners[p];
     }
+    DestroyCameras();
     level->Release();
     ResourceManager::GetDatabase().Clear();
 }

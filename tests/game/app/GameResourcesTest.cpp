@@ -17,6 +17,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
 #include "game/app/GameResources.h"
+#include "game/levels/StandInResources.h"
 #include "game/levels/ChallengeResource.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/levels/TileLibrary.h"
@@ -116,18 +117,20 @@ TEST(GameResources, ExtraContentIsFoundByNameAndASecondPackageIsFatal) {
 
 TEST(GameResources, TheBeatsPoolKeepsThe200MostRecentlyUsed) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (int i = 0; i <= 200; ++i) files.push_back({"Music/m" + std::to_string(i) + ".mus", "x"});
+    for (int i = 0; i <= 200; ++i) files.push_back({"Menus/m" + std::to_string(i) + ".qzmenu", "x"});
     GameDataDir dir(false, files);
     RegisterGameResourceTypes();
+    RegisterStandInMenuType();
     ResourceCache* beats = GetGameResourcePool(3);
     {
         ResourceCacheScope scope(beats);
         for (int i = 0; i <= 200; ++i)
-            ResourceManager::LoadNow(("Music/m" + std::to_string(i) + ".mus").c_str())->Release();
+            ResourceManager::LoadNow(("Menus/m" + std::to_string(i) + ".qzmenu").c_str())->Release();
     }
     ASSERT_EQ(beats->Num(), 200);
-    EXPECT_STREQ(beats->GetItem(0)->GetDatabaseRecord()->name, "m200.mus");
-    EXPECT_STREQ(beats->GetItem(199)->GetDatabaseRecord()->name, "m1.mus");
+    EXPECT_STREQ(beats->GetItem(0)->GetDatabaseRecord()->name, "m200.qzmenu");
+    EXPECT_STREQ(beats->GetItem(199)->GetDatabaseRecord()->name, "m1.qzmenu");
     EXPECT_EQ(GetGameResourcePool(1)->Num(), 0);
+    UnregisterStandInMenuType();
     ReleaseGameResources();
 }

@@ -14,7 +14,9 @@
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatSavedRequests.h"
 #include "game/levels/CurrentWorld.h"
+#include "game/levels/Worlds.h"
 #include "game/save/RunRecord.h"
+#include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "tests/game/beats/BeatTestKit.h"
@@ -69,9 +71,14 @@ bool Holds(BeatInstance* head, const BeatInstance* instance) {
 
 class BeatManagerTest : public BeatTest {
 protected:
+    // The current level is the current world's.
+    void SetUp() override {
+        BeatTest::SetUp();
+        CreateWorlds();
+    }
     void TearDown() override {
         m_manager.reset();
-        SetCurrentLevelIndex(-1);
+        DestroyWorlds();
         BeatTest::TearDown();
     }
 
@@ -227,10 +234,11 @@ TEST_F(BeatManagerTest, ParkedBeatsReturnByTheRunnersState) {
     StatefulRunner runner(0);
     SetPlayer(0, &runner);
     // The camera looks along +z from (0, 0, -10) and sees 0.5 rad around its axis.
-    CameraView view;
-    view.eye = Vector4(0.0f, 0.0f, -10.0f, 0.0f);
-    view.viewAngle = 0.5f;
-    GetPlayerCamera(0)->SetView(view);
+    CameraView* lens = GetPlayerCamera(0)->GetLens();
+    lens->Snap(Vector4(0.0f, 0.0f, -10.0f, 0.0f), 0.0f);
+    lens->SetRotation(Quaternion(0, 0, 0, 1));
+    lens->SetZoom(0.5f, 0.0f);
+    lens->SetAspect(1.0f);
     BeatInstance* hidden96 = Spawn(Template(96), 100.0f);
     BeatInstance* hidden = Spawn(Template(21), 100.0f);
     BeatInstance* seen = Spawn(Template(21), 0.0f);
@@ -256,7 +264,7 @@ TEST_F(BeatManagerTest, ParkedBeatsReturnByTheRunnersState) {
 }
 
 TEST_F(BeatManagerTest, RenderDrawsActiveAndParkedBeatsInsideTheCameraWindow) {
-    GetPlayerCamera(0)->SetViewPosition(Vector4(100.0f, 0.0f, 0.0f, 0.0f));
+    GetPlayerCamera(0)->GetLens()->Snap(Vector4(100.0f, 0.0f, 0.0f, 0.0f), 0.0f);
     DrawnTemplate beat(21, UnitBeatArgs());  // box from x - 0.5 to x + 0.5
     for (float x : {63.4f, 63.5f, 148.5f, 148.6f}) Spawn(&beat, x);
     BeatInstance* parked = Spawn(&beat, 100.0f);

@@ -34,7 +34,7 @@ void BeatPlayTest::SetUp() {
     BeatTest::SetUp();
     ResetSaveGameData(*SaveGame::GetData());
     CreateRunRecords();
-    CreatePlayerModes();
+    CreatePlayerModesWithoutEffects();
     CreateWorlds();
     SetCurrentWorldIndex(0);
     g_popups.clear();

@@ -29,14 +29,14 @@ protected:
         SaveFixture::SetUp();
         CreateWorlds();
         CreateRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         SaveGame::SetDifficulty(1);
         Screen().Start();
     }
     void TearDown() override {
         Screen().Start();
         DestroyRunRecords();
-        CreatePlayerModes();
+        CreatePlayerModesWithoutEffects();
         DestroyWorlds();
         SetCurrentWorldIndex(-1);
         World::SetExitLevel(-1);
