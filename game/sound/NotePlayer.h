@@ -7,16 +7,18 @@
 
 #include <cstdint>
 
+// For tests: answers PickNote in place of the chords; null for none.
+using NotePickSource = int (*)(int kind, float y, uint32_t player);
+
 class NotePlayer {
 public:
     // kind 1: a run note that moves with the object's height y; kind 0 a
     // melodic note. player: 0..3.
     int PickNote(int kind, float y, uint32_t player) {
-        (void)kind;
-        (void)y;
-        (void)player;
+        if (s_pickSource != nullptr) return s_pickSource(kind, y, player);
         return -1;
     }
+    static void SetPickSource(NotePickSource source) { s_pickSource = source; }
     // The announce note of the player's mode level on the current chord.
     int PickModeNote(uint32_t player) {
         (void)player;
@@ -27,4 +29,7 @@ public:
         (void)player;
         return -1;
     }
+
+private:
+    static inline NotePickSource s_pickSource = nullptr;
 };
