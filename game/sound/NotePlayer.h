@@ -15,10 +15,10 @@ public:
     // kind 1: a run note that moves with the object's height y; kind 0 a
     // melodic note. player: 0..3.
     int PickNote(int kind, float y, uint32_t player) {
-        if (s_pickSource != nullptr) return s_pickSource(kind, y, player);
+        if (g_pickSource != nullptr) return g_pickSource(kind, y, player);
         return -1;
     }
-    static void SetPickSource(NotePickSource source) { s_pickSource = source; }
+    static void SetPickSource(NotePickSource source) { g_pickSource = source; }
     // The announce note of the player's mode level on the current chord.
     int PickModeNote(uint32_t player) {
         (void)player;
@@ -31,5 +31,5 @@ public:
     }
 
 private:
-    static inline NotePickSource s_pickSource = nullptr;
+    static inline NotePickSource g_pickSource = nullptr;
 };
