@@ -13,6 +13,7 @@
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PhysicsProbes.h"
+#include "game/zavuzi/PhysicsWorld.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerSlots.h"
 
@@ -92,8 +93,9 @@ void BlockBeatTemplate::OnSuccess(BeatInstance* instance, int playerIndex) {
 
     float bar = GetBeatSecondsPerBar();
     SolidProbe probe;
-    if (CastProbe(&probe, b2Vec2(p.x, p.y), b2Vec2(p.x + v.x * bar, p.y + v.y * bar)) && probe.HasHit() &&
-        probe.point.x > p.x) {
+    bool cast =
+        GetPhysicsWorld() != nullptr && CastProbe(&probe, b2Vec2(p.x, p.y), b2Vec2(p.x + v.x * bar, p.y + v.y * bar));
+    if (cast && probe.HasHit() && probe.point.x > p.x) {
         float dx = probe.point.x - p.x;
         float dy = probe.point.y - p.y;
         float dz = kWallDepth - p.z;

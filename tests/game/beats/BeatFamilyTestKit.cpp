@@ -1,5 +1,6 @@
 #include "tests/game/beats/BeatFamilyTestKit.h"
 
+#include <chrono>
 #include <string>
 
 #include "engine/core/Str.h"
@@ -31,6 +32,13 @@ int32_t ScriptedDraw() { return g_nextDraw < g_draws.size() ? g_draws[g_nextDraw
 void Record(const SoundPlayRequest& request) { BeatFamilyTestSounds().push_back(request); }
 float KeyAsVolume(int key) { return static_cast<float>(key) / 1000.0f; }
 int SetNote(int, float, uint32_t) { return 7; }
+
+// The sound banks load in the background: done before the manager goes.
+void PumpLoads() {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (ResourceManager::IsLoading() && std::chrono::steady_clock::now() < deadline) UpdateFileRequests();
+    ASSERT_FALSE(ResourceManager::IsLoading());
+}
 
 }  // namespace
 
@@ -65,6 +73,7 @@ void BeatFamilyTest::SetUp() {
     ResourceManager::Init(config);
     CreateGameResourcePools();
     SoundManager::Create();
+    PumpLoads();
     Sounds().clear();
     SoundManager::SetPlayObserver(Record);
     SoundManager::SetLevelVolumeSource(KeyAsVolume);
@@ -73,9 +82,11 @@ void BeatFamilyTest::SetUp() {
 
 void BeatFamilyTest::TearDown() {
     m_beats.clear();
+    m_templates.clear();
     NotePlayer::SetPickSource(nullptr);
     SoundManager::SetPlayObserver(nullptr);
     SoundManager::SetLevelVolumeSource(nullptr);
+    PumpLoads();
     SoundManager::Destroy();
     DestroyGameResourcePools();
     CancelFileRequests();

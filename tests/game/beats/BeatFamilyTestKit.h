@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/beats/BeatInstance.h"
@@ -50,6 +51,12 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // A template kept until every instance made in the test is gone.
+    template <class Template, class... Args>
+    Template& Own(Args&&... args) {
+        m_templates.emplace_back(new Template(std::forward<Args>(args)...));
+        return static_cast<Template&>(*m_templates.back());
+    }
     // The template's instance for player 0 at (x, y) with the placement flag, owned by the test.
     BeatInstance* MakeBeat(BeatTemplate* beatTemplate, float x, float y, uint8_t flag = 1);
     // The current world and level; a boss (owned by the world's new challenge) or none.
@@ -67,5 +74,6 @@ protected:
 
     FamilyRunner m_player;
     TempDir m_temp;
+    std::vector<std::unique_ptr<BeatTemplate>> m_templates;
     std::vector<std::unique_ptr<BeatInstance>> m_beats;
 };

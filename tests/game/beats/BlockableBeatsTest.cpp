@@ -41,7 +41,7 @@ TEST_F(BlockableBeats, ABlockDeflectsByTheDrawsScaledByTheUnclampedDepthFactor) 
         {kMiddle, 0, 0.018141113f, -0.25881904f},     {kMiddle, 1023, 0.018141113f, 0.25831353f},
         {1023 + 1024 * 5, kMiddle, 0.1435915f, 0.0f},  // a draw counts modulo 1024
     };
-    BeatType02Template beatType(UnitBeatArgs());
+    auto& beatType = Own<BeatType02Template>(UnitBeatArgs());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
         ResetSaveGameData(*SaveGame::GetData());
@@ -77,7 +77,7 @@ TEST_F(BlockableBeats, AWallAheadReaimsTheDeflectionAtDepthMinusFourAndOneBehind
     CreatePhysicsWorld();
     PhysicsUserData tile{kPhysicsLevelTile, nullptr};
     const PhysicsBox ahead = {0.0f, 0.0f, 0.5f, 5.0f};
-    BeatType02Template beatType(UnitBeatArgs());
+    auto& beatType = Own<BeatType02Template>(UnitBeatArgs());
     for (float wallX : {20.0f, 0.0f}) {
         SCOPED_TRACE(wallX);
         b2Body* wall = GetPhysicsWorld()->CreateTileBody(b2Vec2(wallX, 2.0f), &ahead, 1, &tile);
@@ -101,7 +101,7 @@ TEST_F(BlockableBeats, AWallAheadReaimsTheDeflectionAtDepthMinusFourAndOneBehind
 }
 
 TEST_F(BlockableBeats, ADeflectedBeatArrivesAfterOneBarAndReturnsToItsPlacement) {
-    BeatType02Template beatType(UnitBeatArgs());
+    auto& beatType = Own<BeatType02Template>(UnitBeatArgs());
     for (int world : {1, 5}) {
         SCOPED_TRACE(world);
         PlayLevel(world, 2);
@@ -128,7 +128,7 @@ TEST_F(BlockableBeats, ADeflectedBeatArrivesAfterOneBarAndReturnsToItsPlacement)
 }
 
 TEST_F(BlockableBeats, BlocksWhileHitAndInPerfectModeAndTheBonk) {
-    BeatType02Template beatType(UnitBeatArgs());
+    auto& beatType = Own<BeatType02Template>(UnitBeatArgs());
     ScriptDraws({kMiddle, kMiddle, kMiddle, kMiddle});
 
     m_player.hit = true;
@@ -175,8 +175,8 @@ TEST_F(BlockableBeats, Types4And5BobOnTheSineAndHoldStillWithoutAPeriod) {
         {std::nanf(""), 0.0f, 3.0f},
     };
     for (const Case& c : cases) {
-        BeatType04Template blockable(UnitBeatArgs(), 1.0f, c.period);
-        BeatType05Template hazard(UnitBeatArgs(), 1.0f, c.period);
+        auto& blockable = Own<BeatType04Template>(UnitBeatArgs(), 1.0f, c.period);
+        auto& hazard = Own<BeatType05Template>(UnitBeatArgs(), 1.0f, c.period);
         for (BeatTemplate* beatType : {static_cast<BeatTemplate*>(&blockable), static_cast<BeatTemplate*>(&hazard)}) {
             SCOPED_TRACE(testing::Message() << "type " << beatType->GetType() << ", period " << c.period);
             BeatInstance* beat = MakeBeat(beatType, 20.0f, 3.0f);
@@ -198,8 +198,8 @@ TEST_F(BlockableBeats, Types87And92RaiseLowPlacementsAnd87TakesTheNextVariant) {
         {4.2f, 4.2f, 4.2f},
         {1.0f, 4.25f, 1.0f},
     };
-    BeatType87Template type87(UnitBeatArgs());
-    BeatType92Template type92(UnitBeatArgs());
+    auto& type87 = Own<BeatType87Template>(UnitBeatArgs());
+    auto& type92 = Own<BeatType92Template>(UnitBeatArgs());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         int32_t counter = GetBlockVariantCounter();
@@ -210,7 +210,7 @@ TEST_F(BlockableBeats, Types87And92RaiseLowPlacementsAnd87TakesTheNextVariant) {
 }
 
 TEST_F(BlockableBeats, Type77FliesBackAtTheRiderInTwoBeatsAndStrikesOnlyTheWorld3Boss) {
-    BeatType77Template type77(UnitBeatArgs());
+    auto& type77 = Own<BeatType77Template>(UnitBeatArgs());
     for (bool cyber : {true, false}) {
         SCOPED_TRACE(cyber ? "world-3 boss" : "no boss");
         auto* boss = cyber ? new CyberBoss() : nullptr;
@@ -254,7 +254,7 @@ TEST_F(BlockableBeats, Type77FliesBackAtTheRiderInTwoBeatsAndStrikesOnlyTheWorld
 }
 
 TEST_F(BlockableBeats, HazardsBonkOnEveryTouchAndInPerfectModeALevelHazardIsRemovedWithANote) {
-    BeatType03Template hazard(UnitBeatArgs());
+    auto& hazard = Own<BeatType03Template>(UnitBeatArgs());
     m_player.hit = true;
     BeatInstance* beat = MakeBeat(&hazard, 10.0f, 0.0f);
     beat->SetVelocity(Vector4(-2.0f, 0.0f, 0.0f, 0.0f));

@@ -53,7 +53,7 @@ TEST_F(ObstacleBeats, APassScoresOnceByTheActStateThroughTheModeMultiplier) {
         {kActStateSliding, 2, Tuning::XScoreMultiplierMega, Tuning::XScoreBonusSlide},
     };
     ASSERT_NE(Tuning::XScoreBonusAvoid, Tuning::XScoreBonusSlide);
-    BeatType21Template obstacle(UnitBeatArgs());
+    auto& obstacle = Own<BeatType21Template>(UnitBeatArgs());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.actState);
         GetRunRecord(0)->SetScore(0);
@@ -84,7 +84,7 @@ TEST_F(ObstacleBeats, PastTheBeatAboveCountsAJumpOverBelowASlideUnderOffARail) {
         {10.2f, 3.0f, false, false, 0, 0}, {10.3f, 3.0f, false, true, 1, 0}, {10.3f, 1.0f, false, true, 0, 1},
         {10.3f, 2.0f, false, true, 0, 1},  {10.3f, 1.0f, true, true, 0, 0},  {10.3f, 3.0f, true, true, 1, 0},
     };
-    BeatType21Template obstacle(UnitBeatArgs());
+    auto& obstacle = Own<BeatType21Template>(UnitBeatArgs());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.runnerX << ", " << c.runnerY << (c.rail ? " on a rail" : ""));
         ResetSaveGameData(*SaveGame::GetData());
@@ -99,7 +99,7 @@ TEST_F(ObstacleBeats, PastTheBeatAboveCountsAJumpOverBelowASlideUnderOffARail) {
 }
 
 TEST_F(ObstacleBeats, ABonkHitsTheRunnerAndTheObstacleComesBackDamagedExceptOnABossLevel) {
-    VariantObstacle obstacle;
+    auto& obstacle = Own<VariantObstacle>();
     for (bool bossLevel : {false, true}) {
         SCOPED_TRACE(bossLevel ? "boss level" : "plain level");
         m_player.hit = false;
@@ -133,8 +133,8 @@ TEST_F(ObstacleBeats, TheNoteFollowsTheTimingAtKeyOneExceptInTheRetroWorlds) {
         int world;
         bool perfectMode;
     } const cases[] = {{0, false}, {4, false}, {5, false}, {6, false}, {2, true}};
-    BeatType21Template halfBeat(UnitBeatArgs());
-    BeatType22Template atOnce(UnitBeatArgs(), 1.0f, 1.0f);
+    auto& halfBeat = Own<BeatType21Template>(UnitBeatArgs());
+    auto& atOnce = Own<BeatType22Template>(UnitBeatArgs(), 1.0f, 1.0f);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "world " << c.world << (c.perfectMode ? ", perfect mode" : ""));
         PlayLevel(c.world, 3);
@@ -174,7 +174,7 @@ TEST_F(ObstacleBeats, Type22BouncesOnItsBaseLineOrHangsBelowItAndHoldsStillWitho
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "period " << c.period << (c.inverted ? ", inverted" : ""));
-        BeatType22Template bouncer(UnitBeatArgs(), c.height, c.period, c.inverted);
+        auto& bouncer = Own<BeatType22Template>(UnitBeatArgs(), c.height, c.period, c.inverted);
         BeatInstance* beat = MakeBeat(&bouncer, 100.0f, 3.0f);
         beat->SetVelocity(Vector4(-6.0f, 0.0f, 0.0f, 0.0f));
         for (int step = 1; step <= 120; ++step) {
@@ -208,8 +208,8 @@ TEST_F(ObstacleBeats, CyberBeatsRegisterAndCueTheirOwnWorldsBossOnceBeforeActiva
         {"a world-3 boss in world 4", 4, true, true},
         {"no boss", 3, false, false},
     };
-    BeatType74Template type74(UnitBeatArgs());
-    BeatType75Template type75(UnitBeatArgs());
+    auto& type74 = Own<BeatType74Template>(UnitBeatArgs());
+    auto& type75 = Own<BeatType75Template>(UnitBeatArgs());
     for (const Case& c : cases) {
         for (ObstacleBeatTemplate* beatType :
              {static_cast<ObstacleBeatTemplate*>(&type74), static_cast<ObstacleBeatTemplate*>(&type75)}) {
@@ -257,7 +257,7 @@ TEST_F(ObstacleBeats, GearsBeatsAskTheirBossToShootAndAreKnockedAwayOnceBehindTh
         {1, 8, 4, 9, {6, 6, -16, 0}},
         {7, 21, 12, 3, {4, 5, -11, 0}},
     };
-    BeatType84Template type84(UnitBeatArgs());
+    auto& type84 = Own<BeatType84Template>(UnitBeatArgs());
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.r1 << " " << c.r2 << " " << c.r3 << " " << c.r4);
         auto* boss = new GearsBoss();
@@ -296,9 +296,9 @@ TEST_F(ObstacleBeats, GearsBeatsAskTheirBossToShootAndAreKnockedAwayOnceBehindTh
 }
 
 TEST_F(ObstacleBeats, BossBeatsOutsideTheirBossLevelAndWithoutARunnerSignalNothing) {
-    BeatType74Template type74(UnitBeatArgs());
-    BeatType84Template type84(UnitBeatArgs());
-    BeatType91Template type91(UnitBeatArgs());
+    auto& type74 = Own<BeatType74Template>(UnitBeatArgs());
+    auto& type84 = Own<BeatType84Template>(UnitBeatArgs());
+    auto& type91 = Own<BeatType91Template>(UnitBeatArgs());
     auto* cyber = new CyberBoss();
     PlayLevel(4, 19, cyber);  // a world-3 boss where the world-4 beat looks for its own
     m_player.velocity = b2Vec2(kRunSpeed, 0.0f);
@@ -324,7 +324,7 @@ TEST_F(ObstacleBeats, BossBeatsOutsideTheirBossLevelAndWithoutARunnerSignalNothi
 // With the plain plane for a spiral, the flight starts 6 below the centre
 // (the origin) and takes its distance / 10.66 seconds.
 TEST_F(ObstacleBeats, Type91LaunchesOneFlightTimeAheadAndType90IsNeverOutOfRange) {
-    BeatType91Template type91(UnitBeatArgs());
+    auto& type91 = Own<BeatType91Template>(UnitBeatArgs());
     m_player.position = b2Vec2(-20.0f, 0.0f);
     m_player.velocity = b2Vec2(kRunSpeed, 0.0f);
     BeatInstance* beat = MakeBeat(&type91, 30.0f, 6.0f);
@@ -338,11 +338,11 @@ TEST_F(ObstacleBeats, Type91LaunchesOneFlightTimeAheadAndType90IsNeverOutOfRange
     beat->Reset();
     EXPECT_FALSE(BeatType91Template::IsLaunched(beat));
 
-    BeatType90Template type90(UnitBeatArgs());
+    auto& type90 = Own<BeatType90Template>(UnitBeatArgs());
     BeatInstance* left = MakeBeat(&type90, -500.0f, 0.0f);
     Spawn(left);
     EXPECT_FALSE(type90.IsOutOfRange(left));
-    BeatType21Template plain(UnitBeatArgs());
+    auto& plain = Own<BeatType21Template>(UnitBeatArgs());
     BeatInstance* plainLeft = MakeBeat(&plain, -500.0f, 0.0f);
     Spawn(plainLeft);
     EXPECT_TRUE(plain.IsOutOfRange(plainLeft)) << "a plain obstacle that far behind is";
