@@ -23,16 +23,25 @@ public:
     using BeatInstance::BeatInstance;
 };
 
-// Types 4 and 5.
+// Types 4 and 5: the bob's phase and centre, which the template sets when it
+// makes the instance.
 class BeatType04Instance : public BeatInstance {
 public:
     using BeatInstance::BeatInstance;
+
+    float phaseTime = 0.0f;  // seconds since made
+    float centreX = 0.0f;    // the point the bob swings about
+    float centreY = 0.0f;
 };
 
-// Type 22.
+// Type 22: the bounce, which the template sets when it makes the instance.
 class BeatType22Instance : public BeatInstance {
 public:
     using BeatInstance::BeatInstance;
+
+    uint8_t inverted = 0;     // hangs below its base line
+    float baseHeight = 0.0f;  // the placement y
+    float bounceTime = 0.0f;  // seconds since made
 };
 
 // Type 95.

@@ -9,4 +9,7 @@ public:
     static constexpr int kWorldIndex = 4;
 
     GearsBoss() : StandInBoss(kWorldIndex) {}
+
+    bool hit = false;           // a hit landed on the boss
+    bool shootRequest = false;  // a beat asks the boss to fire its beam
 };

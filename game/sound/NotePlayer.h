@@ -21,6 +21,9 @@ struct NoteGroup {
     int32_t successor = -1;
 };
 
+// For tests: answers PickNote in place of the chords; null for none.
+using NotePickSource = int (*)(int kind, float y, uint32_t player);
+
 class NotePlayer {
 public:
     using NoteGroups = DynArray<NoteGroup>;
@@ -60,11 +63,10 @@ public:
     // kind 1: a run note that moves with the object's height y; kind 0 a
     // melodic note. player: 0..3.
     int PickNote(int kind, float y, uint32_t player) {
-        (void)kind;
-        (void)y;
-        (void)player;
+        if (g_pickSource != nullptr) return g_pickSource(kind, y, player);
         return -1;
     }
+    static void SetPickSource(NotePickSource source) { g_pickSource = source; }
     // The announce note of the player's mode level on the current chord.
     int PickModeNote(uint32_t player) {
         (void)player;
@@ -97,4 +99,5 @@ private:
     SuccessorMap m_successors[kMusicSectionCount];
     NoteEventMap m_noteEvents[kMusicSectionCount];
     DynArray<int32_t> m_sequences[kMusicSectionCount];
+    static inline NotePickSource g_pickSource = nullptr;
 };

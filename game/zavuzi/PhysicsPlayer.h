@@ -53,6 +53,10 @@ public:
     virtual void SetGrounded(bool grounded) = 0;
     // Rail contact set and the rail object (the rail's user data object) kept.
     virtual void SetRailContact(void* rail) = 0;
+    // The runner touches a rail this step (a pass under an obstacle then counts no slide-under).
+    virtual bool HasRailContact() const { return false; }
+    // Set at the level's reset on level 19 of a world up to 5.
+    virtual bool IsBossLevel() const { return false; }
     // Bounce type 1 or 2 and the beat bounced on.
     virtual void SetBounce(int type, BeatInstance* instance) = 0;
     // Height above the fan beat, the beat type 35..37 and the beat.

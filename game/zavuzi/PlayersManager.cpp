@@ -16,6 +16,12 @@ PlayerSlot g_players[kMaxPlayers];
 void ApplyQueuedPlayerChanges() {}
 
 bool IsPlayerActive(int index) { return g_players[index].active; }
+
+int GetFirstActivePlayer() {
+    for (int i = 0; i < kMaxPlayers; ++i)
+        if (g_players[i].active) return i;
+    return -1;
+}
 void ActivatePlayer(int index) { g_players[index].active = true; }
 void DeactivatePlayer(int index) { g_players[index].active = false; }
 

@@ -3,12 +3,14 @@
 // its active flag and its character choice. Nothing queues joins or leaves
 // yet. Indices are 0..3.
 
-constexpr int kMaxPlayers = 4;
+#include "game/zavuzi/PlayerSlots.h"
 
 // Once per frame: applies the queued leave and join requests of the four slots.
 void ApplyQueuedPlayerChanges();
 
 bool IsPlayerActive(int index);
+// The lowest active index, -1 when no player is active.
+int GetFirstActivePlayer();
 // Set and clear the active flag (sign-in and the loss of a device).
 void ActivatePlayer(int index);
 void DeactivatePlayer(int index);
