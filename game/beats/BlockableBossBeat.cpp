@@ -10,6 +10,7 @@
 #include "game/bosses/CyberBoss.h"
 #include "game/levels/Challenge.h"
 #include "game/levels/World.h"
+#include "game/levels/Worlds.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerInput.h"

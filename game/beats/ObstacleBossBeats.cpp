@@ -12,6 +12,7 @@
 #include "game/levels/Challenge.h"
 #include "game/levels/GameRandom.h"
 #include "game/levels/World.h"
+#include "game/levels/Worlds.h"
 
 namespace {
 

@@ -62,7 +62,7 @@ void BeatFamilyTest::SetUp() {
     CreateWorlds();
     PlayLevel(0, 3);
     CreateRunRecords();
-    CreatePlayerModes();
+    CreatePlayerModesWithoutEffects();
     ResetSaveGameData(*SaveGame::GetData());
 
     AudioTestReset();
