@@ -82,8 +82,9 @@ void ReadThroughRequests(const FileSet& set) {
         request->Submit(0, &listener, kFileRequestUseReadBuffer);
     }
     const int count = static_cast<int>(set.paths.size());
-    // As the engine's own synchronous loads wait: asleep while a read is on
-    // the load thread, so that one thread works at a time, as in the limit.
+    // As the engine's own synchronous loads wait: each wait reads the request
+    // that the update before it started, one thread working at a time, as in
+    // the limit.
     while (listener.loaded < count) {
         WaitForFileRequestRead();
         UpdateFileRequests();
