@@ -1,9 +1,15 @@
-// Whole-file reads through the file requests and the load thread against a
-// plain read() of the same files, from the page cache, in one thread. The
-// requests use the two 6 MiB read buffers, as resources do; the listener
-// deletes each request when its data are in, as a resource does after its Load.
+// Whole-file reads through the file requests and the load thread against
+// plain system calls on the same files, from the page cache, in one thread.
+// The requests use the two 6 MiB read buffers, as resources do; the listener
+// deletes each request when its data are in, as a resource does after its
+// Load. The limit makes the calls a request is made of, without the queue:
+// stat for each file (a request's creation), then for each file open, fstat
+// (the size and the regular-file check), read() and close, into two warm
+// buffers taken in turn as the requests take theirs. The bare limit is a
+// read() that knows each size: open, read(), close, into one buffer.
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,8 +82,9 @@ void ReadThroughRequests(const FileSet& set) {
         request->Submit(0, &listener, kFileRequestUseReadBuffer);
     }
     const int count = static_cast<int>(set.paths.size());
-    // As the engine's own synchronous loads wait: asleep while a read is on
-    // the load thread, so that one thread works at a time, as in the limit.
+    // As the engine's own synchronous loads wait: each wait reads the request
+    // that the update before it started, one thread working at a time, as in
+    // the limit.
     while (listener.loaded < count) {
         WaitForFileRequestRead();
         UpdateFileRequests();
@@ -85,40 +92,66 @@ void ReadThroughRequests(const FileSet& set) {
     if (listener.bytes != uint64_t{set.fileSize} * set.paths.size()) std::abort();
 }
 
-void ReadPlain(const FileSet& set, uint8_t* buffer) {
+// Reads size bytes into buffer; aborts on a short read.
+void ReadAll(int fd, uint8_t* buffer, uint32_t size) {
+    uint32_t total = 0;
+    while (total < size) {
+        ssize_t got = read(fd, buffer + total, size - total);
+        if (got <= 0) std::abort();
+        total += static_cast<uint32_t>(got);
+    }
+}
+
+void ReadAsRequestsDo(const FileSet& set, uint8_t* const buffers[2]) {
+    struct stat info;
+    for (const std::string& path : set.paths)
+        if (stat(path.c_str(), &info) != 0) std::abort();
+    int turn = 0;
     for (const std::string& path : set.paths) {
         int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) std::abort();
-        uint32_t total = 0;
-        while (total < set.fileSize) {
-            ssize_t got = read(fd, buffer + total, set.fileSize - total);
-            if (got <= 0) std::abort();
-            total += static_cast<uint32_t>(got);
-        }
+        if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) std::abort();
+        ReadAll(fd, buffers[turn], static_cast<uint32_t>(info.st_size));
+        turn ^= 1;
         close(fd);
     }
 }
 
-// Arguments: file size in KiB, file count.
+void ReadBare(const FileSet& set, uint8_t* buffer) {
+    for (const std::string& path : set.paths) {
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) std::abort();
+        ReadAll(fd, buffer, set.fileSize);
+        close(fd);
+    }
+}
+
+// Arguments: file size in KiB, file count, limit (0 the calls a request is
+// made of, 1 a bare read()).
 void BM_FileRequests(benchmark::State& state) {
     StartFileRequests();
     FileSet set = MakeFiles(static_cast<uint32_t>(state.range(0)) * 1024, static_cast<int>(state.range(1)));
-    auto* buffer = static_cast<uint8_t*>(MemAllocAligned(4096, kReadBufferSize));
+    const bool bare = state.range(2) != 0;
+    uint8_t* const buffers[2] = {static_cast<uint8_t*>(MemAllocAligned(4096, kReadBufferSize)),
+                                 static_cast<uint8_t*>(MemAllocAligned(4096, kReadBufferSize))};
     PairedTiming timing;
     for (auto _ : state) {
         timing.Round(
-            state, [&] { ReadThroughRequests(set); }, [&] { ReadPlain(set, buffer); });
+            state, [&] { ReadThroughRequests(set); },
+            [&] { bare ? ReadBare(set, buffers[0]) : ReadAsRequestsDo(set, buffers); });
     }
     timing.Report(state, uint64_t{set.fileSize} * set.paths.size());
-    MemFree(buffer);
+    for (uint8_t* buffer : buffers) MemFree(buffer);
 }
 
 }  // namespace
 
 BENCHMARK(BM_FileRequests)
-    ->ArgNames({"KiB", "files"})
-    ->Args({64, 256})
-    ->Args({1024, 32})
-    ->Args({6144, 8})
+    ->ArgNames({"KiB", "files", "bare"})
+    ->Args({64, 256, 0})
+    ->Args({1024, 32, 0})
+    ->Args({6144, 8, 0})
+    ->Args({64, 256, 1})
+    ->Args({1024, 32, 1})
+    ->Args({6144, 8, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

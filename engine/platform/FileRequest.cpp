@@ -20,6 +20,10 @@ DynArray<FileRequest*> g_queue;
 FileReadRequest* g_current = nullptr;  // on the load thread and not yet finished
 DataBuffer* g_readBuffers[2] = {nullptr, nullptr};
 int g_nextReadBuffer = 0;
+// A wait for a read came since the last update: the caller updates and waits
+// in turn until a load is done, so the next wait can read the request started
+// in between, and the load thread need not be woken for it.
+bool g_waitedSinceUpdate = false;
 
 void InsertByPriority(FileRequest* request) {
     // The search starts at the second entry: the first one never loses its
@@ -67,12 +71,12 @@ int OpenRegularFile(const char* path, uint32_t& size) {
     return fd;
 }
 
-void StartRequest(FileReadRequest* request) {
+void StartRequest(FileReadRequest* request, bool wakeLoadThread) {
     if (request->listener != nullptr) request->listener->OnFileReadStarted(request);
     request->fd = OpenRegularFile(request->path.text, request->size);
     if (request->fd < 0) FatalError("file: failed to open file %s", request->path.text);
     request->buffer = ChooseBuffer(*request);
-    HandOverToLoadThread(request);
+    HandOverToLoadThread(request, wakeLoadThread);
 }
 
 // Marks the request done once the load thread has finished with it; never blocks.
@@ -88,12 +92,12 @@ void FinishRequest(FileReadRequest* request) {
     if (request->listener != nullptr) request->listener->OnFileLoaded(request);
 }
 
-void StartNextRequest() {
+void StartNextRequest(bool wakeLoadThread) {
     FileRequest* next = g_queue[0];
     g_queue.RemoveIndex(0);
     // Every request is a FileReadRequest; the base's constructor is private to it.
     g_current = static_cast<FileReadRequest*>(next);
-    StartRequest(g_current);
+    StartRequest(g_current, wakeLoadThread);
 }
 
 void ReleaseReadBuffers() {
@@ -149,6 +153,12 @@ void InitFileRequests(const PlatformConfig& config) {
 }
 
 void UpdateFileRequests() {
+    // Without a wait since the last update the caller goes on with other
+    // work: the load thread reads, also a request that a finished loop of
+    // waits had started without waking it.
+    const bool callerWaits = g_waitedSinceUpdate;
+    g_waitedSinceUpdate = false;
+    if (!callerWaits) WakeLoadThread();
     if (g_current != nullptr) {
         if (!PollRequest(g_current)) return;
         FileReadRequest* finished = g_current;
@@ -158,7 +168,7 @@ void UpdateFileRequests() {
         // the next request already.
         if (g_current != nullptr) return;
     }
-    if (!g_queue.IsEmpty()) StartNextRequest();
+    if (!g_queue.IsEmpty()) StartNextRequest(!callerWaits);
 }
 
 void WaitForFileRequests() {
@@ -171,11 +181,14 @@ void WaitForFileRequests() {
             // The listener may have started the next one, or emptied the queue.
             continue;
         }
-        StartNextRequest();
+        StartNextRequest(false);
     }
+    // The last one started is read while the caller goes on.
+    WakeLoadThread();
 }
 
 void WaitForFileRequestRead() {
+    g_waitedSinceUpdate = true;
     if (g_current != nullptr && g_current->done == 0) WaitForLoadThreadRead(g_current);
 }
 
@@ -190,10 +203,12 @@ void CancelFileRequests() {
         // A read in progress runs to its end so that the load thread lets go
         // of the request before it is deleted.
         g_current->listener = nullptr;
+        WakeLoadThread();
         while (!PollRequest(g_current)) usleep(1000);
         FileReadRequest* request = g_current;
         g_current = nullptr;
         DeleteFileRequest(request);
     }
+    g_waitedSinceUpdate = false;
     ReleaseReadBuffers();
 }

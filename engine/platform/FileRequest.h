@@ -4,13 +4,14 @@
 //
 // Main thread only. A request is created with CreateFileRequest, submitted,
 // started by the platform update (UpdateFileRequests, which PlatformUpdate
-// runs first, also when re-entered), read on the load thread and finished by a
-// later update: its fd is closed and its listener gets OnFileLoaded. From then
-// on the queue no longer refers to it, and its owner deletes it with
-// DeleteFileRequest. A request that is queued or being read must not be
-// deleted; only CancelFileRequests does that. Only regular files are read: a
-// request for a pipe, device or directory is fatal when it starts, as a file
-// that cannot be opened is ("file: failed to open file %s").
+// runs first, also when re-entered), read on the load thread (or by a caller
+// that waits for it) and finished by a later update: its fd is closed and its
+// listener gets OnFileLoaded. From then on the queue no longer refers to it,
+// and its owner deletes it with DeleteFileRequest. A request that is queued
+// or being read must not be deleted; only CancelFileRequests does that. Only
+// regular files are read: a request for a pipe, device or directory is fatal
+// when it starts, as a file that cannot be opened is ("file: failed to open
+// file %s").
 
 #include <cstdint>
 
@@ -75,10 +76,15 @@ void DeleteFileRequest(FileRequest* request);
 
 // Blocks until the request being read on the load thread has its data; at
 // once when none is. Loops that update the platform until a load is done
-// call it between updates, so that they wait instead of spinning.
+// call it between updates, so that they wait instead of spinning. A request
+// the load thread has not taken yet is read here, on the calling thread; and
+// an update that follows such a wait leaves the thread asleep for the
+// request it starts, which the next wait reads. Without another wait, the
+// next update wakes the thread for it.
 void WaitForFileRequestRead();
 
-// Starts queued requests, finishing each one before the next, until the
-// queue is empty. The last one started may still be reading on return; a
-// later UpdateFileRequests finishes it.
+// Starts queued requests, finishing each one before the next (reading them
+// on the calling thread, as a wait does), until the queue is empty. The last
+// one started may still be reading on the load thread on return; a later
+// UpdateFileRequests finishes it.
 void WaitForFileRequests();

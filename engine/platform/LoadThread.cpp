@@ -27,13 +27,16 @@ std::atomic<uint32_t> g_startCount{0};
 std::atomic<uint32_t> g_doneCount{0};
 // Set while the main thread sleeps on g_doneCount: the thread wakes it only then.
 std::atomic<uint32_t> g_mainSleeps{0};
-// The request of the last hand-over; published by counting g_startCount up.
+// Handed over and taken by neither thread yet: whichever exchanges it for
+// null reads it.
 std::atomic<FileReadRequest*> g_loadRequest{nullptr};
-// Read and not yet taken back by the main thread. The thread stores it after
+// Read and not yet taken back by the main thread. The reader stores it after
 // the buffer's used count, so a main thread that loads it sees the data.
 std::atomic<FileReadRequest*> g_readRequest{nullptr};
 // Main thread only: handed over and not yet taken back.
 FileReadRequest* g_heldRequest = nullptr;
+// Main thread only: the held request was handed over without a wake-up.
+bool g_wakePending = false;
 // The process that started the thread: a forked child has no load thread of
 // its own until it starts one.
 pid_t g_loadThreadProcess = 0;
@@ -61,18 +64,25 @@ uint32_t ReadWhole(int fd, uint8_t* data, uint32_t size) {
     return total;
 }
 
+// The request's one read, by whichever thread took it.
+void ReadRequest(FileReadRequest* request) {
+    // The buffer is new or cleared and holds at least size bytes.
+    request->buffer->used = ReadWhole(request->fd, request->buffer->data, request->size);
+    g_readRequest.store(request, std::memory_order_seq_cst);
+}
+
 void* LoadThreadMain(void*) {
     uint32_t seen = 0;
     for (;;) {
         uint32_t count;
         while ((count = g_startCount.load(std::memory_order_acquire)) == seen) FutexWait(g_startCount, seen);
         seen = count;
-        FileReadRequest* request = g_loadRequest.load(std::memory_order_relaxed);
-        // The buffer is new or cleared and holds at least size bytes.
-        request->buffer->used = ReadWhole(request->fd, request->buffer->data, request->size);
+        // Null when the main thread has taken the request to read it itself.
+        FileReadRequest* request = g_loadRequest.exchange(nullptr, std::memory_order_acquire);
+        if (request == nullptr) continue;
+        ReadRequest(request);
         // Straight back to waiting for the next request: taking this one back
         // needs nothing from the thread.
-        g_readRequest.store(request, std::memory_order_seq_cst);
         g_doneCount.fetch_add(1, std::memory_order_seq_cst);
         if (g_mainSleeps.load(std::memory_order_seq_cst) != 0) FutexWake(g_doneCount);
     }
@@ -89,6 +99,7 @@ void StartLoadThread(const PlatformConfig& config) {
     g_loadRequest.store(nullptr, std::memory_order_relaxed);
     g_readRequest.store(nullptr, std::memory_order_relaxed);
     g_heldRequest = nullptr;
+    g_wakePending = false;
     pthread_t thread;
     if (pthread_create(&thread, nullptr, LoadThreadMain, nullptr) != 0) FatalError("failed to create load thread");
     // Nobody joins it; it waits for work until the process ends.
@@ -96,13 +107,20 @@ void StartLoadThread(const PlatformConfig& config) {
     g_loadThreadProcess = getpid();
 }
 
-void HandOverToLoadThread(FileReadRequest* request) {
+void HandOverToLoadThread(FileReadRequest* request, bool wakeThread) {
     assert(g_heldRequest == nullptr);
     g_heldRequest = request;
-    g_loadRequest.store(request, std::memory_order_relaxed);
     // Publishes the request and everything written into it before.
+    g_loadRequest.store(request, std::memory_order_release);
     g_startCount.fetch_add(1, std::memory_order_release);
-    FutexWake(g_startCount);
+    g_wakePending = !wakeThread;
+    if (wakeThread) FutexWake(g_startCount);
+}
+
+void WakeLoadThread() {
+    if (!g_wakePending) return;
+    g_wakePending = false;
+    if (g_loadRequest.load(std::memory_order_relaxed) != nullptr) FutexWake(g_startCount);
 }
 
 bool TryReleaseLoadThread(FileReadRequest* request) {
@@ -115,6 +133,12 @@ bool TryReleaseLoadThread(FileReadRequest* request) {
 
 void WaitForLoadThreadRead(const FileReadRequest* request) {
     if (request == nullptr || request != g_heldRequest) return;
+    FileReadRequest* untaken = g_heldRequest;
+    if (g_loadRequest.compare_exchange_strong(untaken, nullptr, std::memory_order_acquire, std::memory_order_relaxed)) {
+        g_wakePending = false;
+        ReadRequest(untaken);
+        return;
+    }
     g_mainSleeps.store(1, std::memory_order_seq_cst);
     for (;;) {
         // The count first: a read that ends after the test below changes it,

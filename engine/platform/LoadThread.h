@@ -6,8 +6,11 @@
 // main thread.
 //
 // Nothing spins: the thread sleeps until a request is handed over, and a
-// main thread that waits for a read sleeps until it is done. The thread is
-// never joined and never keeps the process from exiting.
+// main thread that waits for a read sleeps until it is done. A main thread
+// that would wait for a read the thread has not begun does it itself: on
+// this kind of machine a sleeping thread takes longer to wake than a small
+// file takes to read, and only one of the two threads works either way. The
+// thread is never joined and never keeps the process from exiting.
 
 struct PlatformConfig;
 class FileReadRequest;
@@ -18,13 +21,21 @@ void StartLoadThread(const PlatformConfig& config);
 
 // Hands request over (its fd open, its buffer set) and wakes the thread. At
 // most one request at a time: the one before must have been taken back.
-void HandOverToLoadThread(FileReadRequest* request);
+// wakeThread false leaves the thread asleep, for a caller that reads the
+// request itself in its next WaitForLoadThreadRead, or else wakes the thread
+// later with WakeLoadThread.
+void HandOverToLoadThread(FileReadRequest* request, bool wakeThread = true);
+
+// Wakes the thread for a request handed over without waking it and not yet
+// read; does nothing otherwise.
+void WakeLoadThread();
 
 // Never blocks: true when the thread has finished reading request, which is
 // now taken back; false while it is still to be read or being read.
 bool TryReleaseLoadThread(FileReadRequest* request);
 
-// Blocks, without spinning, until the thread has finished reading request,
-// or returns at once when the thread does not hold request. Takes nothing
-// back: TryReleaseLoadThread still does that.
+// Returns once request has been read: reads it on the calling thread when
+// the thread has not taken it yet, else sleeps, without spinning, until the
+// thread's read ends. At once when request is not the one handed over.
+// Takes nothing back: TryReleaseLoadThread still does that.
 void WaitForLoadThreadRead(const FileReadRequest* request);

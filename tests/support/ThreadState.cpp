@@ -15,3 +15,11 @@ char ThreadState(pid_t tid) {
     size_t end = line.rfind(')');
     return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
 }
+
+long ThreadSyscall(pid_t tid) {
+    std::ifstream file("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    // "running" while in user space: nothing is read into number.
+    if (!(file >> number)) return -1;
+    return number;
+}

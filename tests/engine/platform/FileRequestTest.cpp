@@ -8,7 +8,9 @@
 #include <map>
 #include <random>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -343,51 +345,108 @@ TEST_F(FileRequests, AReadKeepsWhatArrivesUpToTheEndOrAnError) {
     DeleteFileRequest(grown);
 }
 
-TEST_F(FileRequests, AWaitForTheLoadThreadSleepsUntilTheReadEnds) {
+TEST_F(FileRequests, AWaitSleepsWhileTheThreadReadsAndReadsWhatTheThreadHasNotTaken) {
     StartQueue(0);
-    // A pipe whose writer sends half, then the rest only once the main
-    // thread sleeps in the wait: a spinning wait never lets it go on.
-    const std::string fifo = m_dir.Join("pipe");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // A pipe whose writer sends half, then the rest only once the main thread
+    // sleeps in the wait (a spinning wait never lets it go on), noting the
+    // call it sleeps in: the thread's futex while the load thread reads, the
+    // pipe's read when the request was handed over without waking the thread.
+    struct Case {
+        const char* name;
+        bool wakeThread;
+        long sleepsIn;
+    } cases[] = {{"the load thread reads", true, SYS_futex}, {"the waiting thread reads", false, SYS_read}};
     const std::string bytes(30000, 'w');
     const pid_t mainTid = CurrentThreadId();
-    std::atomic<bool> waiting{false};
-    std::atomic<bool> slept{false};
-    std::atomic<bool> restSent{false};
-    std::thread writer([&] {
-        int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        size_t half = bytes.size() / 2;
-        bool ok = write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
+    for (const Case& c : cases) {
+        const std::string fifo = m_dir.Join(std::string("pipe-") + (c.wakeThread ? "woken" : "asleep"));
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        std::atomic<bool> taken{false};
+        std::atomic<bool> waiting{false};
+        std::atomic<long> sleptIn{-1};
+        std::atomic<bool> restSent{false};
+        std::thread writer([&] {
+            int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) return;
+            size_t half = bytes.size() / 2;
+            bool ok = write(fd, bytes.data(), half) == static_cast<ssize_t>(half);
+            const auto deadline = Clock::now() + std::chrono::seconds(20);
+            // The first half gone from the pipe: the load thread is in its read.
+            int unread = 1;
+            while (c.wakeThread && ioctl(fd, FIONREAD, &unread) == 0 && unread != 0 && Clock::now() < deadline)
+                std::this_thread::yield();
+            taken.store(true);
+            while (!waiting.load() && Clock::now() < deadline) std::this_thread::yield();
+            while (ThreadState(mainTid) != 'S' && Clock::now() < deadline) std::this_thread::yield();
+            sleptIn.store(ThreadState(mainTid) == 'S' ? ThreadSyscall(mainTid) : -1);
+            restSent.store(true);
+            const size_t rest = bytes.size() - half;
+            ok = ok && write(fd, bytes.data() + half, rest) == static_cast<ssize_t>(rest);
+            close(fd);
+            if (!ok) ADD_FAILURE() << "the pipe took less than it was given";
+        });
+        FileReadRequest request(fifo.c_str(), static_cast<uint32_t>(bytes.size()));
+        request.fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(request.fd, 0);
+        request.buffer = DataBuffer::Create(request.size);
+        HandOverToLoadThread(&request, c.wakeThread);
         const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (!waiting.load() && Clock::now() < deadline) std::this_thread::yield();
-        while (ThreadState(mainTid) != 'S' && Clock::now() < deadline) std::this_thread::yield();
-        slept.store(ThreadState(mainTid) == 'S');
-        restSent.store(true);
-        const size_t rest = bytes.size() - half;
-        ok = ok && write(fd, bytes.data() + half, rest) == static_cast<ssize_t>(rest);
-        close(fd);
-        if (!ok) ADD_FAILURE() << "the pipe took less than it was given";
-    });
-    FileReadRequest request(fifo.c_str(), static_cast<uint32_t>(bytes.size()));
-    request.fd = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(request.fd, 0);
-    request.buffer = DataBuffer::Create(request.size);
-    HandOverToLoadThread(&request);
-    waiting.store(true);
-    WaitForLoadThreadRead(&request);
-    EXPECT_TRUE(restSent.load()) << "returned before the read had ended";
-    // The thread may still hold its mutex for a moment after the read.
-    const auto deadline = Clock::now() + std::chrono::seconds(20);
-    bool released = false;
-    while (!released && Clock::now() < deadline) released = TryReleaseLoadThread(&request);
-    EXPECT_TRUE(released);
-    writer.join();
-    EXPECT_TRUE(slept.load()) << "the main thread never slept while it waited";
-    EXPECT_EQ(request.buffer->used, bytes.size());
+        while (!taken.load() && Clock::now() < deadline) std::this_thread::yield();
+        waiting.store(true);
+        WaitForLoadThreadRead(&request);
+        EXPECT_TRUE(restSent.load()) << c.name << ": returned before the read had ended";
+        // The load thread stores its result a moment after its read.
+        bool released = TryReleaseLoadThread(&request);
+        EXPECT_TRUE(released || c.wakeThread) << c.name << ": the waiting thread's own read is done on return";
+        while (!released && Clock::now() < deadline) released = TryReleaseLoadThread(&request);
+        EXPECT_TRUE(released) << c.name;
+        writer.join();
+        EXPECT_EQ(sleptIn.load(), c.sleepsIn) << c.name;
+        EXPECT_EQ(request.buffer->used, bytes.size()) << c.name;
+    }
     // Nothing held: the wait returns at once.
-    WaitForLoadThreadRead(&request);
+    FileReadRequest idle(m_dir.Join("idle").c_str(), 0);
+    WaitForLoadThreadRead(&idle);
     WaitForFileRequestRead();
+}
+
+TEST_F(FileRequests, AFinishedLoopOfWaitsLeavesNoRequestUnread) {
+    // A caller that waits between updates reads each request in its wait; the
+    // one started by its last update is read once plain updates follow, or
+    // by a cancel.
+    StartQueue(4096);
+    RecordingListener listener;
+    for (const char* name : {"first", "second", "third"}) Request(name, name)->Submit(0, &listener, 0);
+    auto waitUntilLoaded = [&](size_t count) {
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (listener.loaded.size() < count && Clock::now() < deadline) {
+            WaitForFileRequestRead();
+            UpdateFileRequests();
+        }
+        ASSERT_EQ(listener.loaded.size(), count);
+    };
+    waitUntilLoaded(1);
+    EXPECT_EQ(listener.Started(), (std::vector<std::string>{"first", "second"}));
+    UpdateUntilLoaded(listener, 2);
+    EXPECT_EQ(listener.contents["second"], "second");
+    waitUntilLoaded(3);
+    EXPECT_EQ(listener.contents["third"], "third");
+    for (const std::string& problem : listener.problems) ADD_FAILURE() << problem;
+    listener.DeleteLoaded();
+
+    FileReadRequest* last = Request("last", "last");
+    DataBuffer* data = nullptr;
+    Request("waited", "waited")->Submit(0, &listener, 0);
+    last->Submit(0, &listener, 0);
+    waitUntilLoaded(1);
+    ASSERT_EQ(listener.Started().back(), "last");
+    data = last->buffer;
+    data->AddRef();
+    CancelFileRequests();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data->data), data->used), "last")
+        << "the cancel waited for the read";
+    data->Release();
+    listener.DeleteLoaded();
 }
 
 TEST_F(FileRequests, CancelWaitsForTheReadInProgressAndDropsTheQueue) {
