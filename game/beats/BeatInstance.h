@@ -147,6 +147,9 @@ public:
     void SetDone(bool done) { m_done = done ? 1 : 0; }
     bool IsSpawned() const { return m_spawned != 0; }
     bool IsIdle() const { return m_idle != 0; }
+    // The triggers' flags, set by the beat manager's catch-up after a restart.
+    void SetSpawned(bool spawned) { m_spawned = spawned ? 1 : 0; }
+    void SetIdle(bool idle) { m_idle = idle ? 1 : 0; }
     bool IsActivated() const { return m_activated != 0; }
     bool IsSuccess() const { return m_success != 0; }
     void SetSuccess(bool success) { m_success = success ? 1 : 0; }

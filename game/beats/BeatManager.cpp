@@ -1,9 +1,499 @@
 #include "game/beats/BeatManager.h"
 
+#include <cmath>
+
+#include "engine/core/Path.h"
+#include "engine/platform/os/FatalError.h"
+#include "engine/resource/ResourceCache.h"
+#include "engine/resource/ResourceManager.h"
 #include "game/beats/BeatInstance.h"
+#include "game/beats/BeatLibraryResource.h"
+#include "game/beats/BeatParams.h"
+#include "game/beats/BeatSavedRequests.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/levels/CurrentWorld.h"
+#include "game/levels/GameResourcePools.h"
+#include "game/save/RunRecord.h"
+#include "game/tuning/TuningValues.h"
+#include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PhysicsWorld.h"
+#include "game/zavuzi/PlayerMode.h"
+#include "game/zavuzi/PlayerSlots.h"
+
+namespace {
+
+constexpr int kManagerCount = 4;
+constexpr int kBeatsPool = 3;
+constexpr uint32_t kUncountedSpawnMode = 2;
+constexpr int kRetroWorldFirst = 5;
+constexpr int kRetroWorldLast = 6;
+constexpr int kBossLevel = 19;
+constexpr int kMoveStateRunningIn = 0;
+constexpr int kMoveStateRunning = 2;
+constexpr int32_t kCheckpointType = 33;
+constexpr int32_t kCheckpointCompanionType = 34;
+constexpr int32_t kLevelStartType = 29;
+constexpr int32_t kEndSequenceType = 30;
+constexpr int32_t kNeverUnhiddenType = 96;
+constexpr int32_t kBonusPointsPerCount = 50000;
+// A retired beat this far behind the restart point stays retired: one
+// runner step at the default run speed.
+constexpr float kRestartBehind = 0.1777778f;
+// The camera window the beats are drawn in, relative to the camera x.
+constexpr float kRenderWindowLeft = -36.0f;
+constexpr float kRenderWindowRight = 48.0f;
+
+const char* const kWorldLibraries[kBeatManagerWorldCount] = {"level1", "level2", "level3", "level5",
+                                                             "level4", "level6", "level6"};
+
+BeatManager* g_managers[kManagerCount] = {};
+
+int32_t TypeOf(const BeatInstance* instance) { return instance->GetTemplate()->GetType(); }
+
+bool IsCheckpoint(const BeatInstance* instance) {
+    int32_t type = TypeOf(instance);
+    return type == kCheckpointType || type == kCheckpointCompanionType;
+}
+
+bool IsRetirable(const BeatInstance* instance) {
+    return instance->IsMarkedForRemoval() && instance->GetReferenceCount() == 0;
+}
+
+// The camera x of the player's camera; false without one.
+bool GetCameraX(int playerIndex, float* x) {
+    const GameCamera* camera = GetPlayerCamera(playerIndex);
+    if (camera == nullptr) return false;
+    *x = camera->GetViewPosition().x;
+    return true;
+}
+
+bool OverlapsWindow(const BeatInstance* instance, float cameraX) {
+    float bounds[4];
+    instance->GetTemplate()->GetBounds(bounds);
+    float x = instance->GetPosition().x;
+    return x + bounds[2] >= cameraX + kRenderWindowLeft && x + bounds[0] <= cameraX + kRenderWindowRight;
+}
+
+void DeleteList(BeatInstance*& head) {
+    while (head != nullptr) {
+        BeatInstance* next = head->GetNext();
+        delete head;
+        head = next;
+    }
+}
+
+void Reference(BeatInstance* instance) {
+    if (instance != nullptr) instance->AddReference();
+}
+
+void Unreference(BeatInstance* instance) {
+    if (instance != nullptr) instance->DropReference();
+}
+
+}  // namespace
+
+BeatManager::BeatManager(int playerIndex) : m_playerIndex(playerIndex) {}
+
+BeatManager::~BeatManager() {
+    Reset();
+    if (m_common != nullptr) m_common->Release();
+    m_common = nullptr;
+    UnloadWorldLibraries();
+    m_registered.Clear();
+    m_spawnQueue.clear();
+    m_immediate.clear();
+}
+
+void BeatManager::LoadCommonLibrary() {
+    if (m_common == nullptr) m_common = LoadBeatLibrary("common");
+    for (BeatLibraryResource*& world : m_worlds) {
+        if (world != nullptr) world->Release();
+        world = nullptr;
+    }
+}
+
+void BeatManager::LoadWorldLibrary() {
+    ResourceCacheScope scope(GetGameResourcePool(kBeatsPool));
+    int world = GetCurrentWorldIndex();
+    if (world < 0 || world >= kBeatManagerWorldCount) return;
+    if (m_worlds[world] == nullptr) m_worlds[world] = LoadBeatLibrary(kWorldLibraries[world]);
+}
+
+void BeatManager::UnloadWorldLibraries() {
+    for (BeatLibraryResource*& world : m_worlds) {
+        if (world != nullptr) world->Release();
+        world = nullptr;
+    }
+}
+
+BeatLibraryResource* BeatManager::GetWorldLibrary(int world) const {
+    return world >= 0 && world < kBeatManagerWorldCount ? m_worlds[world] : nullptr;
+}
+
+BeatTemplate* BeatManager::FindTemplateOrNull(const char* name) const {
+    const BeatLibraryEntry* entry = BeatLibrary::FindEntry(m_common, name);
+    for (int world = 0; entry == nullptr && world < kBeatManagerWorldCount; ++world)
+        entry = BeatLibrary::FindEntry(m_worlds[world], name);
+    return entry != nullptr ? entry->beatTemplate : nullptr;
+}
+
+BeatTemplate* BeatManager::FindTemplate(const char* name) const {
+    BeatTemplate* found = FindTemplateOrNull(name);
+    if (found == nullptr) FatalError("BeatManager: no such beat template %s", name);
+    return found;
+}
+
+void BeatManager::SpawnBeat(float spawnTime, BeatTemplate* beatTemplate, float x, float y, uint8_t flag,
+                            const BeatParams* params) {
+    BeatSpawnRequest request;
+    request.spawnTime = spawnTime;
+    request.beatTemplate = beatTemplate;
+    request.x = x;
+    request.y = y;
+    request.flag = flag;
+    BeatParams::Assign(request.params, params);
+    if (beatTemplate->GetSpawnMode() != kUncountedSpawnMode) ++m_pendingSpawns;
+    m_spawnQueue.push_back(request);
+    beatTemplate->OnSpawnQueued(m_playerIndex);
+}
+
+void BeatManager::SpawnNow(const BeatSpawnRequest& request) {
+    BeatSpawnRequest placed = request;
+    placed.playerIndex = m_playerIndex;
+    BeatInstance* instance = placed.beatTemplate->Spawn(m_playerIndex, placed);
+    if (instance != nullptr) PushActive(instance);
+}
+
+void BeatManager::QueueImmediateRequest(const BeatSpawnRequest& request) { m_immediate.push_back(request); }
+
+void BeatManager::Update(float dt) {
+    const PhysicsPlayer* player = ::GetPlayer(m_playerIndex);
+    if (m_parked != nullptr && player != nullptr) {
+        if (player->IsHit() || player->IsRespawnIssued()) {
+            UnparkHidden();
+            SortSpawnQueue();
+        } else if (player->GetMoveState() == kMoveStateRunningIn || player->GetMoveState() == kMoveStateRunning) {
+            UnparkAll();
+            SortSpawnQueue();
+            CatchUpTriggers(player->GetPosition2D().x);
+        }
+    }
+    float clock = static_cast<float>(m_spawnClock) + dt;
+    m_spawnClock = clock > 0.0f ? static_cast<uint64_t>(clock) : 0;
+    SpawnDueRequests();
+    UpdateInstances(dt);
+    SpawnImmediateRequests();
+}
+
+void BeatManager::Render(BeatRenderQueue* queue) {
+    float cameraX;
+    if (!GetCameraX(m_playerIndex, &cameraX)) return;
+    for (BeatInstance* list : {m_active, m_parked})
+        for (BeatInstance* instance = list; instance != nullptr; instance = instance->GetNext())
+            if (OverlapsWindow(instance, cameraX)) instance->GetTemplate()->RenderInstance(instance, queue);
+}
+
+void BeatManager::Reset() {
+    ClearCounters();
+    Unreference(m_checkpoint);
+    Unreference(m_type58);
+    Unreference(m_cannonBase);
+    Unreference(m_type59);
+    Unreference(m_endSequence);
+    Unreference(m_alternateEndSequence);
+    for (BeatInstance* instance : m_registered) Unreference(instance);
+    m_checkpoint = m_type58 = m_cannonBase = m_type59 = m_endSequence = m_alternateEndSequence = nullptr;
+    m_registered.Empty();
+    m_spawnQueue.clear();
+    DeleteList(m_parked);
+    DeleteList(m_active);
+    DeleteList(m_retired);
+    ClearSavedBeatRequests();
+}
+
+void BeatManager::RestoreForRestart(float restartX) {
+    ClearCounters();
+    int world = GetCurrentWorldIndex();
+    bool bossLevel = world < kRetroWorldLast && GetCurrentLevelIndex() == kBossLevel;
+
+    // Checkpoints keep their order on the active list; the rest is parked.
+    BeatInstance* keptHead = nullptr;
+    BeatInstance* keptTail = nullptr;
+    for (BeatInstance* instance = m_active; instance != nullptr;) {
+        BeatInstance* next = instance->GetNext();
+        if (IsCheckpoint(instance)) {
+            instance->Reset();
+            instance->SetNext(nullptr);
+            if (keptTail != nullptr)
+                keptTail->SetNext(instance);
+            else
+                keptHead = instance;
+            keptTail = instance;
+        } else {
+            PushParked(instance);
+        }
+        instance = next;
+    }
+    m_active = keptHead;
+
+    BeatInstance* previous = nullptr;
+    for (BeatInstance* instance = m_retired; instance != nullptr;) {
+        BeatInstance* next = instance->GetNext();
+        float x = instance->GetPosition().x;
+        bool behind = !bossLevel && restartX - kRestartBehind > x;
+        if (behind || (TypeOf(instance) == kBeatType62 && restartX > 0.0f)) {
+            previous = instance;
+        } else {
+            if (previous != nullptr)
+                previous->SetNext(next);
+            else
+                m_retired = next;
+            if (IsCheckpoint(instance)) {
+                instance->Reset();
+                PushActive(instance);
+            } else {
+                PushParked(instance);
+            }
+        }
+        instance = next;
+    }
+}
+
+void BeatManager::UnparkAll() {
+    while (m_parked != nullptr) {
+        BeatInstance* instance = m_parked;
+        m_parked = instance->GetNext();
+        instance->Reset();
+        PushActive(instance);
+    }
+}
+
+void BeatManager::UnparkHidden() {
+    BeatInstance* previous = nullptr;
+    for (BeatInstance* instance = m_parked; instance != nullptr;) {
+        BeatInstance* next = instance->GetNext();
+        if (TypeOf(instance) != kNeverUnhiddenType && instance->GetTemplate()->IsOutsideCameraView(instance)) {
+            if (previous != nullptr)
+                previous->SetNext(next);
+            else
+                m_parked = next;
+            PushActive(instance);
+            instance->Reset();
+        } else {
+            previous = instance;
+        }
+        instance = next;
+    }
+}
+
+void BeatManager::CatchUpTriggers(float playerX) {
+    for (BeatInstance* instance = m_active; instance != nullptr; instance = instance->GetNext()) {
+        BeatTemplate* beatTemplate = instance->GetTemplate();
+        float x = instance->GetPosition().x;
+        if (!instance->IsSpawned() && std::fabs(x - playerX) <= 4.0f * Tuning::BeatsDistanceSpawn) {
+            instance->SetSpawned(true);
+            beatTemplate->OnSpawn(instance, m_playerIndex);
+            x = instance->GetPosition().x;
+        }
+        if (!instance->IsIdle() && std::fabs(x - playerX) <= 4.0f * Tuning::BeatsDistanceIdle) {
+            if (beatTemplate->GetType() != kLevelStartType) instance->SetIdle(true);
+            beatTemplate->OnIdle(instance, m_playerIndex);
+        }
+    }
+}
+
+void BeatManager::UpdateInstances(float dt) {
+    while (m_active != nullptr && IsRetirable(m_active)) {
+        BeatInstance* instance = m_active;
+        m_active = instance->GetNext();
+        PushRetired(instance);
+    }
+    for (BeatInstance* instance = m_active; instance != nullptr;) {
+        instance->Update(dt);
+        BeatInstance* next = instance->GetNext();
+        if (next != nullptr && IsRetirable(next)) {
+            instance->SetNext(next->GetNext());
+            PushRetired(next);
+            next = instance->GetNext();
+        }
+        instance = next;
+    }
+}
+
+void BeatManager::SpawnDueRequests() {
+    float clock = static_cast<float>(m_spawnClock);
+    while (!m_spawnQueue.empty() && !(m_spawnQueue.front().spawnTime > clock)) {
+        SpawnNow(m_spawnQueue.front());
+        m_spawnQueue.pop_front();
+    }
+}
+
+void BeatManager::SpawnImmediateRequests() {
+    for (const BeatSpawnRequest& request : m_immediate) SpawnNow(request);
+    m_immediate.clear();
+}
+
+void BeatManager::SortSpawnQueue() {
+    m_spawnQueue.sort([](const BeatSpawnRequest& a, const BeatSpawnRequest& b) { return a.spawnTime < b.spawnTime; });
+}
+
+void BeatManager::FreezeInstances(const BeatInstance* except) {
+    float cameraX = 0.0f;
+    bool haveCamera = GetCameraX(m_playerIndex, &cameraX);
+    for (BeatInstance* instance = m_active; instance != nullptr; instance = instance->GetNext()) {
+        instance->SetVelocity(Vector4(0.0f, 0.0f, 0.0f, 0.0f));
+        if (instance != except && haveCamera && OverlapsWindow(instance, cameraX) &&
+            instance->GetTemplate()->HidesOnFreeze())
+            instance->SetVisible(false);
+    }
+}
+
+void BeatManager::StopInstances() {
+    for (BeatInstance* instance = m_active; instance != nullptr; instance = instance->GetNext())
+        instance->SetVelocity(Vector4(0.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void BeatManager::MarkAllDone() {
+    for (BeatInstance* instance = m_active; instance != nullptr; instance = instance->GetNext())
+        instance->SetDone(true);
+}
+
+bool BeatManager::AwardBonus() {
+    if (m_bonusGoal < 1 || m_bonusGoal != m_bonusCountA + m_bonusCountB) return false;
+    RunRecord* record = GetRunRecord(m_playerIndex);
+    if (record != nullptr) record->SetScore(record->GetScore() + m_bonusCountA * kBonusPointsPerCount);
+    m_bonusGoal = 0;
+    m_bonusCountA = 0;
+    m_bonusCountB = 0;
+    return true;
+}
+
+void BeatManager::SetCheckpointInstance(BeatInstance* instance) {
+    Reference(instance);
+    m_checkpoint = instance;
+}
+
+void BeatManager::SetType58Instance(BeatInstance* instance) {
+    Reference(instance);
+    m_type58 = instance;
+}
+
+void BeatManager::SetCannonBaseInstance(BeatInstance* instance) {
+    Reference(instance);
+    m_cannonBase = instance;
+}
+
+void BeatManager::SetType59Instance(BeatInstance* instance) {
+    Reference(instance);
+    m_type59 = instance;
+}
+
+void BeatManager::SetEndSequenceInstance(BeatInstance* instance) {
+    Reference(instance);
+    Unreference(m_endSequence);
+    m_endSequence = instance;
+}
+
+void BeatManager::SetAlternateEndSequenceInstance(BeatInstance* instance) {
+    Reference(instance);
+    Unreference(m_alternateEndSequence);
+    m_alternateEndSequence = instance;
+}
+
+void BeatManager::RegisterInstance(BeatInstance* instance) {
+    Reference(instance);
+    m_registered.Append(instance);
+}
+
+bool BeatManager::GetEndSequenceExit(int* world, int* level) const {
+    if (m_endSequence == nullptr || m_endSequence->GetParams().type != kEndSequenceType) return false;
+    const BeatParams& params = m_endSequence->GetParams();
+    *world = params.GetInt(1) < 1 ? GetCurrentWorldIndex() : params.GetInt(1) - 1;
+    *level = params.GetInt(2) - 1;
+    return true;
+}
+
+bool BeatManager::FinishAtEndSequence(int32_t exitId, bool perfect, bool perfectPlus) {
+    BeatInstance* found = m_active;
+    while (found != nullptr && !(TypeOf(found) == kEndSequenceType && found->GetParams().GetInt(3) == exitId))
+        found = found->GetNext();
+    if (found == nullptr) return false;
+    RunRecord* record = GetRunRecord(0);
+    if (record != nullptr) {
+        record->SetGold(record->GetGoldTotal());
+        if (perfectPlus) record->SetTargetOffset(0.0f);
+    }
+    PlayerMode* mode = GetPlayerMode(0);
+    if ((perfect || perfectPlus) && mode != nullptr) mode->level = kTopModeLevel;
+    found->GetTemplate()->OnSuccess(found, 0);
+    return true;
+}
+
+bool BeatManager::HasWork() const { return !m_spawnQueue.empty() || !m_immediate.empty() || m_active != nullptr; }
+
+void BeatManager::PushActive(BeatInstance* instance) {
+    instance->SetNext(m_active);
+    m_active = instance;
+}
+
+void BeatManager::PushParked(BeatInstance* instance) {
+    instance->SetNext(m_parked);
+    m_parked = instance;
+}
+
+void BeatManager::PushRetired(BeatInstance* instance) {
+    instance->SetNext(m_retired);
+    m_retired = instance;
+}
+
+void BeatManager::ClearCounters() {
+    m_bonusGoal = 0;
+    m_bonusCountA = 0;
+    m_bonusCountB = 0;
+    m_bonusSteps = 0;
+    m_pendingSpawns = 0;
+}
+
+void CreateBeatManagers() {
+    for (int player = 0; player < kManagerCount; ++player) {
+        if (g_managers[player] != nullptr) continue;
+        g_managers[player] = new BeatManager(player);
+        g_managers[player]->LoadCommonLibrary();
+    }
+}
+
+void DestroyBeatManagers() {
+    for (BeatManager*& manager : g_managers) {
+        delete manager;
+        manager = nullptr;
+    }
+}
+
+BeatManager* GetBeatManager(int playerIndex) {
+    return playerIndex >= 0 && playerIndex < kManagerCount ? g_managers[playerIndex] : nullptr;
+}
+
+BeatInstance* GetCannonBaseInstance(int playerIndex) {
+    BeatManager* manager = GetBeatManager(playerIndex);
+    return manager != nullptr ? manager->GetCannonBaseInstance() : nullptr;
+}
+
+BeatInstance* GetType58Instance(int playerIndex) {
+    BeatManager* manager = GetBeatManager(playerIndex);
+    return manager != nullptr ? manager->GetType58Instance() : nullptr;
+}
+
+BeatLibraryResource* LoadBeatLibrary(const char* name) {
+    Path path;
+    path.Format("Gameplay/Beats/%s.beatlib", name);
+    return static_cast<BeatLibraryResource*>(ResourceManager::Load(path.text));
+}
+
+bool IsRetroWorldActive() {
+    int world = GetCurrentWorldIndex();
+    return world == kRetroWorldFirst || world == kRetroWorldLast;
+}
 
 void DispatchBeatContacts() {
     PhysicsWorld* physics = GetPhysicsWorld();
@@ -27,7 +517,3 @@ void DispatchBeatContacts() {
     }
     physics->hits.Empty();
 }
-
-void CreateBeatManagers() {}
-
-void DestroyBeatManagers() {}

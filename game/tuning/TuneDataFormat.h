@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/tuning/IntegrityKeys.h"
+
 constexpr size_t kTuneDataSize = 1436;
 constexpr size_t kTuneDataStatsSizeOffset = 8;
 constexpr size_t kTuneDataChecksumOffset = 12;
@@ -22,10 +24,6 @@ constexpr size_t kTuneDataValuesOffset = 16;
 constexpr size_t kTuneDataWordCount = (kTuneDataSize - kTuneDataValuesOffset) / 4;
 // The highest offset a value word can have.
 constexpr size_t kTuneDataLastValueOffset = kTuneDataSize - 4;
-
-// Mixed into the checksum ahead of the values, so that a file whose value
-// bytes were changed and given a plain crc32 of themselves is still refused.
-constexpr uint8_t kTuneDataIntegrityBytes[4] = {0x5A, 0x74, 0x75, 0x6E};
 
 // The checksum of a file's kTuneDataSize bytes (the header is not covered).
 inline uint32_t ComputeTuneDataChecksum(const uint8_t* file) {

@@ -30,6 +30,9 @@ public:
     virtual int GetIndex() const = 0;
     // A PlayerActStateId.
     virtual int GetActState() const = 0;
+    // The move state id (0 Running In, 2 Running, ...); a runner without
+    // move states counts as running.
+    virtual int GetMoveState() const { return 2; }
     // World units; y grows upwards; the position is the runner's feet.
     virtual b2Vec2 GetPosition2D() const = 0;
     // Units per second.

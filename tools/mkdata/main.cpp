@@ -14,6 +14,7 @@
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoLevels.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSounds.h"
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoEnvironment(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: environment: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoLevels(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: levels: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

@@ -1,0 +1,47 @@
+#include "tools/mkdata/DemoLevels.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+ChallengeObjectDef Object(const char* name, int32_t x, int32_t y) {
+    ChallengeObjectDef object;
+    object.name = name;
+    object.x = x;
+    object.y = y;
+    return object;
+}
+
+}  // namespace
+
+ChallengeDef DemoLevel1_1() {
+    ChallengeDef level;
+    // Tile 1 of each list: the ground box and the straight rail.
+    for (int32_t x : {0, 16, 32}) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
+    level.tiles.push_back(ChallengeTileDef{1, 20, 0, true});
+
+    level.objects.push_back(Object("LevelStart", 2, 0));
+    for (int32_t x : {8, 10, 12, 22, 24}) {
+        ChallengeObjectDef coin = Object("Gold", x, 1);
+        coin.params = GoldParams(0);
+        level.objects.push_back(coin);
+    }
+    level.objects.push_back(Object("Obstacle", 16, 0));
+    level.objects.push_back(Object("CheckPoint", 28, 0));
+    level.objects.push_back(Object("Gold", 36, 1));
+    level.objects.push_back(Object("Obstacle", 40, 0));
+    level.objects.push_back(Object("LevelEnd", 46, 0));
+    return level;
+}
+
+bool WriteDemoLevels(const std::string& outDir, std::string* error) {
+    const std::string dir = outDir + "/Gameplay/Level1";
+    std::error_code created;
+    std::filesystem::create_directories(dir, created);
+    if (created) {
+        *error = "cannot create " + dir;
+        return false;
+    }
+    return WriteChallengeFile(dir + "/1-1.challenge", DemoLevel1_1(), error);
+}
