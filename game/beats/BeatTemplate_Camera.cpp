@@ -38,20 +38,23 @@ bool BeatTemplate::IsOutsideCameraRange(const BeatInstance* instance) const {
 bool BeatTemplate::IsOutsideCameraView(const BeatInstance* instance) const {
     const GameCamera* camera = GetPlayerCamera(instance->GetPlayerIndex());
     if (camera == nullptr) return false;
-    CameraView view = camera->ComputeView();
+    // The lens's own view, without the shake; its horizontal angle is the
+    // reach of the view either side of its direction.
+    CameraViewState view;
+    camera->ComputeLensView(view);
     Vector4 position = instance->GetPosition3();
-    Vector4 fromEye(position.x - view.eye.x, position.y - view.eye.y, position.z - view.eye.z, 0.0f);
+    Vector4 fromEye(position.x - view.position.x, position.y - view.position.y, position.z - view.position.z, 0.0f);
     Vector4 right;
-    view.orientation.Rotate(right, Vector4(1.0f, 0.0f, 0.0f, 0.0f));
+    view.rotation.Rotate(right, Vector4(1.0f, 0.0f, 0.0f, 0.0f));
     // A beat to the camera's right is tested at its right edge, else at its left.
     float x = position.x + m_bounds[0] + (Dot(fromEye, right) > 0.0f ? m_bounds[2] : 0.0f);
-    Vector4 toPoint(x - view.eye.x, fromEye.y, fromEye.z, 0.0f);
+    Vector4 toPoint(x - view.position.x, fromEye.y, fromEye.z, 0.0f);
     float length = std::sqrt(Dot(toPoint, toPoint));
     Vector4 forward;
-    view.orientation.Rotate(forward, Vector4(0.0f, 0.0f, 1.0f, 0.0f));
+    view.rotation.Rotate(forward, Vector4(0.0f, 0.0f, 1.0f, 0.0f));
     // Rounding can put the cosine of a direction straight ahead just past 1,
     // where acos has no angle; a point at the eye counts as straight ahead.
     float cosine = length > 0.0f ? Dot(toPoint, forward) / length : 1.0f;
     float angle = std::acos(std::clamp(cosine, -1.0f, 1.0f));
-    return !(angle < view.viewAngle);
+    return !(angle < view.horizontalAngle);
 }

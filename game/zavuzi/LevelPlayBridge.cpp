@@ -6,10 +6,10 @@
 #include <type_traits>
 
 #include "engine/math/Spline.h"
-#include "engine/render/RenderScene.h"
 #include "game/levels/LevelPlayServices.h"
 #include "game/levels/LevelRails.h"
 #include "game/levels/TileLibrary.h"
+#include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsUserData.h"
 #include "game/zavuzi/PhysicsWorld.h"
 
@@ -45,10 +45,9 @@ public:
         for (const b2Vec2& v : m_vertices) out->Append(Vector4(v.x, v.y, 0.0f, 0.0f));
     }
 
-    // The players' cameras are not built yet: the view being drawn is the
-    // player's own, so its camera stands in.
-    float GetCameraX(int) override {
-        return CurrentRenderScene != nullptr ? CurrentRenderScene->cameraMatrix.m[12] : 0.0f;
+    float GetCameraX(int playerIndex) override {
+        const GameCamera* camera = GetPlayerCamera(playerIndex);
+        return camera != nullptr ? camera->GetViewPosition().x : 0.0f;
     }
 
 private:

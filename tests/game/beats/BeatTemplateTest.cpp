@@ -503,7 +503,7 @@ TEST_F(BeatTest, CameraRangeBehindAndAhead) {
             << "world " << c.world << ", x " << c.x << ", vx " << c.vx << (c.done ? ", done" : "");
     }
     // The camera's own x counts, not the runner's.
-    GetPlayerCamera(0)->SetViewPosition(Vector4(100.0f, 0.0f, 0.0f, 0.0f));
+    GetPlayerCamera(0)->GetLens()->Snap(Vector4(100.0f, 0.0f, 0.0f, 0.0f), 0.0f);
     SetCurrentWorldIndex(0);
     EXPECT_TRUE(beats.IsOutsideCameraRange(Make(&beats, 80.0f, 0.0f)));
     EXPECT_FALSE(beats.IsOutsideCameraRange(Make(&beats, 100.0f, 0.0f)));
@@ -532,6 +532,20 @@ TEST_F(BeatTest, OutOfRangeBeatsAreRetiredOnlyOnceSpawnedAndNotWhileTheRunnerRes
     EXPECT_TRUE(beats.calls.empty()) << "nor once marked";
 }
 
+namespace {
+
+// Points player 0's camera from eye with the orientation and a view that
+// reaches viewAngle from its middle (a square view of that field of view).
+void AimPlayerCamera(const Vector4& eye, const Quaternion& orientation, float viewAngle) {
+    CameraView* lens = GetPlayerCamera(0)->GetLens();
+    lens->Snap(eye, 0.0f);
+    lens->SetRotation(orientation);
+    lens->SetZoom(viewAngle, 0.0f);
+    lens->SetAspect(1.0f);
+}
+
+}  // namespace
+
 // The eye 10 in front of the running plane looking along +z, the view
 // reaching 0.5 rad from the middle; beats one unit wide.
 TEST_F(BeatTest, CameraViewTestsTheEdgeOnTheCamerasSide) {
@@ -555,12 +569,8 @@ TEST_F(BeatTest, CameraViewTestsTheEdgeOnTheCamerasSide) {
         {6.0f, -20.0f, Quaternion(0, 1, 0, 0), true},    // left edge 5.5
     };
     RecordingTemplate beats(2, UnitBeatArgs());
-    CameraView view;
-    view.eye = Vector4(0.0f, 0.0f, -10.0f, 0.0f);
-    view.viewAngle = 0.5f;
     for (const Case& c : cases) {
-        view.orientation = c.orientation;
-        GetPlayerCamera(0)->SetView(view);
+        AimPlayerCamera(Vector4(0.0f, 0.0f, -10.0f, 0.0f), c.orientation, 0.5f);
         BeatInstance* instance = Make(&beats, c.x, 0.0f);
         instance->SetPosition3(Vector4(c.x, 0.0f, c.z, 0.0f), true);
         EXPECT_EQ(beats.IsOutsideCameraView(instance), c.outside) << "x " << c.x << ", z " << c.z;
@@ -572,14 +582,10 @@ TEST_F(BeatTest, ABeatStraightAheadIsInViewWhenRoundingPutsTheCosinePastOne) {
     // stretches the view direction by that much: the cosine of a point dead
     // ahead comes out just above 1.
     RecordingTemplate point(2, BeatTemplateArgs());
-    CameraView view;
-    view.eye = Vector4(0.0f, 0.0f, -10.0f, 0.0f);
-    view.orientation = Quaternion(0.0f, 0.0f, 0.0f, 1.0000001f);
-    view.viewAngle = 0.5f;
-    GetPlayerCamera(0)->SetView(view);
+    const Quaternion stretched(0.0f, 0.0f, 0.0f, 1.0000001f);
+    AimPlayerCamera(Vector4(0.0f, 0.0f, -10.0f, 0.0f), stretched, 0.5f);
     EXPECT_FALSE(point.IsOutsideCameraView(Make(&point, 0.0f, 0.0f)));
-    view.viewAngle = 0.0f;
-    GetPlayerCamera(0)->SetView(view);
+    AimPlayerCamera(Vector4(0.0f, 0.0f, -10.0f, 0.0f), stretched, 0.0f);
     EXPECT_TRUE(point.IsOutsideCameraView(Make(&point, 0.0f, 0.0f))) << "angle 0 is not below a view angle of 0";
 }
 

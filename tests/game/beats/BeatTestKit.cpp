@@ -6,6 +6,7 @@
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/GameRandom.h"
 #include "game/zavuzi/GameCamera.h"
+#include "game/zavuzi/GameCameras.h"
 #include "game/zavuzi/PlayerSlots.h"
 
 void StandInRunner::GetAnimBounds(float out[4]) const {
@@ -100,10 +101,7 @@ BeatSpawnRequest Placement(BeatTemplate* beatTemplate, float x, float y, int pla
 void BeatTest::SetUp() {
     m_tuning = std::make_unique<TuningSnapshot>();
     SetPlayer(0, &m_runner);
-    for (int i = 0; i < kCameraCount; ++i) {
-        GetCamera(i)->SetViewPosition(Vector4());
-        GetCamera(i)->SetView(CameraView());
-    }
+    CreateCameras();
 }
 
 void BeatTest::TearDown() {
@@ -112,6 +110,7 @@ void BeatTest::TearDown() {
     SetCurrentWorldIndex(-1);
     SetGameRandomSource(nullptr);
     ClearSavedBeatRequests();
+    DestroyCameras();
     m_tuning.reset();
 }
 

@@ -17,6 +17,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "game/levels/LevelRails.h"
+#include "game/zavuzi/GameCamera.h"
+#include "game/zavuzi/GameCameras.h"
 #include "tests/game/levels/LevelPhysicsTestSupport.h"
 #include "tests/support/RenderTestRenderer.h"
 
@@ -229,7 +231,7 @@ constexpr uint32_t kVertex = 0xFF40C480u;
 
 // One frame through a camera at (cameraX, 0) whose orthographic window
 // shows view +- half around (viewX, viewY), with the rails drawn; then the
-// centre pixel.
+// centre pixel. Player 0's camera stands at cameraX too.
 uint32_t CentrePixel(LevelRailList* rails, float cameraX, float viewX, float viewY, float half) {
     auto* device = static_cast<SDLRenderDevice*>(CurrentRenderDevice);
     RenderBeginFrame();
@@ -242,6 +244,7 @@ uint32_t CentrePixel(LevelRailList* rails, float cameraX, float viewX, float vie
     scene.projection.SetOrthographic(x - half, x + half, viewY + half, viewY - half, -1, 1);
     Matrix4 camera;
     camera.m[12] = cameraX;
+    GetPlayerCamera(0)->GetLens()->Snap(Vector4(cameraX, 0.0f, 0.0f, 0.0f), 0.0f);
     scene.Begin(camera);
     DrawRailsDebug(rails, 0);
     scene.End();
@@ -270,6 +273,7 @@ TEST_F(LevelRailsDrawTest, RailsNearOrAcrossTheCameraAreDrawn) {
         StartRenderer(dir, false);
         CreatePhysicsWorld();
         InstallLevelPlayServices();
+        CreateCameras();
         {
             LevelRailList rails;
             AddRail(&rails, Straight(0, 0, 50, 0));
@@ -289,6 +293,7 @@ TEST_F(LevelRailsDrawTest, RailsNearOrAcrossTheCameraAreDrawn) {
             CheckCentre("the rail ending 9 behind", CentrePixel(&rails, 23, 10, 6, 0.2f), kTube);
             ClearRails(&rails);
         }
+        DestroyCameras();
         RemoveLevelPlayServices();
         DestroyPhysicsWorld();
         StopRenderer();
