@@ -20,7 +20,8 @@ ReadResult ChallengeFile::Check() const {
     if (!EndsInside(m_data + kChallengeMusicNameAt, kChallengeMusicNameSize))
         return ReadResult::Bad("music name too long");
     ChallengeHeader header = ReadHeader();
-    if (!TableFits(header.tileTable, header.tileCount, kChallengeTileSize, m_size)) return ReadResult::Bad("tile table");
+    if (!TableFits(header.tileTable, header.tileCount, kChallengeTileSize, m_size))
+        return ReadResult::Bad("tile table");
     if (!TableFits(header.objectTable, header.objectCount, kChallengeObjectSize, m_size))
         return ReadResult::Bad("object table");
     for (uint32_t i = 0; i < header.objectCount; ++i) {
@@ -49,30 +50,32 @@ ChallengeHeader ChallengeFile::ReadHeader() const {
 }
 
 ChallengeTile ChallengeFile::ReadTile(const ChallengeHeader& header, uint32_t index) const {
-    ByteReader reader =
-        ByteReader(m_data, m_size).Record(header.tileTable + static_cast<size_t>(index) * kChallengeTileSize,
-                                          kChallengeTileSize);
-    ChallengeTile tile;
-    tile.number = reader.U32();
-    tile.x = reader.I32();
-    tile.y = reader.I32();
-    tile.rail = reader.U32();
+    ChallengeTile tile = {};
+    uint64_t at = header.tileTable + static_cast<uint64_t>(index) * kChallengeTileSize;
+    if (!TableFits(at, 1, kChallengeTileSize, m_size)) return tile;
+    const uint8_t* p = m_data + at;
+    tile.number = ReadLE32(p + kChallengeTileNumberAt);
+    tile.x = ReadLEI32(p + kChallengeTileXAt);
+    tile.y = ReadLEI32(p + kChallengeTileYAt);
+    tile.rail = ReadLE32(p + kChallengeTileRailAt);
     return tile;
 }
 
 ChallengeObject ChallengeFile::ReadObject(const ChallengeHeader& header, uint32_t index) const {
-    ByteReader reader =
-        ByteReader(m_data, m_size).Record(header.objectTable + static_cast<size_t>(index) * kChallengeObjectSize,
-                                          kChallengeObjectSize);
-    ChallengeObject object;
-    reader.Bytes(object.name, kChallengeObjectNameSize);
+    ChallengeObject object = {};
+    uint64_t at = header.objectTable + static_cast<uint64_t>(index) * kChallengeObjectSize;
+    if (!TableFits(at, 1, kChallengeObjectSize, m_size)) return object;
+    const uint8_t* p = m_data + at;
+    std::memcpy(object.name, p + kChallengeObjectNameAt, kChallengeObjectNameSize);
     object.name[kChallengeObjectNameSize] = '\0';
-    object.x = reader.I32();
-    object.y = reader.I32();
-    object.spawnTime = reader.F32();
-    object.difficulty = reader.I32();
-    object.params.type = reader.I32();
-    for (uint32_t& word : object.params.words) word = reader.U32();
+    object.x = ReadLEI32(p + kChallengeObjectXAt);
+    object.y = ReadLEI32(p + kChallengeObjectYAt);
+    object.spawnTime = ReadLEFloat(p + kChallengeObjectSpawnTimeAt);
+    object.difficulty = ReadLEI32(p + kChallengeObjectDifficultyAt);
+    const uint8_t* params = p + kChallengeObjectParamsAt;
+    object.params.type = ReadLEI32(params);
+    for (int w = 0; w < kBeatParamsWordCount; ++w)
+        object.params.words[w] = ReadLE32(params + 4 + 4 * static_cast<size_t>(w));
     return object;
 }
 

@@ -42,11 +42,11 @@ void ChallengeResource::Load(DataBuffer* data) {
     if (!check.Ok()) FailBadFile(kClassName, GetName(), check);
     ChallengeHeader header = file.ReadHeader();
 
-    m_tiles.SetNum(static_cast<int>(header.tileCount));
-    for (uint32_t i = 0; i < header.tileCount; ++i) m_tiles[static_cast<int>(i)] = file.ReadTile(header, i);
+    m_tiles.Reserve(static_cast<int>(header.tileCount));
+    for (uint32_t i = 0; i < header.tileCount; ++i) m_tiles.Append(file.ReadTile(header, i));
     AddSize(kResourceMemoryMain, static_cast<int32_t>(header.tileCount * kChallengeTileSize));
-    m_objects.SetNum(static_cast<int>(header.objectCount));
-    for (uint32_t i = 0; i < header.objectCount; ++i) m_objects[static_cast<int>(i)] = file.ReadObject(header, i);
+    m_objects.Reserve(static_cast<int>(header.objectCount));
+    for (uint32_t i = 0; i < header.objectCount; ++i) m_objects.Append(file.ReadObject(header, i));
 
     for (const ChallengeObject& object : m_objects) {
         if (object.params.type != kChallengeMenuObjectType) continue;

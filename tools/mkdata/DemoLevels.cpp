@@ -15,7 +15,7 @@ ChallengeObjectDef Object(const char* name, int32_t x, int32_t y) {
 
 }  // namespace
 
-ChallengeDef DemoLevel1_1() {
+ChallengeDef DemoLevelOneOne() {
     ChallengeDef level;
     // Tile 1 of each list: the ground box and the straight rail.
     for (int32_t x : {0, 16, 32}) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
@@ -43,5 +43,5 @@ bool WriteDemoLevels(const std::string& outDir, std::string* error) {
         *error = "cannot create " + dir;
         return false;
     }
-    return WriteChallengeFile(dir + "/1-1.challenge", DemoLevel1_1(), error);
+    return WriteChallengeFile(dir + "/1-1.challenge", DemoLevelOneOne(), error);
 }

@@ -8,7 +8,7 @@
 
 #include "authoring/ChallengeWriter.h"
 
-ChallengeDef DemoLevel1_1();
+ChallengeDef DemoLevelOneOne();
 
 // Writes it below outDir; false with a reason in *error.
 bool WriteDemoLevels(const std::string& outDir, std::string* error);

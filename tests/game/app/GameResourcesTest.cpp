@@ -37,7 +37,7 @@ public:
         for (const auto& file : files) m_temp.WriteFile("data/" + file.first, file.second);
         if (withExtraContent) {
             std::string level;
-            EXPECT_TRUE(BuildChallengeFile(DemoLevel1_1(), &level, &error)) << error;
+            EXPECT_TRUE(BuildChallengeFile(DemoLevelOneOne(), &level, &error)) << error;
             m_temp.WriteFile("data/dlc1/Gameplay/Extra/x-1.challenge", level);
             EXPECT_TRUE(WritePackageToc(m_temp.Join("data/dlc1"), &error)) << error;
         }
@@ -85,8 +85,8 @@ TEST(GameResources, TypesPackageLibrariesAndPoolsLiveBetweenRegisterAndRelease) 
         int32_t count;
         int32_t bytes;
     };
-    const Pool pools[] = {{"level", 128, 0x2000000}, {"music", 64, 0x8000000}, {"menu", 256, 0x2000000},
-                          {"beats", 200, 0x3000000}};
+    const Pool pools[] = {
+        {"level", 128, 0x2000000}, {"music", 64, 0x8000000}, {"menu", 256, 0x2000000}, {"beats", 200, 0x3000000}};
     for (int i = 0; i < 4; ++i) {
         ResourceCache* pool = GetGameResourcePool(i);
         ASSERT_NE(pool, nullptr);
@@ -108,7 +108,7 @@ TEST(GameResources, ExtraContentIsFoundByNameAndASecondPackageIsFatal) {
     RegisterGameResourceTypes();
     auto* level = static_cast<ChallengeResource*>(ResourceManager::LoadNow("dlc1:Gameplay/Extra/x-1.challenge"));
     EXPECT_EQ(level->loaded, 1);
-    EXPECT_EQ(level->GetObjectCount(), static_cast<int>(DemoLevel1_1().objects.size()));
+    EXPECT_EQ(level->GetObjectCount(), static_cast<int>(DemoLevelOneOne().objects.size()));
     level->Release();
     ExpectFatalRun([] { ResourceManager::AddPackage("dlc1"); }, "resource: duplicate package name dlc1");
     ReleaseGameResources();
@@ -122,7 +122,8 @@ TEST(GameResources, TheBeatsPoolKeepsThe200MostRecentlyUsed) {
     ResourceCache* beats = GetGameResourcePool(3);
     {
         ResourceCacheScope scope(beats);
-        for (int i = 0; i <= 200; ++i) ResourceManager::LoadNow(("Music/m" + std::to_string(i) + ".mus").c_str())->Release();
+        for (int i = 0; i <= 200; ++i)
+            ResourceManager::LoadNow(("Music/m" + std::to_string(i) + ".mus").c_str())->Release();
     }
     ASSERT_EQ(beats->Num(), 200);
     EXPECT_STREQ(beats->GetItem(0)->GetDatabaseRecord()->name, "m200.mus");

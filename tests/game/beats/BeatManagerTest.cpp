@@ -50,7 +50,9 @@ public:
 class DrawnTemplate : public RecordingTemplate {
 public:
     using RecordingTemplate::RecordingTemplate;
-    void RenderInstance(BeatInstance* instance, BeatRenderQueue*) override { drawn.push_back(instance->GetPosition().x); }
+    void RenderInstance(BeatInstance* instance, BeatRenderQueue*) override {
+        drawn.push_back(instance->GetPosition().x);
+    }
     std::vector<float> drawn;
 };
 
@@ -180,16 +182,14 @@ TEST_F(BeatManagerTest, RestartPutsRetiredBeatsBackByPlaceLevelAndType) {
         Where where;
     };
     const Case cases[] = {
-        {0, 3, 50.0f, 21, 49.9f, kParked},   // within a step behind
-        {0, 3, 50.0f, 21, 49.0f, kRetired},  // behind
-        {0, 3, 50.0f, 21, 60.0f, kParked},   // ahead
-        {0, 3, 50.0f, 62, 60.0f, kRetired},  // type 62 past 0
-        {0, 3, 50.0f, 33, 60.0f, kActive},   // checkpoints return active
-        {0, 19, 50.0f, 21, 10.0f, kParked},  // boss level: everything comes back
-        {0, 19, 50.0f, 62, 10.0f, kRetired},
-        {0, 19, 0.0f, 62, -5.0f, kParked},  // but type 62 at a restart at 0
-        {5, 19, 50.0f, 21, 10.0f, kParked},
-        {6, 19, 50.0f, 21, 10.0f, kRetired},  // no boss level in world 6
+        {0, 3, 50.0f, 21, 49.9f, kParked},                                         // within a step behind
+        {0, 3, 50.0f, 21, 49.0f, kRetired},                                        // behind
+        {0, 3, 50.0f, 21, 60.0f, kParked},                                         // ahead
+        {0, 3, 50.0f, 62, 60.0f, kRetired},                                        // type 62 past 0
+        {0, 3, 50.0f, 33, 60.0f, kActive},                                         // checkpoints return active
+        {0, 19, 50.0f, 21, 10.0f, kParked},                                        // boss level: everything comes back
+        {0, 19, 50.0f, 62, 10.0f, kRetired}, {0, 19, 0.0f, 62, -5.0f, kParked},    // but type 62 at a restart at 0
+        {5, 19, 50.0f, 21, 10.0f, kParked},  {6, 19, 50.0f, 21, 10.0f, kRetired},  // no boss level in world 6
     };
     for (const Case& c : cases) {
         m_manager = std::make_unique<BeatManager>(0);

@@ -66,7 +66,7 @@ protected:
 }  // namespace
 
 TEST(ChallengeResource, WrittenDemoLevelLoadsWithItsMenusAndMusic) {
-    ChallengeDef def = DemoLevel1_1();
+    ChallengeDef def = DemoLevelOneOne();
     def.musicName = "Music/level1";
     // Menus once per type-15 object, duplicates included; an empty name loads none.
     def.objects.push_back(Object("Prompt", 4, TutorialPromptParams("TutJump", 0)));
