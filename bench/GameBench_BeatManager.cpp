@@ -21,6 +21,7 @@
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatTemplate.h"
 #include "game/levels/ChallengeResource.h"
+#include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerSlots.h"
@@ -111,7 +112,7 @@ void StartLevel(BeatManager* managers[], BenchRunner* runners[], const Challenge
 void Step(BeatManager* managers[], BenchRunner* runners[]) {
     for (int p = 0; p < kPlayers; ++p) {
         runners[p]->position.x += kRunSpeed * kStep;
-        GetPlayerCamera(p)->SetViewPosition(Vector4(runners[p]->position.x, 0.0f, 0.0f, 0.0f));
+        GetPlayerCamera(p)->GetLens()->Snap(Vector4(runners[p]->position.x, 0.0f, 0.0f, 0.0f), 0.0f);
         managers[p]->Update(kStep);
     }
 }

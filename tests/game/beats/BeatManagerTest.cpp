@@ -15,6 +15,7 @@
 #include "game/beats/BeatSavedRequests.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/save/RunRecord.h"
+#include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "tests/game/beats/BeatTestKit.h"
@@ -191,6 +192,7 @@ TEST_F(BeatManagerTest, RestartPutsRetiredBeatsBackByPlaceLevelAndType) {
         {0, 19, 50.0f, 62, 10.0f, kRetired}, {0, 19, 0.0f, 62, -5.0f, kParked},    // but type 62 at a restart at 0
         {5, 19, 50.0f, 21, 10.0f, kParked},  {6, 19, 50.0f, 21, 10.0f, kRetired},  // no boss level in world 6
     };
+    CreateWorlds();  // the level index is the current world's
     for (const Case& c : cases) {
         m_manager = std::make_unique<BeatManager>(0);
         SetCurrentWorldIndex(c.world);
@@ -205,6 +207,8 @@ TEST_F(BeatManagerTest, RestartPutsRetiredBeatsBackByPlaceLevelAndType) {
         EXPECT_EQ(Holds(m_manager->GetParkedList(), instance), c.where == kParked);
         EXPECT_EQ(Holds(m_manager->GetActiveList(), instance), c.where == kActive);
     }
+    m_manager.reset();
+    DestroyWorlds();
 }
 
 TEST_F(BeatManagerTest, CheckpointsStayActiveInOrderAndAreReset) {
@@ -227,10 +231,11 @@ TEST_F(BeatManagerTest, ParkedBeatsReturnByTheRunnersState) {
     StatefulRunner runner(0);
     SetPlayer(0, &runner);
     // The camera looks along +z from (0, 0, -10) and sees 0.5 rad around its axis.
-    CameraView view;
-    view.eye = Vector4(0.0f, 0.0f, -10.0f, 0.0f);
-    view.viewAngle = 0.5f;
-    GetPlayerCamera(0)->SetView(view);
+    CameraView* lens = GetPlayerCamera(0)->GetLens();
+    lens->Snap(Vector4(0.0f, 0.0f, -10.0f, 0.0f), 0.0f);
+    lens->SetRotation(Quaternion(0.0f, 0.0f, 0.0f, 1.0f));
+    lens->SetZoom(0.5f, 0.0f);
+    lens->SetAspect(1.0f);
     BeatInstance* hidden96 = Spawn(Template(96), 100.0f);
     BeatInstance* hidden = Spawn(Template(21), 100.0f);
     BeatInstance* seen = Spawn(Template(21), 0.0f);
@@ -256,7 +261,7 @@ TEST_F(BeatManagerTest, ParkedBeatsReturnByTheRunnersState) {
 }
 
 TEST_F(BeatManagerTest, RenderDrawsActiveAndParkedBeatsInsideTheCameraWindow) {
-    GetPlayerCamera(0)->SetViewPosition(Vector4(100.0f, 0.0f, 0.0f, 0.0f));
+    GetPlayerCamera(0)->GetLens()->Snap(Vector4(100.0f, 0.0f, 0.0f, 0.0f), 0.0f);
     DrawnTemplate beat(21, UnitBeatArgs());  // box from x - 0.5 to x + 0.5
     for (float x : {63.4f, 63.5f, 148.5f, 148.6f}) Spawn(&beat, x);
     BeatInstance* parked = Spawn(&beat, 100.0f);
