@@ -3,7 +3,7 @@
 // its active flag and its character choice. Nothing queues joins or leaves
 // yet. Indices are 0..3.
 
-constexpr int kMaxPlayers = 4;
+#include "game/zavuzi/PlayerSlots.h"  // kMaxPlayers
 
 // Once per frame: applies the queued leave and join requests of the four slots.
 void ApplyQueuedPlayerChanges();
@@ -12,6 +12,12 @@ bool IsPlayerActive(int index);
 // Set and clear the active flag (sign-in and the loss of a device).
 void ActivatePlayer(int index);
 void DeactivatePlayer(int index);
+// The lowest active index, -1 when no slot is active.
+int GetFirstActivePlayer();
+// Player 0's is the save's difficulty; the others' their slot's (0 at first).
+int GetPlayerDifficulty(int index);
+// Clamped to 0..2; player 0's also goes to the save.
+void SetPlayerDifficulty(int index, int difficulty);
 
 // The players, made at game start and freed at shutdown, and their views;
 // nothing until the players exist.
