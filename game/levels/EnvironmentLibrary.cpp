@@ -149,6 +149,8 @@ void ShutdownEnvironmentLibrary() {
 
 EnvironmentLibrary* GetEnvironmentLibrary() { return g_environmentLibrary; }
 
+void SetEnvironmentLibrary(EnvironmentLibrary* library) { g_environmentLibrary = library; }
+
 EnvironmentEntry* GetEnvironment(int world, int level, int variant) {
     return g_environmentLibrary != nullptr ? g_environmentLibrary->Find(world, level, variant) : nullptr;
 }

@@ -88,5 +88,8 @@ void InitEnvironmentLibrary();
 void ShutdownEnvironmentLibrary();
 // The global library; null outside Init and Shutdown.
 EnvironmentLibrary* GetEnvironmentLibrary();
+// Makes library (not owned; null for none) the global one, for code that
+// builds a library without the renderer's shaders; not between Init and Shutdown.
+void SetEnvironmentLibrary(EnvironmentLibrary* library);
 // The first entry of the global library with that key, else null.
 EnvironmentEntry* GetEnvironment(int world, int level, int variant);

@@ -1,7 +1,8 @@
 #pragma once
-// The spiral path's queries for the beats of a spiral level. Until the spiral
-// challenge exists no spiral is current: a point is the position itself on
-// the plane, every angle 0, the transform identity and the centre the origin.
+// The spiral path's queries for the beats of a spiral level, answered from
+// the started spiral challenge (SpiralChallenge.h). Without one a point is
+// the origin, every angle 0 and the transform the identity; distances past
+// the path answer its last point.
 
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector4.h"
@@ -12,5 +13,5 @@ Vector4 GetSpiralPoint(const Vector4& position);
 float GetSpiralAngle(float distance);
 // A copy of the current spiral's view transform.
 Matrix4 GetSpiralTransform();
-// The spiral's centre (x, y, z, 0).
+// The spiral's centre (x, y, z, 0) from the tuning, with or without a spiral.
 Vector4 GetSpiralCentre();

@@ -16,6 +16,7 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoIcons.h"
 #include "tools/mkdata/DemoLevelMusic.h"
+#include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLevels(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: levels: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoLevelScenes(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: level scenes: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

@@ -198,6 +198,7 @@ TEST_F(BeatManagerTest, RestartPutsRetiredBeatsBackByPlaceLevelAndType) {
         {0, 19, 50.0f, 62, 10.0f, kRetired}, {0, 19, 0.0f, 62, -5.0f, kParked},    // but type 62 at a restart at 0
         {5, 19, 50.0f, 21, 10.0f, kParked},  {6, 19, 50.0f, 21, 10.0f, kRetired},  // no boss level in world 6
     };
+    CreateWorlds();  // the level index is the current world's
     for (const Case& c : cases) {
         m_manager = std::make_unique<BeatManager>(0);
         SetCurrentWorldIndex(c.world);
@@ -212,6 +213,8 @@ TEST_F(BeatManagerTest, RestartPutsRetiredBeatsBackByPlaceLevelAndType) {
         EXPECT_EQ(Holds(m_manager->GetParkedList(), instance), c.where == kParked);
         EXPECT_EQ(Holds(m_manager->GetActiveList(), instance), c.where == kActive);
     }
+    m_manager.reset();
+    DestroyWorlds();
 }
 
 TEST_F(BeatManagerTest, CheckpointsStayActiveInOrderAndAreReset) {

@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "authoring/ChallengeWriter.h"
+#include "authoring/SceneFileWriter.h"
+#include "engine/scene/SceneResource.h"
 #include "game/app/CallTrace.h"
 #include "game/bosses/CyberBoss.h"
 #include "game/bosses/GearsBoss.h"
@@ -10,6 +13,7 @@
 #include "game/bosses/SkyBoss.h"
 #include "game/bosses/WatersBoss.h"
 #include "game/levels/Challenge.h"
+#include "game/levels/ChallengeResource.h"
 #include "game/levels/World.h"
 #include "game/levels/Worlds.h"
 #include "game/save/RunRecord.h"
@@ -18,8 +22,27 @@
 #include "game/save/SaveGameImage.h"
 #include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/GameBeatClock.h"
+#include "tests/game/levels/LevelsTestSupport.h"
 
 namespace {
+
+std::string ChallengeBytes() {
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(BuildChallengeFile(ChallengeDef(), &bytes, &error)) << error;
+    return bytes;
+}
+
+std::string BareScene() {
+    SceneFileDef def;
+    SceneNodeDef node;
+    node.name = "bare";
+    def.nodes.push_back(node);
+    std::string bytes;
+    std::string error;
+    EXPECT_TRUE(BuildSceneFile(def, &bytes, &error)) << error;
+    return bytes;
+}
 
 std::vector<std::string>& Calls() {
     static std::vector<std::string> calls;
@@ -99,10 +122,26 @@ TEST_F(WorldChallengeTest, CreateChallengeBuildsABossOnlyOnTheBossLevelsOfTheMai
     } cases[] = {
         {0, 19, 0}, {1, 19, 1}, {2, 19, 2}, {3, 19, 3}, {4, 19, 4}, {0, 18, -1}, {3, 0, -1}, {5, 19, -1}, {6, 19, -1},
     };
+    // Each level's files, and the worlds' backgrounds.
+    std::vector<std::pair<std::string, std::string>> files;
+    auto addLevel = [&files](int world, int level) {
+        const std::string folder = std::to_string(GetWorldLevelFolder(world));
+        const std::string name = folder + "-" + std::to_string(level + 1);
+        files.push_back({"Gameplay/Level" + folder + "/" + name + ".challenge", ChallengeBytes()});
+        files.push_back({"Models/Level" + folder + "/" + name + ".qzscn", BareScene()});
+    };
+    for (const auto& c : cases) addLevel(c.world, c.level);
+    addLevel(1, 4);
+    for (int world = 0; world < 7; ++world)
+        if (const char* background = GetWorldBackgroundScene(world)) files.push_back({background, BareScene()});
+    LevelsDataDir dir(files);
+    SceneResource::RegisterType();
+    RegisterChallengeResourceType();
+
     for (const auto& c : cases) {
         World& world = Enter(c.world, c.level);
         world.CreateChallenge();
-        const Challenge* challenge = world.GetChallenge();
+        Challenge* challenge = world.GetChallenge();
         ASSERT_NE(challenge, nullptr);
         EXPECT_EQ(challenge->GetWorldIndex(), c.world);
         EXPECT_EQ(challenge->GetLevelIndex(), c.level);
@@ -121,6 +160,7 @@ TEST_F(WorldChallengeTest, CreateChallengeBuildsABossOnlyOnTheBossLevelsOfTheMai
             for (int k = 0; k < 5; ++k)
                 EXPECT_EQ(isClass[k], k == c.bossWorld) << "world " << c.world << " class " << k;
         }
+        challenge->Unload();
     }
 
     // A second challenge of a world replaces the first.
@@ -129,6 +169,12 @@ TEST_F(WorldChallengeTest, CreateChallengeBuildsABossOnlyOnTheBossLevelsOfTheMai
     world.CreateChallenge();
     EXPECT_EQ(Calls(), std::vector<std::string>{"~Challenge"});
     EXPECT_EQ(world.GetChallenge()->GetLevelIndex(), 4);
+    LevelsDataDir::Pump();
+    world.GetChallenge()->Unload();
+    world.SetChallenge(nullptr);
+    for (int w = 0; w < 7; ++w) GetWorld(w)->SetChallenge(nullptr);
+    UnregisterChallengeResourceType();
+    SceneResource::UnregisterType();
 }
 
 TEST_F(WorldChallengeTest, StartAndEndRunTheirStepsInOrder) {
