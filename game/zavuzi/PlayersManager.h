@@ -14,8 +14,6 @@ int GetFirstActivePlayer();
 // Set and clear the active flag (sign-in and the loss of a device).
 void ActivatePlayer(int index);
 void DeactivatePlayer(int index);
-// The lowest active index, -1 when no slot is active.
-int GetFirstActivePlayer();
 // Player 0's is the save's difficulty; the others' their slot's (0 at first).
 int GetPlayerDifficulty(int index);
 // Clamped to 0..2; player 0's also goes to the save.

@@ -12,6 +12,7 @@
 #include "game/bosses/CyberBoss.h"
 #include "game/bosses/GearsBoss.h"
 #include "game/levels/AnimatedModel.h"
+#include "game/levels/SpiralQueries.h"
 #include "game/save/SaveGame.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayersManager.h"
@@ -321,8 +322,8 @@ TEST_F(ObstacleBeats, BossBeatsOutsideTheirBossLevelAndWithoutARunnerSignalNothi
     EXPECT_FALSE(BeatType91Template::IsLaunched(spiral));
 }
 
-// With the plain plane for a spiral, the flight starts 6 below the centre
-// (the origin) and takes its distance / 10.66 seconds.
+// The flight starts 6 below the spiral's centre and takes its distance to
+// the beat's spiral point / 10.66 seconds.
 TEST_F(ObstacleBeats, Type91LaunchesOneFlightTimeAheadAndType90IsNeverOutOfRange) {
     auto& type91 = Own<BeatType91Template>(UnitBeatArgs());
     m_player.position = b2Vec2(-20.0f, 0.0f);
@@ -334,7 +335,12 @@ TEST_F(ObstacleBeats, Type91LaunchesOneFlightTimeAheadAndType90IsNeverOutOfRange
         type91.UpdateInstance(beat, kStep);
         if (BeatType91Template::IsLaunched(beat)) launchedAt = (30.0f - m_player.position.x) / kRunSpeed;
     }
-    EXPECT_NEAR(launchedAt, 30.0f / 10.66f + 0.0941667f, kStep);
+    const Vector4 point = GetSpiralPoint(Vector4(30.0f, 6.0f, 0.0f, 0.0f));
+    const Vector4 centre = GetSpiralCentre();
+    const float dx = point.x - centre.x;
+    const float dy = point.y - centre.y - 6.0f;
+    const float dz = point.z - centre.z;
+    EXPECT_NEAR(launchedAt, std::sqrt(dx * dx + dy * dy + dz * dz) / 10.66f + 0.0941667f, kStep);
     beat->Reset();
     EXPECT_FALSE(BeatType91Template::IsLaunched(beat));
 
