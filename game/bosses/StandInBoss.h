@@ -33,7 +33,6 @@ protected:
     void Record(const char* call) { m_calls.Append(call); }
 
 private:
-
     DynArray<const char*> m_calls;
     bool m_hasCheckpoint = false;
     int m_updateCount = 0;
