@@ -44,10 +44,13 @@ public:
     float bounceTime = 0.0f;  // seconds since made
 };
 
-// Type 95.
+// Type 95: the retro level it leads to, from the request's params words 1 and 2.
 class BeatType95Instance : public BeatInstance {
 public:
-    using BeatInstance::BeatInstance;
+    explicit BeatType95Instance(const BeatSpawnRequest& request);
+
+    int32_t retroWorld;  // 5 or 6 in a sound level
+    int32_t retroLevel;  // 0..19
 };
 
 // Type 96.

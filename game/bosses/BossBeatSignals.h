@@ -11,12 +11,24 @@
 //   77      RegisterBeat when made; fireCue as 74; struck when a blocked 77
 //           reaches GetCyberBossRiderTarget (two beats after the block).
 //   76      RegisterBeat when made; fireCue as 74; nothing when kicked.
+//   78-81   RegisterBeat when made; above GetCyberBossTrackHeight() - 2 they
+//           read position.x (idle GetCyberBossHomeDistance() -
+//           GetCyberBossLaneStart() behind it) and set laneCue when they strike,
+//           GetCyberBossLaneEnd() ahead of the runner.
+//   82      RegisterBeat when made below GetCyberBossTrackHeight() (an anchor,
+//           its group number 1..6 in word 1); at its spawn trigger, from
+//           GetCyberBossTrackHeight() - 1 up, the pattern call: patternPhase,
+//           patternIndex, AdvancePhase / StartPhase(2, 4), PickNextRiderPath,
+//           GetCurrentPattern, NextPattern.
+//   83      RegisterBeat when made.
 // GearsBoss (world 4):
 //   84, 85  shootRequest in the one frame in which the beat, closing on the
 //           runner, is 12 units ahead plus half a beat's worth of one frame's
 //           closing (so just before it is 12 ahead).
 //   88      shootRequest as 84.
 //   94      hit when kicked.
+//   89      hit once, when the beat is within kGearsBossHitWindow of
+//           position.x + kGearsBossHitOffset.
 
 // Beats of travel that a fired beat's cue leads its arrival by.
 constexpr float kCyberBossFireCueLeadBeats = 1.5f;
@@ -27,3 +39,7 @@ constexpr float kCyberBossReturnBeats = 2.0f;
 constexpr float kGearsBossShootDistance = 12.0f;
 // Times one frame's closing distance and the seconds per beat.
 constexpr float kGearsBossShootLeadBeats = 0.5f;
+
+// Where a type-89 beat hits the world-4 boss: this far past its x, within the window.
+constexpr float kGearsBossHitOffset = 1.5f;
+constexpr float kGearsBossHitWindow = 0.1777778f;

@@ -4,8 +4,23 @@ void GameScreen::Start() {
     m_pauseOpen = false;
     m_keyPalacePending = false;
     m_characterUnlockPending = false;
+    m_retroWorld = -1;
+    m_retroLevel = -1;
 }
 
 void GameScreen::PauseOnFocusLost() { m_pauseOpen = true; }
 
 void GameScreen::PauseOnSleep() { m_pauseOpen = true; }
+
+void GameScreen::StartRetroTransition(int world, int level) {
+    if ((world != 5 && world != 6) || level < 0 || level > 19) return;
+    m_retroWorld = world;
+    m_retroLevel = level;
+}
+
+bool GameScreen::GetRetroTransition(int* world, int* level) const {
+    if (m_retroWorld < 0) return false;
+    *world = m_retroWorld;
+    *level = m_retroLevel;
+    return true;
+}

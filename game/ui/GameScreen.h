@@ -31,9 +31,16 @@ public:
     void SetCharacterUnlockPending() { m_characterUnlockPending = true; }
     bool IsKeyPalacePending() const { return m_keyPalacePending; }
     bool IsCharacterUnlockPending() const { return m_characterUnlockPending; }
+    // Leaves the level for level 0..19 of retro world 5 or 6; anything else
+    // is ignored. Until the switch exists it keeps the level asked for.
+    void StartRetroTransition(int world, int level);
+    // The last retro level asked for since Start; false before any.
+    bool GetRetroTransition(int* world, int* level) const;
 
 private:
     bool m_pauseOpen = false;
     bool m_keyPalacePending = false;
     bool m_characterUnlockPending = false;
+    int m_retroWorld = -1;
+    int m_retroLevel = -1;
 };

@@ -8,6 +8,7 @@ struct HudState {
     Hud::Shown players[kPlayers] = {};
     int retroPrevious = 0;
     int retroNow = 0;
+    Hud::TutorialPromptShown tutorial = {};
 };
 HudState g_hud;
 Hud::RewardPopupObserver g_rewardPopupObserver = nullptr;
@@ -96,5 +97,23 @@ void ShowCostumePopup(int character, int costume) {
 }
 
 void SetCostumePopupObserver(CostumePopupObserver observer) { g_costumePopupObserver = observer; }
+
+}  // namespace Hud
+
+namespace Hud {
+
+void ShowTutorialPrompt(Resource* menu) {
+    g_hud.tutorial.menu = menu;
+    ++g_hud.tutorial.openCount;
+}
+
+void SetTutorialPromptPosition(Resource* menu, float x, float y) {
+    g_hud.tutorial.movedMenu = menu;
+    g_hud.tutorial.x = x;
+    g_hud.tutorial.y = y;
+    ++g_hud.tutorial.moveCount;
+}
+
+TutorialPromptShown GetTutorialPromptShown() { return g_hud.tutorial; }
 
 }  // namespace Hud

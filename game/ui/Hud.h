@@ -62,3 +62,24 @@ void ShowCostumePopup(int character, int costume);
 using CostumePopupObserver = void (*)(int character, int costume);
 void SetCostumePopupObserver(CostumePopupObserver observer);
 }  // namespace Hud
+
+class Resource;
+
+namespace Hud {
+// Opens the tutorial panel made from a menu resource (a level's "qzmenu").
+// Until the panels exist the HUD keeps the last one asked for.
+void ShowTutorialPrompt(Resource* menu);
+// Moves the panel made from menu to (x, y) in the 1280 x 720 layout.
+void SetTutorialPromptPosition(Resource* menu, float x, float y);
+
+// What the tutorial panel was last asked; null and zeros before anything and after ClearShown.
+struct TutorialPromptShown {
+    Resource* menu;  // the last opened (not held: compare only)
+    int openCount;
+    Resource* movedMenu;  // the menu of the last move
+    float x;
+    float y;
+    int moveCount;
+};
+TutorialPromptShown GetTutorialPromptShown();
+}  // namespace Hud
