@@ -47,7 +47,6 @@ void Init(const ResourceManagerConfig& config) {
     g_manager.packageListener = config.packageListener;
     LogMessage("resource: base dir %s", config.resourceDir);
     g_manager.basePackage = ResourcePackage::OpenBase(config.resourceDir);
-    ClearTypeSlots();
     SetOutOfMemoryHook(OnOutOfMemory);
 }
 

@@ -40,8 +40,8 @@ struct ResourceManagerConfig {
 namespace ResourceManager {
 
 // Creates the database, logs "resource: base dir %s", opens the base
-// package there (fatal when its "package.toc" is missing), clears the type
-// slots and installs the out-of-memory hook.
+// package there (fatal when its "package.toc" is missing) and installs the
+// out-of-memory hook. Types registered before it stay registered.
 void Init(const ResourceManagerConfig& config);
 // Destroys the types still registered (releasing their defaults), deletes
 // every package, then frees the database that all of them write into.

@@ -38,10 +38,6 @@ ResourceType* FindTypeForName(const char* name) {
     return nullptr;
 }
 
-void ClearTypeSlots() {
-    for (ResourceType*& type : g_types) type = nullptr;
-}
-
 void DestroyTypes() {
     for (uint32_t id = 0; id < kResourceTypeCount; ++id) UnregisterType(id);
 }

@@ -4,8 +4,6 @@
 
 namespace ResourceManager {
 
-// Empties every type slot without destroying anything (start-up).
-void ClearTypeSlots();
 // Destroys every registered type, releasing its default, and empties its slot.
 void DestroyTypes();
 
