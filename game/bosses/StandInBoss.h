@@ -29,9 +29,10 @@ public:
     void ClearCalls() { m_calls.Clear(); }
     int GetUpdateCount() const { return m_updateCount; }
 
-private:
+protected:
     void Record(const char* call) { m_calls.Append(call); }
 
+private:
     DynArray<const char*> m_calls;
     bool m_hasCheckpoint = false;
     int m_updateCount = 0;

@@ -69,6 +69,8 @@ public:
     uint8_t springType = 0;  // the pending super jump: 0 none, 1 to 3 its strength
     BeatInstance* springInstance = nullptr;
     bool boost = false;
+    // Set by a trampoline beat that hits the runner: the bonk pause's variant.
+    uint8_t trampolineBonk = 0;
     // An OR of the bits of the keys taken in the run; doors test them.
     uint8_t playerKeyBits = 0;
 };
