@@ -31,6 +31,8 @@ constexpr float kFastShotSpeed = 27.0f;
 constexpr float kCatchLineAhead = 1.5f;
 constexpr float kIncomingLead = 0.375f;
 constexpr float kLowShotHeight = 4.5f;
+// Motion value 1 marks a shot that crossed the catch line (Reset clears it).
+constexpr int kShotCrossedMotion = 0;
 
 constexpr float kType67Gravity = 85.33f;
 constexpr float kType70CloseDistance = 16.0f;
@@ -116,7 +118,10 @@ void BeatType61Template::UpdateInstance(BeatInstance* instance, float dt) {
             boss->shotVariant = variant;
             boss->shotLane = speedClass;
         }
-        if (previousX <= line && line <= p.x) {
+        // Once: with the line moving on, the previous x can lie behind it
+        // again in the frame after the crossing.
+        if (previousX <= line && line <= p.x && instance->GetMotionValue(kShotCrossedMotion) == 0.0f) {
+            instance->SetMotionValue(kShotCrossedMotion, 1.0f);
             boss->shotRequested = true;
             boss->shotVariant = variant;
             boss->shotLane = speedClass;
