@@ -284,7 +284,9 @@ void BeatType71Template::UpdateInstance(BeatInstance* instance, float dt) {
     // How much boss and beat close in one frame.
     float s = (boss->velocity.x - instance->GetVelocity().x) * dt;
     float x = instance->GetPosition().x;
-    if (std::fabs((x - bx) - kType71SoundFrames * s) < s) PlayBossBeatSoundDelayed(kFrameSoundDelay, 242, 306);
+    // Half a frame's closing each way: a window of a whole frame's each way
+    // would hold the beat two frames and play the sound twice.
+    if (std::fabs((x - bx) - kType71SoundFrames * s) < 0.5f * s) PlayBossBeatSoundDelayed(kFrameSoundDelay, 242, 306);
     if (std::fabs(x - bx) < s && boss->shotCue != 2) {
         boss->shotCue = 2;
         boss->shotOrigin = instance->GetPosition3();
