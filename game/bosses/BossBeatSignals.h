@@ -29,6 +29,34 @@
 //   94      hit when kicked.
 //   89      hit once, when the beat is within kGearsBossHitWindow of
 //           position.x + kGearsBossHitOffset.
+//
+// SkyBoss (world 0):
+//   61      shotReadyRequested with shotLane (its speed class: 0 below 23,
+//           1 below 27, 2 from 27 units a second) and shotVariant (1 below
+//           y 4.5, else 0) when a shot of 27 or more will reach the catch
+//           line (the boss's x + 1.5) in 0.375 s; shotRequested with both as
+//           it crosses the line, and AimShot there the first time.
+//   62      diveRequested and velocity (the beat's, w 0) once, as it passes
+//           the boss's x; struck when a player succeeds on it. Reads struck:
+//           a beat passing the boss after a hit stops dead.
+// WatersBoss (world 1):
+//   64      railRequest 1 when it is a lead ((boss speed - its speed) x
+//           22.5 / 60) plus 1 ahead of the boss, 2 at the boss's x, railVector
+//           (its velocity) with each; struck when kicked.
+//   65      sinkRequest (2 above y -12, else 1) half its width plus the lead
+//           ahead of the boss.
+//   67      surfaceRequested 8 ahead of the boss; SetWatersBossTargetOffset
+//           when thrown, 4 ahead.
+//   68      dipRequest (2 above y -12, else 1) a lead (by the run speed)
+//           ahead of the boss; SetWatersBossTargetOffset when thrown, at the
+//           boss's x.
+//   69      fills the first free introBarrels slot when made; launchHeight
+//           (the boss's y) when the boss reaches it.
+// NatureBoss (world 2):
+//   70      throwCue a lead ahead of the boss; PlaceKickEffect when thrown.
+//   71      shotCue 2 and shotOrigin (its position) at the boss's x, once
+//           while shotCue is not 2; struck when kicked.
+//   72      attackCue once idle and 16 ahead of the runner.
 
 // Beats of travel that a fired beat's cue leads its arrival by.
 constexpr float kCyberBossFireCueLeadBeats = 1.5f;

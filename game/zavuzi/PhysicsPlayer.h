@@ -71,6 +71,8 @@ public:
     bool boost = false;
     // Set by a bonk trigger: the bonk plays its plain reaction.
     uint8_t plainBonk = 0;
+    // Set by a trampoline beat that hits the runner: the bonk pause's variant.
+    uint8_t trampolineBonk = 0;
     // An OR of the bits of the keys taken in the run; doors test them.
     uint8_t playerKeyBits = 0;
 };
