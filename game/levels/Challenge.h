@@ -8,6 +8,7 @@
 // else.
 
 class LevelBoss;
+class MusicResource;
 class RenderScene;
 
 class Challenge {
@@ -42,6 +43,9 @@ public:
     virtual void RenderTiles(int /*playerIndex*/, RenderScene*) {}
     // The boss of a boss level, or null; owned by the challenge.
     virtual LevelBoss* GetBoss() const { return m_boss; }
+    // The level's music, which the level music starts with; null for none.
+    // Not owned.
+    virtual const MusicResource* GetMusic() const { return nullptr; }
 
     // Takes ownership of boss (null for none), deleting any previous one.
     void SetBoss(LevelBoss* boss);
