@@ -58,6 +58,10 @@ DebugPlot* DebugTexts() { return Tuning::DebugEnable ? GetDebugPlot() : nullptr;
 
 }  // namespace
 
+NotePlayer::~NotePlayer() {
+    if (BeatClock* clock = GetGameBeatClock()) clock->RemoveQuarterBeatListener(&m_stepCallback);
+}
+
 void NotePlayer::Load(const MusicSection (&sections)[kMusicSectionCount],
                       const MusicChordTable (&chordTables)[kMusicSectionCount]) {
     if (BeatClock* clock = GetGameBeatClock()) clock->AddQuarterBeatListener(&m_stepCallback);

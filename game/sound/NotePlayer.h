@@ -29,6 +29,8 @@ using NotePickSource = int (*)(int kind, float y, uint32_t player);
 class NotePlayer {
 public:
     NotePlayer() = default;
+    // The game clock outlives the note player: it must not keep the step callback.
+    ~NotePlayer();
     NotePlayer(const NotePlayer&) = delete;
     NotePlayer& operator=(const NotePlayer&) = delete;
 

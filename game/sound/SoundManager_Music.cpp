@@ -99,8 +99,8 @@ void SoundManager::RestartLevelMusic() {
         return;
     }
     const World* world = GetCurrentWorld();
-    const bool boss = world != nullptr && GetCurrentWorldIndex() <= kLastBossWorld &&
-                      world->GetLevelIndex() == kBossLevel;
+    const bool boss =
+        world != nullptr && GetCurrentWorldIndex() <= kLastBossWorld && world->GetLevelIndex() == kBossLevel;
     // A boss fight goes on with the first layer; other levels start over held on the base stem.
     m_levelMusicHold = boss ? 0 : 1;
     const int full = boss ? 1 : 0;
@@ -200,8 +200,8 @@ void SoundManager::StartBeatLoop() {
         // It starts where the music will be at the next bar tick.
         const BeatClock* clock = GetGameBeatClock();
         if (clock != nullptr)
-            m_beatLoop.GetEvent().Seek(static_cast<float>(clock->GetSecondsPerBar() + clock->GetLastBarTime() -
-                                                          clock->GetElapsedTime()));
+            m_beatLoop.GetEvent().Seek(
+                static_cast<float>(clock->GetSecondsPerBar() + clock->GetLastBarTime() - clock->GetElapsedTime()));
         m_beatLoop.SetVolume(0.0f, 0.0f);
         m_beatLoop.SetVolume(volume, halfBeat);
         m_beatLoop.Play();
