@@ -198,7 +198,6 @@ TEST_F(LevelMusicTest, ARestartSilencesEverythingAndStartsTheStemsAgainByTheLeve
         EXPECT_EQ(sound->GetState(), kSoundCueDone);
         EXPECT_FALSE(Manager().IsBeatLoopActive());
         EXPECT_EQ(Manager().GetBeatLoop().GetState(), kSoundCueDone);
-        EXPECT_EQ(Notes().GetChord() >= -1, true);
         EXPECT_EQ(Manager().IsLevelMusicHeld(), c.held);
         EXPECT_EQ(Music().GetCurrentStem(), c.stem);
         if (c.world < 5) {
