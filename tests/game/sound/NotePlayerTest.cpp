@@ -17,6 +17,7 @@
 #include "game/tuning/TuningValues.h"
 #include "game/ui/DebugPlot.h"
 #include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/CharacterAnimResource.h"
 #include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "tests/game/sound/SoundTestView.h"
@@ -104,6 +105,8 @@ protected:
         DestroyPlayerModes();
         SetCurrentWorldIndex(-1);
         DestroyWorlds();
+        // Made with the worlds; without the resource manager nothing else takes it out.
+        CharacterAnimResource::UnregisterType();
         SetGameRandomSource(nullptr);
         Tuning::DebugEnable = m_savedDebug;
         Tuning::SoundAllowChording = m_savedChording;
