@@ -24,6 +24,7 @@ class b2Body;
 class ChallengeResource;
 class EffectsResource;
 class LevelBoss;
+class MusicResource;
 class RenderScene;
 class Resource;
 class SceneNode;
@@ -105,6 +106,9 @@ public:
     virtual void RenderTiles(int playerIndex, RenderScene* renderer);
     // The boss of a boss level, or null; owned by the challenge.
     virtual LevelBoss* GetBoss() const { return m_boss; }
+    // The level's music, which the level music starts with; null for none.
+    // Not owned.
+    virtual const MusicResource* GetMusic() const { return nullptr; }
 
     // Takes ownership of boss (null for none), deleting any previous one.
     void SetBoss(LevelBoss* boss);

@@ -4,8 +4,6 @@
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/GameBeatClock.h"
-#include "game/zavuzi/PlayerMode.h"
-#include "game/zavuzi/PlayersManager.h"
 
 namespace {
 
@@ -13,15 +11,6 @@ SoundManager* g_soundManager = nullptr;
 
 constexpr int kMusicCategory = 2;
 constexpr int kEffectsCategory = 1;
-// The loops' fade when the music stops.
-constexpr float kLoopStopSeconds = 0.083333336f;
-
-// Level L plays stem L; a level outside 0..5 plays the base stem.
-int StemOfLevel(int level) {
-    const int magnitude = level < 0 ? -level : level;
-    return magnitude < kMusicStemCount ? magnitude : 0;
-}
-int LevelOfStem(int stem) { return stem >= 0 && stem < kMusicStemCount ? stem : 0; }
 
 }  // namespace
 
@@ -98,8 +87,10 @@ void SoundManager::Update(float dt) {
     m_musicVolume.Ease(dt);
     m_effectsVolume.Ease(dt);
     m_categoryZeroVolume.Ease(dt);
+    if (m_ambience.cue.GetEvent().CanDrive()) m_ambience.Update(dt);
     // The master volume follows its tuning value and cannot be faded.
     m_masterVolume = SoundRamp::At(Tuning::SoundMasterVolume);
+    UpdateBeatLoop(dt);
 }
 
 float SoundManager::GetCategoryVolume(int category) const {
@@ -113,58 +104,4 @@ float SoundManager::GetCategoryVolume(int category) const {
         default:
             return 1.0f;
     }
-}
-
-void SoundManager::StartLevelMusic() {
-    BeatClock* clock = GetGameBeatClock();
-    if (clock == nullptr) return;
-    clock->AddBeatListener(&m_beatCallback);
-    clock->AddHalfBeatListener(&m_halfBeatCallback);
-    clock->AddQuarterBeatListener(&m_quarterBeatCallback);
-}
-
-void SoundManager::StopLevelMusic() { RemoveBeatCallbacks(); }
-
-void SoundManager::RemoveBeatCallbacks() {
-    BeatClock* clock = GetGameBeatClock();
-    if (clock == nullptr) return;
-    clock->RemoveBeatListener(&m_beatCallback);
-    clock->RemoveHalfBeatListener(&m_halfBeatCallback);
-    clock->RemoveQuarterBeatListener(&m_quarterBeatCallback);
-}
-
-int SoundManager::ComputeMusicLevel() {
-    int level = 1;
-    for (int p = 0; p < kMaxPlayers; ++p) {
-        const PlayerMode* mode = IsPlayerActive(p) ? GetPlayerMode(p) : nullptr;
-        if (mode != nullptr && mode->level > static_cast<uint32_t>(level)) level = static_cast<int>(mode->level);
-    }
-    if (m_forcedMusicLevel != 0) level = m_forcedMusicLevel;
-    m_musicLevel = level;
-    return level;
-}
-
-void SoundManager::SyncMusicLevelIfLayered() {
-    m_forcedMusicLevel = 0;
-    const int level = ComputeMusicLevel();
-    const int playing = LevelOfStem(m_musicPlayer.GetTargetStem());
-    if (playing >= 1 && playing != level) m_musicPlayer.SwitchStem(StemOfLevel(level));
-}
-
-void SoundManager::StopMusic() {
-    m_musicPlayer.StopStems();
-    for (SoundCue* loop : {&m_spareLoop, &m_beatLoop})
-        if (loop->IsPlaying()) loop->FadeOut(kLoopStopSeconds);
-}
-
-void SoundManager::PauseMusic() {
-    m_musicPlayer.PauseStems();
-    for (SoundCue* loop : {&m_spareLoop, &m_beatLoop})
-        if (loop->IsPlaying()) loop->GetEvent().SetPaused(true);
-}
-
-void SoundManager::ResumeMusic() {
-    m_musicPlayer.ResumeStems();
-    for (SoundCue* loop : {&m_spareLoop, &m_beatLoop})
-        if (loop->IsPlaying()) loop->GetEvent().SetPaused(false);
 }

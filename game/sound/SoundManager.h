@@ -91,23 +91,66 @@ public:
     // The debug overlay's line.
     const char* GetDebugText() const { return "DBEUG!!"; }
 
-    // The level's music: from its start to its end the hold flushes listen
-    // to the game beat clock (when it exists); outside, held sounds wait.
+    // The level's music. From its start to its end the hold flushes listen
+    // to the game beat clock (when it exists). The start loads the current
+    // challenge's music (in a retro world after every pending load), resets
+    // the notes, holds the level music, starts the stems and the world's
+    // ambience stem. The restart silences every cue and the beat loop and
+    // starts the stems again at full level from the first stem (on a boss
+    // level the first layer, not held); the stop ends the beat loop, unloads
+    // the music and the ambience stem.
     void StartLevelMusic();
+    void RestartLevelMusic();
     void StopLevelMusic();
+    // The base stem, prepared and silent, when the in-game screen loads.
+    void PrepareFirstStem();
+    // The ambience stem of worlds 0 to 4 (sounds 211 to 215), started at full
+    // level; emptied in the other worlds.
+    void StartAmbienceStem();
     // The music level: the highest mode level of the active players (at
-    // least 1), or the level a boss forced. The forced level goes, the level
-    // is taken again, and the music switches to its stem only while it plays
-    // a layer (on the base stem it stays there).
+    // least 1), or the level a boss forced; level L plays stem L, a level
+    // outside 0 to 5 the base stem. SetMusicLevel forces a level and switches
+    // to its stem; 0 follows the players again from the next sync. The sync
+    // if layered drops the forced level and switches only while the music
+    // plays a layer (on the base stem it stays there); the sync switches
+    // whenever the level differs from the target stem's.
+    void SetMusicLevel(int level);
     void SyncMusicLevelIfLayered();
+    void SyncMusicLevel();
     int GetMusicLevel() const { return m_musicLevel; }
+    int GetForcedMusicLevel() const { return m_forcedMusicLevel; }
+    // Back to the base stem; the drop only with exactly one active player.
+    void DropMusicToBase();
+    void SwitchToBaseStem();
+    // In a retro world: the base stem, and the retro stem of the level
+    // restarted and paused for the music player to bring in (world 5: stems
+    // 1 to 4 by groups of five levels; world 6: 4 on its first level, else
+    // 5). Elsewhere only the base stem.
+    void CueRetroStem();
     // While held (from the level music's start until the run begins) only
     // the base stem plays.
     bool IsLevelMusicHeld() const { return m_levelMusicHold != 0; }
     void SetLevelMusicHold(bool held) { m_levelMusicHold = held ? 1 : 0; }
 
-    // The stems stop at once and the loops fade out over 5/60 s; pause and
-    // resume the stems and the loops.
+    // The rails' beat loop (sound 46) at the level volume of key 18. A start
+    // fades it in over half a beat from the position of the next bar tick
+    // (a playing loop, also one fading out, fades back to it); it plays again
+    // whenever it ends until stopped. A stop ends it now or fades it out over
+    // a beat, ending when its volume is exactly 0; the stop if playing ends a
+    // playing loop now.
+    void StartBeatLoop();
+    void StopBeatLoop(bool immediately);
+    void StopBeatLoopIfPlaying();
+    bool IsBeatLoopActive() const { return m_beatLoopActive; }
+    bool IsBeatLoopFading() const { return m_beatLoopFading; }
+    SoundCue& GetBeatLoop() { return m_beatLoop; }
+    MusicStem& GetAmbienceStem() { return m_ambience; }
+
+    // Every stem with an event fades to silence over seconds (at once for 0).
+    void FadeOutMusic(float seconds);
+    // The stems stop at once, the loops fade out over 5/60 s (the beat loop
+    // stays active), the ambience stem stops; pause and resume the stems, the
+    // loops and the ambience stem.
     void StopMusic();
     void PauseMusic();
     void ResumeMusic();
@@ -151,6 +194,11 @@ private:
     void RemoveBeatCallbacks();
     // Stores and returns the music level from the players and the forced level.
     int ComputeMusicLevel();
+    // On a beat tick: restarts the ambience stem when less than a beat of it is left.
+    void KeepAmbienceInTime();
+    // The beat loop's part of an update.
+    void UpdateBeatLoop(float dt);
+    void EmptyAmbienceStem();
 
     SoundCue m_pool[kSoundPoolSize];
     int m_poolCursor = 0;
@@ -174,6 +222,11 @@ private:
     int m_forcedMusicLevel = 0;  // 0: follow the players
     MusicPlayer m_musicPlayer;
     uint8_t m_levelMusicHold = 0;
+    int m_musicWorld = -1;  // the world at level start; nothing reads it
+    MusicStem m_ambience;
+    bool m_beatLoopActive = false;
+    bool m_beatLoopRequested = false;  // nothing reads it
+    bool m_beatLoopFading = false;
 };
 
 // The same as SoundManager::Instance.

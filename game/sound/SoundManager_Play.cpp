@@ -115,7 +115,10 @@ void SoundManager::FlushHolds(int32_t (&holds)[kSoundHoldSlots]) {
     }
 }
 
-void SoundManager::FlushBeatHolds(uint32_t) { FlushHolds(m_beatHolds); }
+void SoundManager::FlushBeatHolds(uint32_t) {
+    FlushHolds(m_beatHolds);
+    KeepAmbienceInTime();
+}
 void SoundManager::FlushHalfBeatHolds(uint32_t) { FlushHolds(m_halfBeatHolds); }
 void SoundManager::FlushQuarterBeatHolds(uint32_t) { FlushHolds(m_quarterBeatHolds); }
 

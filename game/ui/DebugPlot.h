@@ -1,7 +1,8 @@
 #pragma once
 // The debug overlay's record of recent events, one global made on first use
 // while "Debug - Enable" is set. Until the overlay draws it, it holds only
-// the rumble indicator and the player path. Main thread only.
+// the rumble indicator, the player path and the note player's texts. Main
+// thread only.
 
 #include "engine/core/CountdownTimer.h"
 #include "game/zavuzi/ProbeTrace.h"
@@ -17,8 +18,29 @@ public:
 
     PointRing playerPath;
 
+    // The note player's texts (null counts as empty; cut to 63 characters).
+    // The note text empties the second one.
+    void SetChordText(const char* text);
+    void SetNoteText(const char* text, bool flag);
+    void SetSecondNoteText(const char* text, bool flag);
+    void SetEventText(const char* text);
+    const char* GetChordText() const { return m_chordText; }
+    const char* GetNoteText() const { return m_noteText; }
+    bool GetNoteFlag() const { return m_noteFlag; }
+    const char* GetSecondNoteText() const { return m_secondNoteText; }
+    bool GetSecondNoteFlag() const { return m_secondNoteFlag; }
+    const char* GetEventText() const { return m_eventText; }
+
+    static constexpr int kTextSize = 64;
+
 private:
     CountdownTimer m_rumble;
+    char m_chordText[kTextSize] = {};
+    char m_noteText[kTextSize] = {};
+    char m_secondNoteText[kTextSize] = {};
+    char m_eventText[kTextSize] = {};
+    bool m_noteFlag = false;
+    bool m_secondNoteFlag = false;
 };
 
 // The plot; made here while "Debug - Enable" is set, else null until then.

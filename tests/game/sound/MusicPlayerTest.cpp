@@ -246,7 +246,15 @@ TEST_F(MusicPlayerTest, ModeUpsInAFixedStepRunSwitchTheAudibleStemOnTheBeat) {
     GetPlayerMode(1)->SetMode(5, true);
     GetPlayerMode(0)->SetModeQuiet(4);
     EXPECT_EQ(Player().GetTargetStem(), 4);
-    EXPECT_TRUE(g_requests.empty()) << "no announce note while the note player picks none";
+    // Each announced change played the mode note of its level on the chord
+    // of the stem it switched to (level L's sequence is all chord L), on the
+    // beat; the inactive player's at its own level on the chord sounding.
+    const SoundId announced[] = {97, 73, 79, 80};
+    ASSERT_EQ(g_requests.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(g_requests[i].eventIndex, SoundIdToEvent(announced[i])) << i;
+        EXPECT_EQ(g_requests[i].timing, SoundTiming::kBeat) << i;
+    }
 
     // On the base stem the music stays there whatever the modes.
     Player().SwitchStem(0);
