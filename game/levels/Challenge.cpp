@@ -13,6 +13,7 @@
 #include "game/levels/ChallengeResource.h"
 #include "game/levels/SceneQuadtree.h"
 #include "game/save/RunRecord.h"
+#include "game/sound/MusicResource.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PlayersManager.h"
 
@@ -62,6 +63,9 @@ void Challenge::SetBoss(LevelBoss* boss) {
 }
 
 Resource* Challenge::GetLevelMusic() const { return m_resource != nullptr ? m_resource->GetMusic() : nullptr; }
+
+// A music name can name another kind of file, or a stand-in type may hold it.
+const MusicResource* Challenge::GetMusic() const { return dynamic_cast<const MusicResource*>(GetLevelMusic()); }
 
 void Challenge::Start() {
     PlaceBeats();

@@ -106,9 +106,9 @@ public:
     virtual void RenderTiles(int playerIndex, RenderScene* renderer);
     // The boss of a boss level, or null; owned by the challenge.
     virtual LevelBoss* GetBoss() const { return m_boss; }
-    // The level's music, which the level music starts with; null for none.
-    // Not owned.
-    virtual const MusicResource* GetMusic() const { return nullptr; }
+    // The level's music, which the level music starts with: the challenge
+    // file's music when it is of the music type; null for none. Not owned.
+    virtual const MusicResource* GetMusic() const;
 
     // Takes ownership of boss (null for none), deleting any previous one.
     void SetBoss(LevelBoss* boss);
