@@ -2,11 +2,12 @@
 // plain system calls on the same files, from the page cache, in one thread.
 // The requests use the two 6 MiB read buffers, as resources do; the listener
 // deletes each request when its data are in, as a resource does after its
-// Load. The limit makes the calls a request is made of, without the queue:
-// stat for each file (a request's creation), then for each file open, fstat
-// (the size and the regular-file check), read() and close, into two warm
-// buffers taken in turn as the requests take theirs. The bare limit is a
-// read() that knows each size: open, read(), close, into one buffer.
+// Load. The limit is a bare read() that knows each size: open, read(),
+// close, into one buffer. The second limit makes the calls a request is made
+// of, without the queue: open and lseek to the end for each file (a
+// request's creation), then for each file fstat (still a linked regular
+// file, and its size), pread() and close, into two warm buffers taken in
+// turn as the requests take theirs.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,15 +103,28 @@ void ReadAll(int fd, uint8_t* buffer, uint32_t size) {
     }
 }
 
+// As ReadAll, from the start of the file.
+void PreadAll(int fd, uint8_t* buffer, uint32_t size) {
+    uint32_t total = 0;
+    while (total < size) {
+        ssize_t got = pread(fd, buffer + total, size - total, total);
+        if (got <= 0) std::abort();
+        total += static_cast<uint32_t>(got);
+    }
+}
+
 void ReadAsRequestsDo(const FileSet& set, uint8_t* const buffers[2]) {
-    struct stat info;
-    for (const std::string& path : set.paths)
-        if (stat(path.c_str(), &info) != 0) std::abort();
-    int turn = 0;
+    std::vector<int> fds;
     for (const std::string& path : set.paths) {
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) std::abort();
-        ReadAll(fd, buffers[turn], static_cast<uint32_t>(info.st_size));
+        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0 || lseek(fd, 0, SEEK_END) < 0) std::abort();
+        fds.push_back(fd);
+    }
+    int turn = 0;
+    for (int fd : fds) {
+        struct stat info;
+        if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink == 0) std::abort();
+        PreadAll(fd, buffers[turn], static_cast<uint32_t>(info.st_size));
         turn ^= 1;
         close(fd);
     }
@@ -125,8 +139,8 @@ void ReadBare(const FileSet& set, uint8_t* buffer) {
     }
 }
 
-// Arguments: file size in KiB, file count, limit (0 the calls a request is
-// made of, 1 a bare read()).
+// Arguments: file size in KiB, file count, limit (1 a bare read(), 0 the
+// calls a request is made of).
 void BM_FileRequests(benchmark::State& state) {
     StartFileRequests();
     FileSet set = MakeFiles(static_cast<uint32_t>(state.range(0)) * 1024, static_cast<int>(state.range(1)));
@@ -147,11 +161,11 @@ void BM_FileRequests(benchmark::State& state) {
 
 BENCHMARK(BM_FileRequests)
     ->ArgNames({"KiB", "files", "bare"})
-    ->Args({64, 256, 0})
-    ->Args({1024, 32, 0})
-    ->Args({6144, 8, 0})
     ->Args({64, 256, 1})
     ->Args({1024, 32, 1})
     ->Args({6144, 8, 1})
+    ->Args({64, 256, 0})
+    ->Args({1024, 32, 0})
+    ->Args({6144, 8, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -1,8 +1,11 @@
 #include "engine/platform/FileRequest.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "engine/core/DynArray.h"
 #include "engine/core/Str.h"
@@ -24,6 +27,26 @@ int g_nextReadBuffer = 0;
 // in turn until a load is done, so the next wait can read the request started
 // in between, and the load thread need not be woken for it.
 bool g_waitedSinceUpdate = false;
+// Requests that hold the file their creation opened, and how many may: a
+// share of the process's descriptors, so that a long queue leaves most of
+// them to the rest of the program. None before InitFileRequests.
+constexpr rlim_t kMostHeldFds = 256;
+int g_heldFdCount = 0;
+int g_heldFdLimit = 0;
+
+int HeldFdLimit() {
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+    if (limit.rlim_cur == RLIM_INFINITY) return static_cast<int>(kMostHeldFds);
+    return static_cast<int>(std::min(kMostHeldFds, limit.rlim_cur / 4));
+}
+
+void CloseHeldFd(FileReadRequest& request) {
+    if (request.heldFd < 0) return;
+    close(request.heldFd);
+    request.heldFd = -1;
+    --g_heldFdCount;
+}
 
 void InsertByPriority(FileRequest* request) {
     // The search starts at the second entry: the first one never loses its
@@ -71,9 +94,27 @@ int OpenRegularFile(const char* path, uint32_t& size) {
     return fd;
 }
 
+// The file its creation opened, when that is a regular file and still linked
+// (unlinked or replaced, the path names another file or none); else opened by
+// path as in OpenRegularFile. size becomes the open file's size.
+int OpenForRead(FileReadRequest& request) {
+    if (request.heldFd >= 0) {
+        const int fd = request.heldFd;
+        request.heldFd = -1;
+        --g_heldFdCount;
+        struct stat info;
+        if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 0) {
+            if (static_cast<uint64_t>(info.st_size) <= UINT32_MAX) request.size = static_cast<uint32_t>(info.st_size);
+            return fd;
+        }
+        close(fd);
+    }
+    return OpenRegularFile(request.path.text, request.size);
+}
+
 void StartRequest(FileReadRequest* request, bool wakeLoadThread) {
     if (request->listener != nullptr) request->listener->OnFileReadStarted(request);
-    request->fd = OpenRegularFile(request->path.text, request->size);
+    request->fd = OpenForRead(*request);
     if (request->fd < 0) FatalError("file: failed to open file %s", request->path.text);
     request->buffer = ChooseBuffer(*request);
     HandOverToLoadThread(request, wakeLoadThread);
@@ -127,25 +168,52 @@ void FileRequest::Submit(int32_t requestPriority, FileRequestListener* requestLi
 }
 
 FileReadRequest::FileReadRequest(const char* requestPath, uint32_t requestSize)
-    : FileRequest(requestPath, requestSize), fd(-1) {}
+    : FileRequest(requestPath, requestSize), fd(-1), heldFd(-1) {}
 
 FileReadRequest::~FileReadRequest() {
     if (fd >= 0) close(fd);
     fd = -1;
+    CloseHeldFd(*this);
 }
 
 FileReadRequest* CreateFileRequest(const char* path) {
-    struct stat info;
-    if (stat(path, &info) != 0) return nullptr;
-    // A larger size would be cut to its low 32 bits and read as a shorter file.
-    if (static_cast<uint64_t>(info.st_size) > UINT32_MAX) return nullptr;
-    return new FileReadRequest(path, static_cast<uint32_t>(info.st_size));
+    // One path lookup when the open is kept: the size is the open file's end.
+    // Whether it is a regular file, still linked, is settled when its read
+    // starts (OpenForRead).
+    int fd = -1;
+    off_t size = 0;
+    if (g_heldFdCount < g_heldFdLimit) {
+        fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            size = lseek(fd, 0, SEEK_END);
+            if (size < 0 || static_cast<uint64_t>(size) > UINT32_MAX) {
+                close(fd);
+                fd = -1;
+            }
+        }
+    }
+    if (fd < 0) {
+        // Out of descriptors, unreadable, without an end (a pipe) or large:
+        // existence and size by path.
+        struct stat info;
+        if (stat(path, &info) != 0) return nullptr;
+        // A larger size would be cut to its low 32 bits and read as a shorter file.
+        if (static_cast<uint64_t>(info.st_size) > UINT32_MAX) return nullptr;
+        size = info.st_size;
+    }
+    FileReadRequest* request = new FileReadRequest(path, static_cast<uint32_t>(size));
+    if (fd >= 0) {
+        request->heldFd = fd;
+        ++g_heldFdCount;
+    }
+    return request;
 }
 
 void DeleteFileRequest(FileRequest* request) { delete request; }
 
 void InitFileRequests(const PlatformConfig& config) {
     StartLoadThread(config);
+    g_heldFdLimit = HeldFdLimit();
     ReleaseReadBuffers();
     if (config.fileBufferSize == 0) return;
     for (DataBuffer*& buffer : g_readBuffers)

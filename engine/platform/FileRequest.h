@@ -62,14 +62,20 @@ private:
 class FileReadRequest final : public FileRequest {
 public:
     FileReadRequest(const char* path, uint32_t size);
-    // Closes fd when it is still open.
+    // Closes fd and heldFd when they are still open.
     ~FileReadRequest() override;
 
     int32_t fd;  // open while the file is read, else -1
+    // The file as CreateFileRequest opened it, kept until the read starts
+    // (then it becomes fd), else -1. Its open is the request's one path
+    // lookup; a file unlinked or replaced since is opened again by path.
+    int32_t heldFd;
 };
 
-// New request for the file with its size from stat; null when stat fails or
-// the file is too large for a 32-bit size.
+// New request for the file with its size; null when the file does not exist
+// or is too large for a 32-bit size. Up to a limit of requests at a time,
+// the open file is kept for the read (heldFd); beyond it, or when it cannot
+// be opened, the file is looked up again when its read starts.
 FileReadRequest* CreateFileRequest(const char* path);
 // Deletes the request and drops its buffer reference; null does nothing.
 void DeleteFileRequest(FileRequest* request);

@@ -51,12 +51,20 @@ void FutexWake(std::atomic<uint32_t>& word) {
     syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
 }
 
-// Reads up to size bytes, going on after short reads and interrupts; stops at
-// the end of the file or at an error. Returns the bytes read.
+// Reads up to size bytes from the start of the file, wherever the
+// descriptor's position is (a request's creation leaves it at the end), going
+// on after short reads and interrupts; a pipe, which has no position, is read
+// as it comes. Stops at the end of the file or at an error. Returns the bytes
+// read.
 uint32_t ReadWhole(int fd, uint8_t* data, uint32_t size) {
     uint32_t total = 0;
+    bool positioned = true;
     while (total < size) {
-        ssize_t got = read(fd, data + total, size - total);
+        ssize_t got = positioned ? pread(fd, data + total, size - total, total) : read(fd, data + total, size - total);
+        if (got < 0 && errno == ESPIPE && positioned) {
+            positioned = false;
+            continue;
+        }
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
         total += static_cast<uint32_t>(got);

@@ -3,12 +3,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
 #include <string>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <thread>
@@ -32,6 +34,17 @@ std::string Contents(const FileRequest& request) {
 }
 
 std::string NameOf(const FileRequest& request) { return GetFileNamePart(request.path.text); }
+
+// Descriptors the process has open, not counting the one that lists them.
+int OpenDescriptorCount() {
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) return -1;
+    int count = 0;
+    while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(dir);
+    return count - 1;
+}
 
 // Records the queue's calls by file name, and whether any came off the main thread.
 class RecordingListener : public FileRequestListener {
@@ -479,6 +492,67 @@ TEST_F(FileRequests, CancelWaitsForTheReadInProgressAndDropsTheQueue) {
     DeleteFileRequest(after);
 }
 
+TEST_F(FileRequests, NoDescriptorOutlivesItsRequest) {
+    // A new request may keep its file open until its read starts; deleted
+    // unsubmitted, cancelled while queued or current, or finished, it leaves
+    // nothing open.
+    StartQueue(4096);
+    const int before = OpenDescriptorCount();
+    ASSERT_GE(before, 0);
+    auto held = [](const std::vector<FileReadRequest*>& requests) {
+        int count = 0;
+        for (const FileReadRequest* request : requests) count += request->heldFd >= 0 ? 1 : 0;
+        return count;
+    };
+
+    std::vector<FileReadRequest*> unsubmitted = {Request("u1", "1"), Request("u2", "22"), Request("u3", "333")};
+    EXPECT_GT(held(unsubmitted), 0) << "no request kept its file: the rest proves nothing";
+    EXPECT_EQ(OpenDescriptorCount(), before + held(unsubmitted));
+    for (FileReadRequest* request : unsubmitted) DeleteFileRequest(request);
+    EXPECT_EQ(OpenDescriptorCount(), before) << "deleted before submitting";
+
+    RecordingListener listener;
+    for (const char* name : {"c1", "c2", "c3", "c4"}) Request(name, name)->Submit(0, &listener, 0);
+    UpdateFileRequests();  // c1 current, the rest queued
+    CancelFileRequests();
+    EXPECT_EQ(OpenDescriptorCount(), before) << "cancelled while queued or current";
+    listener.DeleteLoaded();
+
+    StartQueue(4096);
+    const std::vector<std::string> names = {"d1", "d2", "d3", "d4", "d5"};
+    for (const std::string& name : names) Request(name, name + "!")->Submit(0, &listener, kFileRequestUseReadBuffer);
+    UpdateUntilLoaded(listener, names.size());
+    EXPECT_EQ(OpenDescriptorCount(), before) << "finished";
+    for (const std::string& name : names) EXPECT_EQ(listener.contents[name], name + "!");
+    for (const std::string& problem : listener.problems) ADD_FAILURE() << problem;
+    listener.DeleteLoaded();
+    EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+TEST_F(FileRequests, AFileReplacedBeforeItsReadIsReadAsItIsThen) {
+    // The path names the file to read when the read starts: one renamed over
+    // it, or written anew after an unlink, is read instead of the one the
+    // request was created for.
+    StartQueue(0);
+    FileReadRequest* renamed = Request("renamed", "old");
+    m_dir.WriteFile("renamed.new", "the new one");
+    ASSERT_EQ(rename(m_dir.Join("renamed.new").c_str(), m_dir.Join("renamed").c_str()), 0);
+    FileReadRequest* rewritten = Request("rewritten", "old");
+    ASSERT_EQ(unlink(m_dir.Join("rewritten").c_str()), 0);
+    m_dir.WriteFile("rewritten", "written again");
+    const int before = OpenDescriptorCount() - (renamed->heldFd >= 0 ? 1 : 0) - (rewritten->heldFd >= 0 ? 1 : 0);
+    for (FileReadRequest* request : {renamed, rewritten}) {
+        request->Submit(0, nullptr, 0);
+        UpdateUntilDone(request);
+    }
+    EXPECT_EQ(Contents(*renamed), "the new one");
+    EXPECT_EQ(renamed->size, 11u);
+    EXPECT_EQ(Contents(*rewritten), "written again");
+    EXPECT_EQ(OpenDescriptorCount(), before) << "the old files' descriptors were closed";
+    DeleteFileRequest(renamed);
+    DeleteFileRequest(rewritten);
+}
+
 TEST_F(FileRequests, ManyRequestsFromEverySide) {
     // Runs under ThreadSanitizer too: the hand-over, the release and the
     // buffers' reuse are what it watches here.
@@ -632,6 +706,52 @@ TEST(FileRequestsInAChild, AFileThatVanishedBeforeItsReadIsFatal) {
     EXPECT_EQ(result.exitCode, 255);
     EXPECT_NE(result.out.find("file: failed to open file " + path), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find("survived"), std::string::npos);
+}
+
+TEST(FileRequestsInAChild, RequestsPastTheKeptFileLimitOrOutOfDescriptorsLookTheirFileUpAgain) {
+    // With 64 descriptors a process keeps at most 16 requests' files open;
+    // the others, and those created when no descriptor is free, find their
+    // file by path when their read starts.
+    TempDir dir;
+    constexpr int kKept = 40;
+    constexpr int kStarved = 5;
+    for (int i = 0; i < kKept + kStarved; ++i) dir.WriteFile("f" + std::to_string(i), "data" + std::to_string(i));
+    ChildResult result = RunInChild([&] {
+        rlimit limit;
+        getrlimit(RLIMIT_NOFILE, &limit);
+        limit.rlim_cur = 64;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0) std::exit(2);
+        InitFileRequests(PlatformConfig());
+        const int before = OpenDescriptorCount();
+        std::vector<FileReadRequest*> requests;
+        for (int i = 0; i < kKept; ++i)
+            requests.push_back(CreateFileRequest(dir.Join("f" + std::to_string(i)).c_str()));
+        std::vector<int> fillers;
+        for (int fd; (fd = dup(0)) >= 0;) fillers.push_back(fd);
+        for (int i = kKept; i < kKept + kStarved; ++i)
+            requests.push_back(CreateFileRequest(dir.Join("f" + std::to_string(i)).c_str()));
+        for (int fd : fillers) close(fd);
+        int held = 0;
+        for (FileReadRequest* request : requests) {
+            if (request == nullptr) std::exit(3);
+            held += request->heldFd >= 0 ? 1 : 0;
+        }
+        std::printf("held %d, open %d more\n", held, OpenDescriptorCount() - before);
+        RecordingListener listener;
+        for (FileReadRequest* request : requests) request->Submit(0, &listener, 0);
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (listener.loaded.size() < requests.size() && Clock::now() < deadline) UpdateFileRequests();
+        int wrong = 0;
+        for (int i = 0; i < kKept + kStarved; ++i)
+            wrong += listener.contents["f" + std::to_string(i)] == "data" + std::to_string(i) ? 0 : 1;
+        listener.DeleteLoaded();
+        std::printf("loaded %zu, wrong %d, open %d more\n", listener.contents.size(), wrong,
+                    OpenDescriptorCount() - before);
+        std::fflush(stdout);
+    });
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find("held 16, open 16 more\nloaded 45, wrong 0, open 0 more\n"), std::string::npos)
+        << result.out;
 }
 
 TEST(FileRequestsInAChild, OnlyRegularFilesAreOpened) {
