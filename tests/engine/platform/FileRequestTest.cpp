@@ -390,8 +390,17 @@ TEST_F(FileRequests, AWaitSleepsWhileTheThreadReadsAndReadsWhatTheThreadHasNotTa
                 std::this_thread::yield();
             taken.store(true);
             while (!waiting.load() && Clock::now() < deadline) std::this_thread::yield();
-            while (ThreadState(mainTid) != 'S' && Clock::now() < deadline) std::this_thread::yield();
-            sleptIn.store(ThreadState(mainTid) == 'S' ? ThreadSyscall(mainTid) : -1);
+            // A loaded machine can catch the main thread asleep on its way in
+            // (a contended lock): watch until it settles in the expected call.
+            long seen = -1;
+            while (Clock::now() < deadline) {
+                if (ThreadState(mainTid) == 'S') {
+                    seen = ThreadSyscall(mainTid);
+                    if (seen == c.sleepsIn) break;
+                }
+                std::this_thread::yield();
+            }
+            sleptIn.store(seen);
             restSent.store(true);
             const size_t rest = bytes.size() - half;
             ok = ok && write(fd, bytes.data() + half, rest) == static_cast<ssize_t>(rest);
