@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,7 +49,11 @@ public:
         StrCopyOrDie(config.resourceDir, m_temp.Join("data").c_str(), kPathSize);
         ResourceManager::Init(config);
     }
+    // Loads still under way finish first: a cancelled one would never drop
+    // the reference its load holds.
     ~GameDataDir() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ResourceManager::IsLoading() && std::chrono::steady_clock::now() < deadline) UpdateFileRequests();
         CancelFileRequests();
         ResourceManager::Shutdown();
     }
