@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "game/beats/BeatInstance.h"
+#include "game/beats/BeatTemplate.h"
+#include "game/levels/AnimatedModel.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/World.h"
 #include "game/save/RunRecord.h"
@@ -111,4 +113,12 @@ void BonkBeatPlayer(int playerIndex) {
 
 bool IsPerfectModeBeat(const BeatInstance* instance) {
     return Tuning::DebugPerfectMode && instance->GetPlacementFlag() != 0;
+}
+
+void AddEveryScenePart(const BeatTemplate* beatTemplate, int group, BeatInstance* instance) {
+    for (int i = 0; i < beatTemplate->GetPartSceneCount(group); ++i) {
+        AnimatedModel* model = new AnimatedModel();
+        model->LoadFromScene(beatTemplate->GetPartScene(group, i), 0);
+        instance->AddPart(group, model);
+    }
 }

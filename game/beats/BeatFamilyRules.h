@@ -6,6 +6,7 @@
 #include <cstdint>
 
 class BeatInstance;
+class BeatTemplate;
 
 // How a success note is played: on the next beat, half beat or quarter
 // beat; any other value at once.
@@ -58,8 +59,14 @@ enum BeatStatistic : int {
     kBeatStatisticJumpedOver,
     kBeatStatisticSlidUnder,
     kBeatStatisticBlocked,
+    kBeatStatisticKicked,
+    kBeatStatisticSlideKicked,
 };
 void CountBeatStatistic(BeatStatistic statistic, int playerIndex);
 
 // The perfect-mode rule: "Debug - PerfectMode" set and the beat placed by the level.
 bool IsPerfectModeBeat(const BeatInstance* instance);
+
+// One model of every scene of the template's group, in order, for the
+// instance (the families that keep every variant of a group).
+void AddEveryScenePart(const BeatTemplate* beatTemplate, int group, BeatInstance* instance);

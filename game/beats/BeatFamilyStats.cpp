@@ -14,5 +14,11 @@ void CountBeatStatistic(BeatStatistic statistic, int playerIndex) {
         case kBeatStatisticBlocked:
             RunStats::CountBeatBlocked(playerIndex);
             break;
+        case kBeatStatisticKicked:
+            RunStats::CountObstacleKicked(playerIndex);
+            break;
+        case kBeatStatisticSlideKicked:
+            RunStats::CountObstacleSlideKicked(playerIndex);
+            break;
     }
 }

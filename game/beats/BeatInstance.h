@@ -151,6 +151,8 @@ public:
     void SetSpawned(bool spawned) { m_spawned = spawned ? 1 : 0; }
     void SetIdle(bool idle) { m_idle = idle ? 1 : 0; }
     bool IsActivated() const { return m_activated != 0; }
+    // A type that activates itself sets it, so the activate trigger does not fire later.
+    void SetActivated(bool activated) { m_activated = activated ? 1 : 0; }
     bool IsSuccess() const { return m_success != 0; }
     void SetSuccess(bool success) { m_success = success ? 1 : 0; }
     uint8_t GetPlacementFlag() const { return m_placementFlag; }

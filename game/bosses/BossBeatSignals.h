@@ -10,10 +10,13 @@
 //           before the beat is GetCyberBossFireDistance() ahead of the runner.
 //   77      RegisterBeat when made; fireCue as 74; struck when a blocked 77
 //           reaches GetCyberBossRiderTarget (two beats after the block).
+//   76      RegisterBeat when made; fireCue as 74; nothing when kicked.
 // GearsBoss (world 4):
 //   84, 85  shootRequest in the one frame in which the beat, closing on the
 //           runner, is 12 units ahead plus half a beat's worth of one frame's
 //           closing (so just before it is 12 ahead).
+//   88      shootRequest as 84.
+//   94      hit when kicked.
 
 // Beats of travel that a fired beat's cue leads its arrival by.
 constexpr float kCyberBossFireCueLeadBeats = 1.5f;

@@ -76,3 +76,25 @@ void SetModeObserver(ModeObserver observer) { g_modeObserver = observer; }
 namespace Hud {
 void Init() {}
 }  // namespace Hud
+
+namespace {
+bool g_coinFull = false;
+Hud::CostumePopupObserver g_costumePopupObserver = nullptr;
+}  // namespace
+
+namespace Hud {
+
+void SetCoin(int player, bool hasTreasure) {
+    if (player == 0) g_coinFull = hasTreasure;
+}
+
+bool IsCoinShownFull() { return g_coinFull; }
+
+// The popup itself comes with the HUD's menus.
+void ShowCostumePopup(int character, int costume) {
+    if (g_costumePopupObserver != nullptr) g_costumePopupObserver(character, costume);
+}
+
+void SetCostumePopupObserver(CostumePopupObserver observer) { g_costumePopupObserver = observer; }
+
+}  // namespace Hud

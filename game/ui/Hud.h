@@ -49,3 +49,16 @@ namespace Hud {
 // Makes the HUD's menus at game start; nothing until they exist.
 void Init();
 }  // namespace Hud
+
+namespace Hud {
+// Player 0's treasure coin icon: "coinFull" when the level's treasure is
+// held, else "coinEmpty"; other players are ignored.
+void SetCoin(int player, bool hasTreasure);
+// The last icon asked for player 0; false before anything.
+bool IsCoinShownFull();
+// Shows the popup of a costume the treasure unlocked.
+void ShowCostumePopup(int character, int costume);
+// For tests: told of every costume ShowCostumePopup is asked to show; null for none.
+using CostumePopupObserver = void (*)(int character, int costume);
+void SetCostumePopupObserver(CostumePopupObserver observer);
+}  // namespace Hud
