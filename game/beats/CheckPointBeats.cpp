@@ -39,7 +39,7 @@ struct CompanionScale {
     float scale;
 };
 constexpr CompanionScale kCompanionScales[] = {
-    {"CheckPoint_Companion", 0.8333333f},  {"CheckPoint2_Companion", 0.75f},     {"CheckPoint3_Companion", 0.85f},
+    {"CheckPoint_Companion", 0.8333333f},  {"CheckPoint2_Companion", 0.75f}, {"CheckPoint3_Companion", 0.85f},
     {"CheckPoint4_Companion", 0.8333333f}, {"CheckPoint5_Companion", 0.75f},
 };
 

@@ -129,7 +129,8 @@ void BeatType29Template::UpdateInstance(BeatInstance* instance, float dt) {
 void BeatType29Template::OnSuccess(BeatInstance* instance, int playerIndex) {
     instance->SetPartGroup(0, false);
     instance->SetPartGroup(3, false);
-    if (PlayerMode* mode = GetPlayerMode(playerIndex)) FireEffect(mode->GetRecord(), instance, kGameEffectChallengeStart);
+    if (PlayerMode* mode = GetPlayerMode(playerIndex))
+        FireEffect(mode->GetRecord(), instance, kGameEffectChallengeStart);
     instance->SetDone(true);
 }
 

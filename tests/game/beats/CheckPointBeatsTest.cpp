@@ -132,8 +132,8 @@ TEST_F(CheckPointTest, TheCompanionComesAlongWhenItsTemplateExistsTheNameFitsAnd
         int world;
         bool suppressed;
     };
-    const Pair pairs[] = {{2, 0, true},  {3, 1, true},  {4, 2, true},  {6, 3, true},
-                          {7, 4, true},  {4, 0, false}, {0, 2, false}, {2, 1, false}};
+    const Pair pairs[] = {{2, 0, true}, {3, 1, true},  {4, 2, true},  {6, 3, true},
+                          {7, 4, true}, {4, 0, false}, {0, 2, false}, {2, 1, false}};
     for (const Pair& p : pairs)
         EXPECT_EQ(IsCheckPointCompanionSuppressed(p.character, p.world), p.suppressed) << p.character << " " << p.world;
 }

@@ -79,8 +79,8 @@ TEST_F(LevelEndTest, TheEndBeatSpawnsItsWorldsSequenceUnlessTheManagerHoldsIt) {
         const char* prefix;  // null: a retro world spawns nothing
         const char* balloon;
     };
-    const Case cases[] = {{0, "End", "Balloon1"}, {3, "End", "Balloon1"}, {4, "OX", "OXBalloon"}, {5, nullptr, ""},
-                          {6, nullptr, ""}};
+    const Case cases[] = {
+        {0, "End", "Balloon1"}, {3, "End", "Balloon1"}, {4, "OX", "OXBalloon"}, {5, nullptr, ""}, {6, nullptr, ""}};
     const float d = Tuning::CannonDistPastEnd;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.world);
