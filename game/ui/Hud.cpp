@@ -1,5 +1,7 @@
 #include "game/ui/Hud.h"
 
+#include "game/levels/Worlds.h"
+
 namespace {
 
 constexpr int kPlayers = 4;
@@ -119,5 +121,29 @@ void SetTutorialPromptPosition(Resource* menu, float x, float y) {
 }
 
 TutorialPromptShown GetTutorialPromptShown() { return g_hud.tutorial; }
+}  // namespace Hud
+
+namespace {
+Hud::LevelEndShown g_levelEndShown = {};
+}  // namespace
+
+namespace Hud {
+
+// The panels themselves come with the HUD's menus.
+void PlayCollectOutro(int player) {
+    int world = GetCurrentWorldIndex();
+    if (player == 0 && world != 5 && world != 6) ++g_levelEndShown.outros;
+}
+
+void ShowTargetBonus(int ring) {
+    if (ring <= 0) return;
+    g_levelEndShown.ring = ring;
+    ++g_levelEndShown.rings;
+}
+
+void ShowCheckpoint() { ++g_levelEndShown.checkpoints; }
+
+LevelEndShown GetLevelEndShown() { return g_levelEndShown; }
+void ClearLevelEndShown() { g_levelEndShown = LevelEndShown{}; }
 
 }  // namespace Hud

@@ -86,3 +86,21 @@ struct TutorialPromptShown {
 };
 TutorialPromptShown GetTutorialPromptShown();
 }  // namespace Hud
+
+namespace Hud {
+// The level's end reached: player 0's collect panel plays its outro, outside the retro worlds.
+void PlayCollectOutro(int player);
+// The ring 0..6 of the final target shot (0 shows nothing).
+void ShowTargetBonus(int ring);
+// The banner of a checkpoint passed by.
+void ShowCheckpoint();
+// What was asked: outros played, the last ring and how many were shown, banners shown.
+struct LevelEndShown {
+    int outros;
+    int ring;
+    int rings;
+    int checkpoints;
+};
+LevelEndShown GetLevelEndShown();
+void ClearLevelEndShown();
+}  // namespace Hud

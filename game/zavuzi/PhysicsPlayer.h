@@ -61,6 +61,19 @@ public:
     virtual void SetBounce(int type, BeatInstance* instance) = 0;
     // Height above the fan beat, the beat type 35..37 and the beat.
     virtual void SetFan(float height, int type, BeatInstance* instance) = 0;
+    // The runner's x, y moved (the old ones become the previous position); a
+    // runner that moves itself may ignore it.
+    virtual void SetPosition2D(float x, float y) {
+        (void)x;
+        (void)y;
+    }
+    // The checkpoint beat passed at (x, y): what a respawn restores from.
+    virtual void SetCheckpoint(float x, float y) {
+        (void)x;
+        (void)y;
+    }
+    virtual bool HasCheckpoint() const { return false; }
+    virtual b2Vec2 GetCheckpointPosition() const { return b2Vec2(0.0f, 0.0f); }
 
     // What the beats hand to the runner's states directly. The beats do not
     // own the instances; the states that follow them take their references.
@@ -75,4 +88,10 @@ public:
     uint8_t trampolineBonk = 0;
     // An OR of the bits of the keys taken in the run; doors test them.
     uint8_t playerKeyBits = 0;
+    // The end cannon: -1 none, 1 entering, 3 shot in flight, 5 target
+    // reached; the cannon hands itself over with stage 1.
+    int8_t cannonStage = -1;
+    BeatInstance* cannonInstance = nullptr;
+    // The checkpoint beat last come near; the camera takes it over.
+    BeatInstance* pendingCheckpoint = nullptr;
 };
