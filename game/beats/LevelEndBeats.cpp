@@ -19,6 +19,8 @@
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
+#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerMode.h"
@@ -221,6 +223,7 @@ void EndSequenceTemplate::OnSuccess(BeatInstance* instance, int playerIndex) {
     if (SoundManager* sound = GetSoundManager()) {
         SoundId id = retro ? kRetroEndSound : kEndSound;
         sound->PlayOnHalfBeat(SoundIdToEvent(id), sound->GetLevelVolume(retro ? kRetroEndVolumeKey : kEndVolumeKey));
+        if (BeatClock* clock = GetGameBeatClock()) sound->FadeOutMusic(2.0f * clock->GetSecondsPerBar());
     }
     Hud::PlayCollectOutro(playerIndex);
 }

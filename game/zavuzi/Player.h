@@ -81,7 +81,7 @@ public:
     // Position and previous position both become (x, y, z).
     void SetPosition(float x, float y, float z);
     // The old x, y become the previous ones; z stays.
-    void SetPosition2D(float x, float y);
+    void SetPosition2D(float x, float y) override;
     b2Vec2 GetPreviousPosition2D() const { return b2Vec2(m_previousPosition.x, m_previousPosition.y); }
     void SetPreviousPosition2D(float x, float y);
     float GetRotation() const { return m_rotation; }
@@ -116,9 +116,9 @@ public:
     void SetHit(bool hit) override;
     int GetLives() const { return m_lives; }
     // The checkpoint beat passed at (x, y): the run record's snapshot, the mode level and collected bits.
-    void SetCheckpoint(float x, float y);
-    bool HasCheckpoint() const { return m_checkpoint.set; }
-    b2Vec2 GetCheckpointPosition() const { return b2Vec2(m_checkpoint.x, m_checkpoint.y); }
+    void SetCheckpoint(float x, float y) override;
+    bool HasCheckpoint() const override { return m_checkpoint.set; }
+    b2Vec2 GetCheckpointPosition() const override { return b2Vec2(m_checkpoint.x, m_checkpoint.y); }
 
     // The kick and block box; nothing without a body.
     void SetBodyActive(bool enabled);
@@ -179,7 +179,7 @@ public:
     void SetCollectedBits(uint8_t bits) { m_collectedBits = bits; }
     int GetJumpHeldSteps() const { return m_jumpHeldSteps; }
     int GetKickHeldSteps() const { return m_kickHeldSteps; }
-    int GetCannonStage() const { return m_cannonStage; }
+    int GetCannonStage() const { return cannonStage; }
     const char* GetModeEffectName() const { return m_modeEffectName; }
     EffectInstance* GetModeEffect(int modeLevel) const;
     const PlayerTrail& GetTrail() const { return m_trail; }
@@ -202,8 +202,6 @@ public:
     bool jumping = false;
     bool leftRail = false;
     uint8_t loopTypePrevious = 0;
-    BeatInstance* cannonInstance = nullptr;
-    BeatInstance* pendingCheckpoint = nullptr;
     EffectInstance* stateEffect = nullptr;  // owned
     bool footARaised = true;
     bool footBRaised = true;
@@ -248,7 +246,6 @@ private:
     bool m_bonkFlags[3] = {false, false, false};
     bool m_bossLevel = false;
     bool m_respawnIssued = false;
-    int8_t m_cannonStage = -1;
     uint8_t m_bounceType = 0;
     BeatInstance* m_bounceInstance = nullptr;
     uint8_t m_collectedBits = 0;

@@ -59,7 +59,7 @@ void Player::Reset(float startX, float startY, int kind) {
     loopTypeNow = 0;
     m_stepsWithoutRailContact = 0;
     for (bool& flag : m_bonkFlags) flag = false;
-    m_cannonStage = -1;
+    cannonStage = -1;
     m_previousPosition = m_position;
     cannonInstance = nullptr;
     pendingCheckpoint = nullptr;
