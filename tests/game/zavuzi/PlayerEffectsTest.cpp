@@ -74,58 +74,58 @@ public:
 class ModeEffects : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (int i = 0; i < 5; ++i) effects[i] = i == 2 ? nullptr : BareEffect();
+        for (int i = 0; i < 5; ++i) m_effects[i] = i == 2 ? nullptr : BareEffect();
     }
     void TearDown() override {
-        for (EffectInstance* effect : effects) delete effect;
+        for (EffectInstance* effect : m_effects) delete effect;
     }
-    EffectInstance* effects[5] = {};
+    EffectInstance* m_effects[5] = {};
 };
 
 TEST_F(ModeEffects, FollowTheRunnerFromTheMovingThresholdAndDieOutBelowIt) {
     const float dt = 1.0f / 60.0f;
     // Exactly at the threshold (from x = 0, so that the distance is exact) counts as moving.
-    UpdateModeEffects(effects, Frame(0.0f, kPlayerMovingDistance), dt);
+    UpdateModeEffects(m_effects, Frame(0.0f, kPlayerMovingDistance), dt);
     for (int i : {0, 1, 3, 4}) {
-        EXPECT_TRUE(Emitting(effects[i])) << i;
-        EXPECT_FLOAT_EQ(effects[i]->transform.position.y, 1.0f) << i;
-        EXPECT_FLOAT_EQ(AgeOf(effects[i]), dt) << i;
+        EXPECT_TRUE(Emitting(m_effects[i])) << i;
+        EXPECT_FLOAT_EQ(m_effects[i]->transform.position.y, 1.0f) << i;
+        EXPECT_FLOAT_EQ(AgeOf(m_effects[i]), dt) << i;
     }
     // Just under the threshold: updated where they are, and stopped.
-    UpdateModeEffects(effects, Frame(4.0f, kPlayerMovingDistance * 0.999f), dt);
+    UpdateModeEffects(m_effects, Frame(4.0f, kPlayerMovingDistance * 0.999f), dt);
     for (int i : {0, 1, 3, 4}) {
-        EXPECT_FALSE(Emitting(effects[i])) << i;
-        EXPECT_TRUE(effects[i]->IsFinished()) << i;
-        EXPECT_FLOAT_EQ(effects[i]->transform.position.x, 0.0f) << "left where it was: " << i;
-        EXPECT_FLOAT_EQ(AgeOf(effects[i]), 2.0f * dt) << i;
+        EXPECT_FALSE(Emitting(m_effects[i])) << i;
+        EXPECT_TRUE(m_effects[i]->IsFinished()) << i;
+        EXPECT_FLOAT_EQ(m_effects[i]->transform.position.x, 0.0f) << "left where it was: " << i;
+        EXPECT_FLOAT_EQ(AgeOf(m_effects[i]), 2.0f * dt) << i;
     }
     // Moving again restarts the finished ones.
-    UpdateModeEffects(effects, Frame(5.0f, 0.3f), dt);
+    UpdateModeEffects(m_effects, Frame(5.0f, 0.3f), dt);
     for (int i : {0, 1, 3, 4}) {
-        EXPECT_TRUE(Emitting(effects[i])) << i;
-        EXPECT_FLOAT_EQ(AgeOf(effects[i]), dt) << i;
+        EXPECT_TRUE(Emitting(m_effects[i])) << i;
+        EXPECT_FLOAT_EQ(AgeOf(m_effects[i]), dt) << i;
     }
     // Running in counts as standing still whatever the speed.
     PlayerEffectsFrame runIn = Frame(6.0f, 0.3f);
     runIn.moveState = 0;
-    UpdateModeEffects(effects, runIn, dt);
-    EXPECT_FALSE(Emitting(effects[0]));
+    UpdateModeEffects(m_effects, runIn, dt);
+    EXPECT_FALSE(Emitting(m_effects[0]));
 }
 
 TEST_F(ModeEffects, AHitRestartsOnlyTheUnfinishedOnesWithoutUpdatingThem) {
     const float dt = 0.5f;
-    UpdateModeEffects(effects, Frame(1.0f, 0.3f), dt);
-    effects[4]->Stop();
+    UpdateModeEffects(m_effects, Frame(1.0f, 0.3f), dt);
+    m_effects[4]->Stop();
     PlayerEffectsFrame hit = Frame(2.0f, 0.3f);
     hit.hit = true;
-    UpdateModeEffects(effects, hit, dt);
+    UpdateModeEffects(m_effects, hit, dt);
     for (int i : {0, 1, 3}) {
-        EXPECT_TRUE(Emitting(effects[i])) << i;
-        EXPECT_FLOAT_EQ(AgeOf(effects[i]), 0.0f) << "reset, not updated: " << i;
-        EXPECT_FLOAT_EQ(effects[i]->transform.position.x, 1.0f) << i;
+        EXPECT_TRUE(Emitting(m_effects[i])) << i;
+        EXPECT_FLOAT_EQ(AgeOf(m_effects[i]), 0.0f) << "reset, not updated: " << i;
+        EXPECT_FLOAT_EQ(m_effects[i]->transform.position.x, 1.0f) << i;
     }
-    EXPECT_TRUE(effects[4]->IsFinished()) << "a finished effect is left alone";
-    EXPECT_FLOAT_EQ(AgeOf(effects[4]), dt);
+    EXPECT_TRUE(m_effects[4]->IsFinished()) << "a finished effect is left alone";
+    EXPECT_FLOAT_EQ(AgeOf(m_effects[4]), dt);
 }
 
 TEST_F(ModeEffects, ScaleAndHeightFollowTheStatesAndTheCharacter) {
@@ -147,8 +147,8 @@ TEST_F(ModeEffects, ScaleAndHeightFollowTheStatesAndTheCharacter) {
         frame.moveState = c.moveState;
         frame.actState = c.actState;
         frame.character = c.character;
-        UpdateModeEffects(effects, frame, 0.0f);
-        const Transform& t = effects[0]->transform;
+        UpdateModeEffects(m_effects, frame, 0.0f);
+        const Transform& t = m_effects[0]->transform;
         EXPECT_FLOAT_EQ(t.scale.x, 1.0f);
         EXPECT_FLOAT_EQ(t.scale.y, c.scaleY) << c.moveState << "/" << c.actState;
         EXPECT_FLOAT_EQ(t.scale.z, 1.0f);
@@ -158,39 +158,39 @@ TEST_F(ModeEffects, ScaleAndHeightFollowTheStatesAndTheCharacter) {
 
 class StateAndDust : public ::testing::Test {
 protected:
-    void TearDown() override { delete state.stateEffect; }
+    void TearDown() override { delete m_state.stateEffect; }
 
     // A grounded frame with both feet at the given heights above the runner's y (1).
     PlayerEffectsFrame Feet(float a, float b) {
-        footA = At(1.125f, 1.0f + a);
-        footB = At(0.9f, 1.0f + b);
+        m_footA = At(1.125f, 1.0f + a);
+        m_footB = At(0.9f, 1.0f + b);
         PlayerEffectsFrame frame = Frame(1.0f, 0.3f);
-        frame.footA = &footA;
-        frame.footB = &footB;
+        frame.footA = &m_footA;
+        frame.footB = &m_footB;
         return frame;
     }
 
-    PlayerEffectsState state;
-    RecordingDust dust;
-    Matrix4 footA, footB;
+    PlayerEffectsState m_state;
+    RecordingDust m_dust;
+    Matrix4 m_footA, m_footB;
 };
 
 TEST_F(StateAndDust, EachFootSpawnsOneCloudPerTouchdown) {
-    UpdateStateAndDustEffects(state, Feet(0.0f, 0.05f), dust, 0.0f);
-    ASSERT_EQ(dust.released.size(), 2u) << "both feet down after the reset";
-    EXPECT_EQ(dust.asked, (std::vector<uint32_t>{kGameEffectRunDustCloud, kGameEffectRunDustCloud}));
-    EXPECT_FLOAT_EQ(dust.released[0]->transform.position.x, 1.125f) << "foot A first";
-    EXPECT_FLOAT_EQ(dust.released[1]->transform.position.x, 0.9f);
+    UpdateStateAndDustEffects(m_state, Feet(0.0f, 0.05f), m_dust, 0.0f);
+    ASSERT_EQ(m_dust.released.size(), 2u) << "both feet down after the reset";
+    EXPECT_EQ(m_dust.asked, (std::vector<uint32_t>{kGameEffectRunDustCloud, kGameEffectRunDustCloud}));
+    EXPECT_FLOAT_EQ(m_dust.released[0]->transform.position.x, 1.125f) << "foot A first";
+    EXPECT_FLOAT_EQ(m_dust.released[1]->transform.position.x, 0.9f);
     // Staying down, or rising to just under the threshold, spawns nothing.
-    UpdateStateAndDustEffects(state, Feet(0.0f, 0.0999f), dust, 0.0f);
-    EXPECT_EQ(dust.released.size(), 2u);
+    UpdateStateAndDustEffects(m_state, Feet(0.0f, 0.0999f), m_dust, 0.0f);
+    EXPECT_EQ(m_dust.released.size(), 2u);
     // Foot A rises to the threshold and comes down again; foot B stays.
-    UpdateStateAndDustEffects(state, Feet(0.1f, 0.0f), dust, 0.0f);
-    EXPECT_EQ(dust.released.size(), 2u);
-    UpdateStateAndDustEffects(state, Feet(0.02f, 0.0f), dust, 0.0f);
-    ASSERT_EQ(dust.released.size(), 3u);
-    EXPECT_FLOAT_EQ(dust.released[2]->transform.position.x, 1.125f);
-    EXPECT_EQ(state.stateEffect, nullptr) << "foot dust is not kept in the slot";
+    UpdateStateAndDustEffects(m_state, Feet(0.1f, 0.0f), m_dust, 0.0f);
+    EXPECT_EQ(m_dust.released.size(), 2u);
+    UpdateStateAndDustEffects(m_state, Feet(0.02f, 0.0f), m_dust, 0.0f);
+    ASSERT_EQ(m_dust.released.size(), 3u);
+    EXPECT_FLOAT_EQ(m_dust.released[2]->transform.position.x, 1.125f);
+    EXPECT_EQ(m_state.stateEffect, nullptr) << "foot dust is not kept in the slot";
 }
 
 TEST_F(StateAndDust, NoFootDustWhileAirborneRunningInUnanimatedOrWithoutTheBone) {
@@ -231,28 +231,28 @@ TEST_F(StateAndDust, RailDustLastsWhileTheContactDoesAndIsMadeAgainAfterItsParti
     // Feet up, so that only rail dust is asked for.
     PlayerEffectsFrame onRail = Feet(0.5f, 0.5f);
     onRail.railContact = true;
-    UpdateStateAndDustEffects(state, onRail, dust, 0.0f);
-    ASSERT_EQ(dust.asked, (std::vector<uint32_t>{kGameEffectRailDustCloud}));
-    ASSERT_NE(state.stateEffect, nullptr);
-    EXPECT_TRUE(state.railDustOn);
-    EXPECT_FLOAT_EQ(state.stateEffect->transform.position.z, 0.5f);
-    EffectInstance* railDust = state.stateEffect;
-    UpdateStateAndDustEffects(state, onRail, dust, 0.0f);
-    EXPECT_EQ(state.stateEffect, railDust) << "one rail dust while the contact lasts";
-    EXPECT_TRUE(dust.released.empty());
-    EXPECT_EQ(dust.asked.size(), 1u);
+    UpdateStateAndDustEffects(m_state, onRail, m_dust, 0.0f);
+    ASSERT_EQ(m_dust.asked, (std::vector<uint32_t>{kGameEffectRailDustCloud}));
+    ASSERT_NE(m_state.stateEffect, nullptr);
+    EXPECT_TRUE(m_state.railDustOn);
+    EXPECT_FLOAT_EQ(m_state.stateEffect->transform.position.z, 0.5f);
+    EffectInstance* railDust = m_state.stateEffect;
+    UpdateStateAndDustEffects(m_state, onRail, m_dust, 0.0f);
+    EXPECT_EQ(m_state.stateEffect, railDust) << "one rail dust while the contact lasts";
+    EXPECT_TRUE(m_dust.released.empty());
+    EXPECT_EQ(m_dust.asked.size(), 1u);
 
     // Leaving the rail stops it at once; the slot empties when it has run out.
     PlayerEffectsFrame offRail = Feet(0.5f, 0.5f);
-    UpdateStateAndDustEffects(state, offRail, dust, 0.0f);
-    EXPECT_FALSE(state.railDustOn);
-    ASSERT_EQ(state.stateEffect, railDust);
+    UpdateStateAndDustEffects(m_state, offRail, m_dust, 0.0f);
+    EXPECT_FALSE(m_state.railDustOn);
+    ASSERT_EQ(m_state.stateEffect, railDust);
     EXPECT_FALSE(Emitting(railDust));
-    UpdateStateAndDustEffects(state, offRail, dust, 0.0f);
-    EXPECT_EQ(state.stateEffect, nullptr);
-    UpdateStateAndDustEffects(state, onRail, dust, 0.0f);
-    EXPECT_NE(state.stateEffect, nullptr) << "the next contact makes new rail dust";
-    EXPECT_EQ(dust.asked.size(), 2u);
+    UpdateStateAndDustEffects(m_state, offRail, m_dust, 0.0f);
+    EXPECT_EQ(m_state.stateEffect, nullptr);
+    UpdateStateAndDustEffects(m_state, onRail, m_dust, 0.0f);
+    EXPECT_NE(m_state.stateEffect, nullptr) << "the next contact makes new rail dust";
+    EXPECT_EQ(m_dust.asked.size(), 2u);
 
     // The step that makes rail dust judges no feet, even both down.
     PlayerEffectsState fresh;
@@ -267,25 +267,25 @@ TEST_F(StateAndDust, RailDustLastsWhileTheContactDoesAndIsMadeAgainAfterItsParti
 
 TEST_F(StateAndDust, AHandedOverEffectFollowsTheRunnerUntilItFinishes) {
     EffectInstance* first = BareEffect();
-    ReplaceStateEffect(state, first);
-    ReplaceStateEffect(state, nullptr);
-    EXPECT_EQ(state.stateEffect, first) << "null hands over nothing";
+    ReplaceStateEffect(m_state, first);
+    ReplaceStateEffect(m_state, nullptr);
+    EXPECT_EQ(m_state.stateEffect, first) << "null hands over nothing";
     EffectInstance* second = BareEffect();
-    ReplaceStateEffect(state, second);  // the first is deleted
+    ReplaceStateEffect(m_state, second);  // the first is deleted
     PlayerEffectsFrame frame = Feet(0.5f, 0.5f);
     frame.world = At(7.0f, 2.0f);
-    UpdateStateAndDustEffects(state, frame, dust, 0.25f);
+    UpdateStateAndDustEffects(m_state, frame, m_dust, 0.25f);
     EXPECT_FLOAT_EQ(second->transform.position.x, 7.0f);
     EXPECT_FLOAT_EQ(AgeOf(second), 0.25f);
     second->Stop();
-    UpdateStateAndDustEffects(state, frame, dust, 0.25f);
-    EXPECT_EQ(state.stateEffect, nullptr);
+    UpdateStateAndDustEffects(m_state, frame, m_dust, 0.25f);
+    EXPECT_EQ(m_state.stateEffect, nullptr);
     // Without dust to make, a rail contact leaves the slot empty and the feet judged.
-    dust.none = true;
+    m_dust.none = true;
     frame.railContact = true;
-    UpdateStateAndDustEffects(state, frame, dust, 0.0f);
-    EXPECT_EQ(state.stateEffect, nullptr);
-    EXPECT_FALSE(state.railDustOn);
+    UpdateStateAndDustEffects(m_state, frame, m_dust, 0.0f);
+    EXPECT_EQ(m_state.stateEffect, nullptr);
+    EXPECT_FALSE(m_state.railDustOn);
 }
 
 }  // namespace
