@@ -7,7 +7,17 @@
 
 namespace {
 
-DynArray<PlayerPopup> g_popups[kMaxPlayers];
+struct PopupLists {
+    // At program exit the texts go with the lists; the icons are left to
+    // their owners, which may be gone by then.
+    ~PopupLists() {
+        for (DynArray<PlayerPopup>& list : lists)
+            for (PlayerPopup& popup : list) delete[] popup.text;
+    }
+    DynArray<PlayerPopup> lists[kMaxPlayers];
+};
+
+PopupLists g_popups;
 PlayerPopupObserver g_popupObserver = nullptr;
 
 char* CopyText(const char* text) {
@@ -31,7 +41,7 @@ void AddPlayerPopupText(int player, float lifetime, const char* text, Material* 
                         float angle, float scale, int flag) {
     if (icon != nullptr) icon->AddRef();
     PlayerPopup popup{player, lifetime, CopyText(text), icon, position, angle, scale, flag, CountdownTimer(lifetime)};
-    DynArray<PlayerPopup>& list = g_popups[player];
+    DynArray<PlayerPopup>& list = g_popups.lists[player];
     list.Append(popup);
     if (g_popupObserver != nullptr) {
         popup.text = text;
@@ -40,16 +50,16 @@ void AddPlayerPopupText(int player, float lifetime, const char* text, Material* 
 }
 
 void ClearPlayerPopups(int player) {
-    DynArray<PlayerPopup>& list = g_popups[player];
+    DynArray<PlayerPopup>& list = g_popups.lists[player];
     for (PlayerPopup& popup : list) FreeEntry(popup);
     // The storage stays for the next entries.
     list.Empty();
 }
 
-const DynArray<PlayerPopup>& GetPlayerPopups(int player) { return g_popups[player]; }
+const DynArray<PlayerPopup>& GetPlayerPopups(int player) { return g_popups.lists[player]; }
 
 void UpdatePlayerPopups(int player, float dt) {
-    DynArray<PlayerPopup>& list = g_popups[player];
+    DynArray<PlayerPopup>& list = g_popups.lists[player];
     for (PlayerPopup& popup : list) popup.timer.Update(dt);
     for (int i = 0; i < list.Num();) {
         if (list[i].timer.GetRemaining() == 0.0f) {
