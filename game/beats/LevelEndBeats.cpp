@@ -81,13 +81,6 @@ void SpawnBalloons(BeatManager* manager, const char* name, float x, float y, flo
     }
 }
 
-int CountActivePlayers() {
-    int count = 0;
-    for (int i = 0; i < kMaxPlayers; ++i)
-        if (IsPlayerActive(i)) ++count;
-    return count;
-}
-
 bool IsEndParams(const BeatInstance* instance) { return instance->GetParams().type == kEndBeatType; }
 
 void MoveTo(BeatInstance* instance, float x, float y) {

@@ -241,9 +241,6 @@ int CountActivePlayers() {
     return g_state.activeCount;
 }
 
-void ActivatePlayer(int index) { g_players[index].active = true; }
-void DeactivatePlayer(int index) { g_players[index].active = false; }
-
 int GetFirstActivePlayer() {
     if (g_state.firstActive < 0) Recount();
     return g_state.firstActive;
