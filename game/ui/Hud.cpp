@@ -38,6 +38,10 @@ void ShowScorePopup(int player, int32_t points) {
     }
 }
 
+void SetLives(int player, int32_t lives) {
+    if (Shown* shown = PlayerShown(player)) shown->lives = lives;
+}
+
 void ShowMode(int player, uint32_t level) {
     if (g_modeObserver != nullptr) g_modeObserver(player, level);
     if (Shown* shown = PlayerShown(player)) {

@@ -11,6 +11,8 @@ namespace Hud {
 void SetScore(int player, int32_t score);
 void SetGold(int player, int32_t gold);
 void SetKeys(int player, int32_t keys);
+// The player's remaining lives.
+void SetLives(int player, int32_t lives);
 // Shows points floating above the player's head.
 void ShowScorePopup(int player, int32_t points);
 // The counts the retro results display shows, before and after this run.
@@ -30,6 +32,7 @@ struct Shown {
     int popupCount;       // score popups shown so far
     uint32_t mode;        // the last mode level shown
     int modeCount;        // mode levels shown so far
+    int32_t lives;
 };
 Shown GetShown(int player);
 void GetRetroWinCounts(int* previous, int* now);

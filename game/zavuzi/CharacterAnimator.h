@@ -70,6 +70,7 @@ public:
     float GetSpeed() const { return m_speed; }
 
     AnimatedModel& GetModelInstance() { return m_mainModel; }
+    AnimatedModel& GetSecondModel() { return m_secondModel; }
     // The main model's channel 0 active clip frame, truncated toward zero.
     int GetCurrentFrame() const;
     // The current entry's body; null without a current entry or body.
