@@ -79,6 +79,7 @@ void Player::Move(float dt) {
         Commit(tx, ty);
         return;
     }
+    bool risingIntoRail = false;
     if (tx != px || ty != py) {
         StompProbe probe(this);
         CastProbe(&probe, b2Vec2(px, py), b2Vec2(tx, ty));
@@ -86,6 +87,7 @@ void Player::Move(float dt) {
             if (m_velocity.y > 0.0f) {
                 m_railContact = probe.railFlag;
                 m_railObject = probe.rail;
+                risingIntoRail = probe.railFlag;
                 if (!probe.railFlag) {
                     // Rising into the underside of a solid.
                     m_grounded = true;
@@ -123,8 +125,11 @@ void Player::Move(float dt) {
         m_velocity.y = 0.0f;
         m_grounded = true;
     }
-    m_railContact = snap.railFlag;
-    m_railObject = snap.rail;
+    // A rail met while rising stays recorded: the snap starts above it.
+    if (!risingIntoRail) {
+        m_railContact = snap.railFlag;
+        m_railObject = snap.rail;
+    }
     Commit(tx, ny);
 }
 
