@@ -146,7 +146,7 @@ void PlayerTrail::Update(SceneModelNode* node, float dt) {
 void PlayerTrail::Flutter() {
     VerletSystem& cloth = *m_simulation;
     if (cloth.count <= 1) return;
-    const int k = GameRand() % cloth.count;
+    const int k = static_cast<int>(static_cast<uint32_t>(GameRand()) % static_cast<uint32_t>(cloth.count));
     // The first point of each row is pinned.
     if (k % kTrailColumns == 0) return;
     const float dx = FlutterOffset();

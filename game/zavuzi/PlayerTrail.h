@@ -40,8 +40,9 @@ public:
 
     // A new material on "texture.qzshader" with the costume's trail blend
     // mode, its trail texture on the sampler "color" and no face culling; the
-    // old one is released first. A costume outside the character list gets
-    // the missing texture and blend mode 0.
+    // old one is released first. Needs the renderer started; a costume
+    // outside the character list names no texture, which is fatal as any
+    // name of no known type is.
     void SetMaterial(int character, int costume);
     void ReleaseMaterial();
     // A new cloth of 100 points in rows along -x, each row's first point
