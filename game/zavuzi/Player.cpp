@@ -89,7 +89,7 @@ void Player::ReleaseCharacter() {
     m_animator.Clear();
     m_animationId = -1;
     m_body = nullptr;
-    m_trail.ReleaseSimulation();
+    m_trail.Release();
     m_moveMachine.Stop();
     m_actMachine.Stop();
 }

@@ -184,6 +184,12 @@ public:
     const char* GetModeEffectName() const { return m_modeEffectName; }
     EffectInstance* GetModeEffect(int modeLevel) const;
     const PlayerTrail& GetTrail() const { return m_trail; }
+    // Once per frame after the steps (Player_Trail.cpp): the trail is wanted
+    // in mode level 5 and follows the main model while an animation plays.
+    void UpdateTrail(float dt);
+    // The trail, except while transported or in move states 27 and 28, or
+    // without an animation.
+    void RenderTrail();
 
     // The character list's indexes.
     int GetCharacter() const { return m_character; }

@@ -52,7 +52,7 @@ void Player::Reset(float startX, float startY, int kind) {
     UpdateAnimation();
     m_animationId = kAnimationRun;
     m_animator.Play(kAnimationRun, 0);
-    m_trail.ResetToPose(kTrailMaxAlphaInPlay);
+    m_trail.ResetFaded(m_animator.GetModelInstance().GetRoot(), kTrailMaxAlphaInPlay);
 
     runOver = false;
     m_respawnIssued = false;

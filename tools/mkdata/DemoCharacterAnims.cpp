@@ -134,6 +134,9 @@ CharanimFileDef DemoCharacterAnim(int costume) {
     file.scale = 0.9f;
     file.anchorBones[0] = kLeftFoot;
     file.anchorBones[1] = kRightFoot;
+    // The rig's feet share one place, so the ribbon's top edge is lifted to
+    // hip height above the left foot: it hangs from there down to the right foot.
+    file.anchorOffsets[0][1] = 0.9f;
     file.anchorOffsets[0][2] = 0.1f;
     file.anchorOffsets[1][2] = 0.1f;
     for (const DemoSet& set : kSets) {

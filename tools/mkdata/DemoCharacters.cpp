@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Image.h"
+#include "tools/mkdata/DemoTextures.h"
+
 namespace {
 
 CharlistCostumeDef Costume(int32_t id, const std::string& display, const std::string& file) {
@@ -39,5 +42,21 @@ bool WriteDemoCharacters(const std::string& outDir, std::string* error) {
         *error = "cannot create " + outDir + "/Gameplay";
         return false;
     }
-    return WriteCharlistFile(outDir + "/Gameplay/characters.charlist", DemoCharacterList(), error);
+    std::filesystem::create_directories(outDir + "/Textures", made);
+    if (made) {
+        *error = "cannot create " + outDir + "/Textures";
+        return false;
+    }
+    const CharlistFileDef list = DemoCharacterList();
+    // Each costume's trail texture, at the name its record gives.
+    const uint32_t trailColors[] = {PackColor(255, 190, 60, 255), PackColor(120, 90, 255, 255)};
+    int costumeNumber = 0;
+    for (const CharlistCharacterDef& character : list.characters) {
+        for (const CharlistCostumeDef& costume : character.costumes) {
+            const uint32_t color = trailColors[costumeNumber++ % 2];
+            if (!WriteTextureFile(outDir + "/" + costume.trailTextureName, DemoTrailTexture(color), error))
+                return false;
+        }
+    }
+    return WriteCharlistFile(outDir + "/Gameplay/characters.charlist", list, error);
 }

@@ -32,6 +32,24 @@ TextureFileDef DemoInvalidTexture() {
     return def;
 }
 
+TextureFileDef DemoTrailTexture(uint32_t color) {
+    const int width = 32;
+    const int height = 8;
+    Image image(width, height, ImageFormat::Rgba8, true);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const uint32_t alpha = static_cast<uint32_t>(255 * x / (width - 1));
+            image.SetPixel(x, y, (color & 0x00FFFFFFu) | alpha << 24);
+        }
+    }
+    TextureFileDef def;
+    def.format = 1;
+    def.width = width;
+    def.height = height;
+    def.levels.push_back(RawLevel(image));
+    return def;
+}
+
 namespace {
 
 // A white Z on a disc that darkens from orange at the top to red below.
