@@ -65,6 +65,9 @@ protected:
         PumpLoads();
         player.LoadCharacter();
         player.Reset(0.0f, 0.0f, kResetLevelLoad);
+        // The run-in moves the runner back after the ribbon is laid out: lay
+        // it out again where the runner stands.
+        player.Reset(0.0f, 0.0f, kResetLevelLoad);
         GetPlayerMode(0)->level = 5;
         for (int i = 0; i < 24; ++i) player.UpdateTrail(1.0f / 60.0f);
         GL_CHECK_EQ(player.GetTrail().GetAlpha(), 192);
