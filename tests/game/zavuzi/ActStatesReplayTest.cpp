@@ -28,6 +28,17 @@ constexpr int kSteps = 360;
 // A runner low enough to pass under the ceiling without touching it.
 constexpr PhysicsRect kLowBox = {-0.25f, 0.0f, 0.25f, 1.0f};
 
+// The run set and the sets the acts choose on the ground (slide, kick, block,
+// slide-kick), each one entry with the box, so that every act has a live hit box.
+inline void GiveActSets(Player* player, const PhysicsRect& box) {
+    GivePlayerBox(player, box);
+    CharacterAnimator& animator = player->GetAnimator();
+    const b2Vec2 centre((box.x0 + box.x1) * 0.5f, (box.y0 + box.y1) * 0.5f);
+    for (int set : {6, 7, 11, 14}) animator.AddEntryWithBox(set, "Act", 1.0f, true, box, centre);
+    animator.NormaliseWeights();
+    animator.Play(1, 0);
+}
+
 // From step `from` on, these buttons are held; a press is a bit that was
 // not held in the step before.
 struct HeldFrom {
@@ -102,7 +113,7 @@ protected:
         beats.Add(2, 0, 56.0f, 0.0f);  // while slide-kicking and kicking
 
         Player player(0);
-        GivePlayerBox(&player, kLowBox);
+        GiveActSets(&player, kLowBox);
         player.Reset(1.0f, 0.0f, kResetLevelLoad);
         player.GetAnimator().Play(1, 0);  // the run entry's hit box goes live
         player.SetPosition(1.0f, 0.0f, 0.0f);

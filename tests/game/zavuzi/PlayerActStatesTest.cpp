@@ -40,6 +40,17 @@ constexpr uint32_t kBlockBit = kInputBlock;
 
 constexpr int kStay = -1;
 
+// The run set and the sets the acts choose on the ground (slide, kick, block,
+// slide-kick), each one entry with the box, so that every act has a live hit box.
+inline void GiveActSets(Player* player, const PhysicsRect& box) {
+    GivePlayerBox(player, box);
+    CharacterAnimator& animator = player->GetAnimator();
+    const b2Vec2 centre((box.x0 + box.x1) * 0.5f, (box.y0 + box.y1) * 0.5f);
+    for (int set : {6, 7, 11, 14}) animator.AddEntryWithBox(set, "Act", 1.0f, true, box, centre);
+    animator.NormaliseWeights();
+    animator.Play(1, 0);
+}
+
 void SetIntros(int flags) {
     SaveGame::SetIntroSeen(0, 4, (flags & kSlide) != 0);
     SaveGame::SetIntroSeen(1, 3, (flags & kSlideJump) != 0);
@@ -313,7 +324,7 @@ protected:
     void SetUp() override {
         ActStatesTest::SetUp();
         SetIntros(kAll);
-        GivePlayerBox(&m_player, kRunnerBox);
+        GiveActSets(&m_player, kRunnerBox);
         m_player.Reset(10.0f, 1.0f, kResetLevelLoad);
         m_player.SetPosition(10.0f, 1.0f, 0.0f);
         m_player.SetMoveState(kMoveStateRunning);
