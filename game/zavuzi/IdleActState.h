@@ -1,20 +1,16 @@
 #pragma once
-// The act state of a runner doing nothing with its hands and feet.
+// The resting act: the runner does nothing with its hands and feet. It
+// starts a slide, a kick or a block once their intros are seen and the move
+// state lets the body act (on a rail only a block).
 
-#include "game/zavuzi/StateMachineState.h"
+#include "game/zavuzi/PlayerActState.h"
 
-class Player;
-
-class IdleActState : public StateMachineState {
+class IdleActState : public PlayerActState {
 public:
-    // player not owned.
-    explicit IdleActState(Player* player) : m_player(player) {}
+    explicit IdleActState(Player* player) : PlayerActState(player) {}
 
     // Act state Idle, then the animation follows.
     bool Enter() override;
     void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
-
-private:
-    Player* m_player;
+    StateMachineState* Next() override;
 };
