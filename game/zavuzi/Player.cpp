@@ -212,6 +212,11 @@ void Player::SetRailContact(void* rail) {
     m_railObject = rail;
 }
 
+void Player::ClearRailContact() {
+    m_railContact = false;
+    m_railObject = nullptr;
+}
+
 void Player::SetBounce(int type, BeatInstance* instance) {
     m_bounceType = static_cast<uint8_t>(type);
     m_bounceInstance = instance;

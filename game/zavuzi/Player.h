@@ -160,6 +160,8 @@ public:
     bool IsGrounded() const { return m_grounded; }
     void SetGrounded(bool grounded) override { m_grounded = grounded; }
     void SetRailContact(void* rail) override;
+    // Off the rail: no contact and no rail object.
+    void ClearRailContact();
     bool HasRailContact() const override { return m_railContact; }
     void* GetRailObject() const { return m_railObject; }
     int GetRailSlope() const { return m_railSlope; }

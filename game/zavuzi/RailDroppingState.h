@@ -1,7 +1,7 @@
 #pragma once
-// The drop from the top of a rail to below it. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// Dropping from the top of a rail to hang below it for the drop time.
 
+#include "engine/core/CountdownTimer.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
@@ -10,11 +10,12 @@ public:
     // player not owned.
     explicit RailDroppingState(Player* player) : PlayerMoveState(player) {}
 
-    bool Enter() override {
-        m_player->SetMoveState(kMoveRailDropping);
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    bool Enter() override;
+    void Update(float dt) override;
+    StateMachineState* Next() override;
+
+    const CountdownTimer& GetTimer() const { return m_timer; }
+
+private:
+    CountdownTimer m_timer;
 };

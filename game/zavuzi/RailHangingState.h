@@ -1,6 +1,9 @@
 #pragma once
-// Hanging below a rail. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// Hanging below a rail: the runner is 1.6 above its running height, moves
+// along the rail without gravity and lets go on jump or down, climbs up on
+// up, and drops when the rail has been gone for more than two steps.
+
+#include <cstdint>
 
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
@@ -10,11 +13,13 @@ public:
     // player not owned.
     explicit RailHangingState(Player* player) : PlayerMoveState(player) {}
 
-    bool Enter() override {
-        m_player->SetMoveState(kMoveRailHanging);
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    bool Enter() override;
+    void Update(float dt) override;
+    StateMachineState* Next() override;
+
+private:
+    // Off the rail downwards at half the run speed; a RunningState takes over.
+    StateMachineState* DropOff();
+
+    int32_t m_lastSlope = 0;
 };

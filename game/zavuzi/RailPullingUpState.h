@@ -1,7 +1,10 @@
 #pragma once
-// The pull-up from below a rail onto it. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// Climbing from below a rail onto it for the pull-up time; jump held for at
+// most three steps of it ends in a jump off the top.
 
+#include <cstdint>
+
+#include "engine/core/CountdownTimer.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
@@ -10,11 +13,14 @@ public:
     // player not owned.
     explicit RailPullingUpState(Player* player) : PlayerMoveState(player) {}
 
-    bool Enter() override {
-        m_player->SetMoveState(kMoveRailPullingUp);
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    bool Enter() override;
+    void Update(float dt) override;
+    StateMachineState* Next() override;
+
+    const CountdownTimer& GetTimer() const { return m_timer; }
+    int GetPullCount() const { return m_pullCount; }
+
+private:
+    CountdownTimer m_timer;
+    int32_t m_pullCount = 0;  // steps with jump held
 };

@@ -1,6 +1,10 @@
 #pragma once
-// Grinding along the top of a rail. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// Grinding along the top of a rail: the runner's rail step follows the rail,
+// the animation follows its slope, and the rail rumble repeats. Left by a
+// jump, a drop to below (down held with nothing solid just ahead) or by
+// running off the rail's end.
+
+#include <cstdint>
 
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
@@ -10,11 +14,11 @@ public:
     // player not owned.
     explicit RailRunningState(Player* player) : PlayerMoveState(player) {}
 
-    bool Enter() override {
-        m_player->SetMoveState(kMoveRailRunning);
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    // Starts the rail feedback unless a ride from below goes on with the beat loop playing.
+    bool Enter() override;
+    void Update(float dt) override;
+    StateMachineState* Next() override;
+
+private:
+    int32_t m_lastSlope = 0;
 };
