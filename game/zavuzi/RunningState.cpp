@@ -14,6 +14,7 @@
 #include "game/zavuzi/PhysicsProbes.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerInput.h"
+#include "game/zavuzi/RailFeedback.h"
 #include "game/zavuzi/RailHangingState.h"
 #include "game/zavuzi/RailRunningState.h"
 #include "game/zavuzi/SuperJumpingState.h"
@@ -50,6 +51,8 @@ bool RunningState::Enter() {
         player.SetPreviousPosition2D(previous.x, previous.y - kRailOffset);
         player.railOffsetPending = false;
     }
+    // A ride on a rail ends here.
+    StopRailRumble(player.GetIndex());
     if (SoundManager* sound = SoundManager::Instance()) sound->StopBeatLoopIfPlaying();
     return true;
 }
