@@ -75,4 +75,7 @@ public:
     uint8_t trampolineBonk = 0;
     // An OR of the bits of the keys taken in the run; doors test them.
     uint8_t playerKeyBits = 0;
+    // The checkpoint passed and not yet shown: the camera takes it over with
+    // a reference; the beat manager clears it when the instance goes.
+    BeatInstance* pendingCheckpoint = nullptr;
 };

@@ -180,6 +180,8 @@ public:
     int GetJumpHeldSteps() const { return m_jumpHeldSteps; }
     int GetKickHeldSteps() const { return m_kickHeldSteps; }
     int GetCannonStage() const { return m_cannonStage; }
+    // -1 none.
+    void SetCannonStage(int stage) { m_cannonStage = static_cast<int8_t>(stage); }
     const char* GetModeEffectName() const { return m_modeEffectName; }
     EffectInstance* GetModeEffect(int modeLevel) const;
     const PlayerTrail& GetTrail() const { return m_trail; }
@@ -203,7 +205,6 @@ public:
     bool leftRail = false;
     uint8_t loopTypePrevious = 0;
     BeatInstance* cannonInstance = nullptr;
-    BeatInstance* pendingCheckpoint = nullptr;
     EffectInstance* stateEffect = nullptr;  // owned
     bool footARaised = true;
     bool footBRaised = true;

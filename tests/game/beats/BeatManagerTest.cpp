@@ -327,3 +327,25 @@ TEST_F(BeatManagerTest, ResetDeletesEveryInstanceAndForgetsTheSavedRequests) {
     m_manager->Update(kStep);
     EXPECT_EQ(m_manager->GetActiveList()->GetPosition().x, 6.0f);
 }
+
+TEST_F(BeatManagerTest, APendingCheckpointGoesWithItsInstance) {
+    RecordingTemplate* beat = Template(21);
+    // Retired: the camera must not take it any more.
+    BeatInstance* passed = Spawn(beat, 1.0f);
+    Spawn(beat, 2.0f);
+    m_runner.pendingCheckpoint = passed;
+    m_manager->Update(kStep);
+    EXPECT_EQ(m_runner.pendingCheckpoint, passed) << "a live instance stays pending";
+    Retire(passed);
+    EXPECT_EQ(m_runner.pendingCheckpoint, nullptr);
+
+    // Another instance retiring leaves the pending one alone.
+    BeatInstance* pending = Spawn(beat, 3.0f);
+    m_runner.pendingCheckpoint = pending;
+    Retire(Spawn(beat, 4.0f));
+    EXPECT_EQ(m_runner.pendingCheckpoint, pending);
+
+    // Destroyed with the rest by the reset.
+    m_manager->Reset();
+    EXPECT_EQ(m_runner.pendingCheckpoint, nullptr);
+}
