@@ -25,7 +25,6 @@
 #include "game/save/SaveGameImage.h"
 #include "game/save/SaveGameStorage_local.h"
 #include "game/save/SaveGameUi.h"
-#include "game/zavuzi/PlayerCharacters.h"
 #include "game/zavuzi/PlayerInput.h"
 
 namespace {
@@ -143,7 +142,6 @@ namespace SaveGame {
 
 bool Init() {
     PlatformServices::AddListener(&g_saveGame);
-    SetCharacterStoreHook(SetSelectedCharacter);
     // A data directory without the icon only leaves the slot without extra data.
     ResourcePackage* package = ResourceManager::GetPackageForName(kSaveIconName);
     Path path;

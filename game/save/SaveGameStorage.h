@@ -29,8 +29,7 @@ constexpr char kUnreadSaveSuffix[] = ".bad";
 
 namespace SaveGame {
 
-// Registers with the platform services and as the store of player 0's
-// character choice (PlayerCharacters.h), starts reading the save icon (when
+// Registers with the platform services, starts reading the save icon (when
 // the resource packages have it), sets storage ready and enables saving.
 // The run starts here: no file is kept from being replaced yet. True.
 bool Init();

@@ -29,6 +29,7 @@ class CharacterAnimResource;
 class EffectInstance;
 class GameCamera;
 class PlayerMode;
+class PlayerRenderScene;
 class RunRecord;
 
 // What a Player::Reset starts.
@@ -195,6 +196,18 @@ public:
     GameCamera* GetCamera() const { return m_camera; }
     RunRecord* GetRunRecord() const { return m_runRecord; }
     PlayerMode* GetMode() const { return m_mode; }
+
+    // Effects and drawing (PlayerEffects_Player.cpp, PlayerDrawing_Player.cpp).
+    // Once per frame while active: the animator, then the mode, state and dust effects.
+    void UpdateEffects(float dt);
+    void UpdateModeEffects(float dt);
+    // A non-null effect (owned from now on) replaces the slot's; null does nothing.
+    void SetStateEffect(EffectInstance* effect);
+    // The slot's effect stops emitting; its live particles run out.
+    void StopStateEffect();
+    void Render(PlayerRenderScene& scene);
+    // Forgets the player body and the hit-box bodies, untouched: their world has gone.
+    void ForgetBodies();
 
     // What other states and beats keep on the player.
     bool runOver = false;

@@ -1,32 +1,44 @@
 #include "game/zavuzi/PlayerCharacters.h"
 
+#include "game/save/SaveGame.h"
 #include "game/zavuzi/CharacterList.h"
+#include "game/zavuzi/Player.h"
+#include "game/zavuzi/PlayersManager.h"
+#include "game/zavuzi/PlayersManagerCalls.h"
 
 namespace {
-
-struct PlayerChoice {
-    uint32_t character = 0;
-    uint32_t costume = 0;
-};
-PlayerChoice g_players[kPlayerCount];
-CharacterStoreHook g_storeHook = nullptr;
 
 bool ValidPlayer(int player) { return player >= 0 && player < kPlayerCount; }
 
 }  // namespace
 
 void SetPlayerCharacter(int player, uint32_t character, uint32_t costume, bool doNotStore) {
-    if (!ValidPlayer(player)) return;
+    if (!ValidPlayer(player) || !HasCharacterList()) return;
     if (character >= static_cast<uint32_t>(GetCharacterCount())) return;
-    if (GetCostumeCount(static_cast<int>(character)) == 0) return;
-    PlayerChoice& choice = g_players[player];
-    if (choice.character == character && choice.costume == costume) return;
-    choice.character = character;
-    choice.costume = costume;
-    if (player == 0 && !doNotStore && g_storeHook != nullptr) g_storeHook(character, costume);
+    const int c = static_cast<int>(character);
+    const uint32_t costumes = static_cast<uint32_t>(GetCostumeCount(c));
+    // A costume past the character's own would index past its costume list.
+    if (costumes == 0 || costume >= costumes) return;
+    Player& runner = GetPlayerObject(player);
+    const int k = static_cast<int>(costume);
+    if (runner.GetCharacter() == c && runner.GetCostume() == k) return;
+    PlayersManagerCalls& calls = GetPlayersManagerCalls();
+    calls.ReleaseCharacter(player);
+    calls.ReleaseCharacterResource(player);
+    runner.SetCharacter(c, k);
+    calls.SetCharacterResource(player, GetCostumeAnimationName(c, k));
+    runner.characterLoaded = false;
+    if (player == 0 && !doNotStore) SaveGame::SetSelectedCharacter(character, costume);
 }
 
-uint32_t GetPlayerCharacter(int player) { return ValidPlayer(player) ? g_players[player].character : 0; }
-uint32_t GetPlayerCostume(int player) { return ValidPlayer(player) ? g_players[player].costume : 0; }
+uint32_t GetPlayerCharacter(int player) {
+    return ValidPlayer(player) ? static_cast<uint32_t>(GetPlayerObject(player).GetCharacter()) : 0;
+}
 
-void SetCharacterStoreHook(CharacterStoreHook hook) { g_storeHook = hook; }
+uint32_t GetPlayerCostume(int player) {
+    return ValidPlayer(player) ? static_cast<uint32_t>(GetPlayerObject(player).GetCostume()) : 0;
+}
+
+const char* GetPlayerCharacterName(int player) {
+    return GetCharacterName(static_cast<int>(GetPlayerCharacter(player)));
+}

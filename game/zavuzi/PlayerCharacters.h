@@ -1,21 +1,21 @@
 #pragma once
-// The character and costume each of the four players runs as. Until the
-// players exist this is the choice alone. Main thread only.
+// The character and costume each of the four players runs as. A change
+// swaps the runner's character resource; the character itself is loaded at
+// the next level load. Main thread only.
 
 #include <cstdint>
 
 constexpr int kPlayerCount = 4;
 
 // Nothing for a player outside 0 to 3, when there is no character list, when
-// the character is not in it or has no costume, or when the player has this
-// character and costume already. Otherwise stores them; for player 0 without
-// doNotStore the choice is also handed to the store hook (any costume index is kept).
+// the character is not in it, when the costume is not one of the
+// character's (the choice may come from a save file), or when the player has
+// this character and costume already. Otherwise the runner lets its
+// character and resource go, takes the costume's resource and is marked not
+// loaded; player 0's choice is also stored in the save data unless doNotStore.
 void SetPlayerCharacter(int player, uint32_t character, uint32_t costume, bool doNotStore);
 // 0 for a player outside 0 to 3.
 uint32_t GetPlayerCharacter(int player);
 uint32_t GetPlayerCostume(int player);
-
-// Where player 0's choice is kept: the save game sits above the players and
-// installs itself here when it starts. Null: the choice is not kept.
-using CharacterStoreHook = void (*)(uint32_t character, uint32_t costume);
-void SetCharacterStoreHook(CharacterStoreHook hook);
+// The name of the player's character in the list ("" without one).
+const char* GetPlayerCharacterName(int player);

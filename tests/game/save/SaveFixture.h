@@ -15,6 +15,7 @@
 #include "game/save/SaveGameImage.h"
 #include "game/save/SaveGameUi.h"
 #include "game/zavuzi/CharacterList.h"
+#include "tests/support/ChoiceOnlyPlayers.h"
 
 class SaveFixture : public testing::Test {
 protected:
@@ -53,4 +54,7 @@ protected:
         WriteSaveGameImage(*SaveGame::GetData(), reinterpret_cast<uint8_t*>(&bytes[0]));
         return bytes;
     }
+
+    // The character choice without the characters' files.
+    ChoiceOnlyPlayers m_choiceOnly;
 };

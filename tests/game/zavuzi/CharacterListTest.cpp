@@ -23,6 +23,7 @@
 #include "game/zavuzi/PlayerCharacters.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "tests/support/BytePatch.h"
+#include "tests/support/ChoiceOnlyPlayers.h"
 #include "tests/support/FatalChild.h"
 #include "tests/support/RenderTestRenderer.h"
 #include "tests/support/TempDir.h"
@@ -147,6 +148,9 @@ protected:
         SetPlayerCharacter(0, 0, 0, true);
         DestroyCharacterList();
     }
+
+    // The character choice without the characters' files.
+    ChoiceOnlyPlayers m_choiceOnly;
 };
 
 }  // namespace

@@ -1,0 +1,13 @@
+#include "game/bosses/LevelBossUpdate.h"
+
+#include "game/bosses/LevelBoss.h"
+#include "game/levels/Challenge.h"
+#include "game/levels/World.h"
+#include "game/levels/Worlds.h"
+
+void UpdateLevelBoss(float dt) {
+    World* world = GetCurrentWorld();
+    Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
+    LevelBoss* boss = challenge != nullptr ? challenge->GetBoss() : nullptr;
+    if (boss != nullptr) boss->Update(dt);
+}
