@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PhysicsTestKit.h"
+#include "engine/platform/os/Memory.h"
 #include "game/beats/BeatInstance.h"
 #include "game/save/RunStats.h"
 #include "game/tuning/TuningTable.h"
@@ -629,6 +630,29 @@ TEST_F(CameraStatesTest, ASpringJumpTakesTheJumpCameraThatLooksAhead) {
     m_runner.SetMoveState(2);
     Steps(2);
     EXPECT_EQ(Id(), kCameraStateRun);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CameraStatesTest, StepsAllocateNothingAndASwitchOnlyItsNewState) {
+    m_runner.SetMoveState(2);
+    m_camera->GetStates().Start(new RunCameraState(m_camera, &m_runner));
+    Steps(30);  // past the catch-up
+    uint64_t before = GetAllocationCallCount();
+    for (int i = 0; i < 60; ++i) {
+        b2Vec2 p = m_runner.GetPosition2D();
+        m_runner.SetPosition(p.x + 0.2f, p.y, 0.0f);
+        m_camera->Update(kStep);
+    }
+    EXPECT_EQ(GetAllocationCallCount(), before) << "steady running";
+
+    m_runner.SetMoveState(5);
+    before = GetAllocationCallCount();
+    Steps(2);
+    EXPECT_EQ(Id(), kCameraStateJump);
+    EXPECT_EQ(GetAllocationCallCount(), before + 1) << "the Jump state only";
 }
 
 }  // namespace
