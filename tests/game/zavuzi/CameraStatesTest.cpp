@@ -549,8 +549,12 @@ TEST_F(CameraStatesTest, ALevelStartGoesRunInStartRun) {
     }
     EXPECT_EQ(Id(), kCameraStateStart);
     EXPECT_GT(m_runner.GetPosition2D().x, 8.0f) << "past the parked camera";
+    m_runner.SetPosition(9.0f, 1.5f, -0.5f);
     Steps(5);
     EXPECT_EQ(Id(), kCameraStateStart) << "until the runner runs";
+    EXPECT_EQ(Spring(0).target, 9.0f) << "Start follows the runner";
+    EXPECT_EQ(Spring(1).target, 1.5f);
+    EXPECT_EQ(Spring(2).target, -0.5f);
     m_runner.SetMoveState(2);
     Steps(1);
     EXPECT_EQ(Id(), kCameraStateStart) << "the switch is one update later";
