@@ -264,6 +264,8 @@ TEST_F(BeatManagerTest, ParkedBeatsReturnByTheRunnersState) {
     m_manager->Update(kStep);
     EXPECT_EQ(m_manager->GetParkedList(), nullptr);
     EXPECT_EQ(ListOf(m_manager->GetActiveList()).size(), 3u);
+    // The manager's reset still looks at its player.
+    SetPlayer(0, &m_runner);
 }
 
 TEST_F(BeatManagerTest, RenderDrawsActiveAndParkedBeatsInsideTheCameraWindow) {
