@@ -23,6 +23,7 @@
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
+#include "game/zavuzi/PlayerPopups.h"
 #include "game/zavuzi/RunningState.h"
 #include "tests/game/sound/SoundTestSupport.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
@@ -36,6 +37,14 @@ std::vector<SoundPlayRequest>& Requests() {
     return requests;
 }
 void Record(const SoundPlayRequest& request) { Requests().push_back(request); }
+// The rating popups of a square's corners, a beat long at size 2.5.
+int& CornerPopups() {
+    static int count = 0;
+    return count;
+}
+void CountPopup(const PlayerPopup& popup) {
+    if (popup.scale == 2.5f) ++CornerPopups();
+}
 float KeyAsVolume(int key) { return static_cast<float>(key) / 100.0f; }
 
 class LoopTemplateStub : public NotingTemplate {
@@ -201,6 +210,8 @@ TEST_F(LoopRunningTest, SquareCornersCountOnTheBeatWithTheirSounds) {
         Hud::ClearShown();
         Requests().clear();
         GetPlayerInputSlot(0).rumbleCount = 0;
+        CornerPopups() = 0;
+        SetPlayerPopupObserver(CountPopup);
         const int32_t scoreBefore = GetRunRecord(0)->GetScore();
         LoopTemplateStub loop(40);
         BeatInstance* instance = AddLoop(&loop);
@@ -212,7 +223,9 @@ TEST_F(LoopRunningTest, SquareCornersCountOnTheBeatWithTheirSounds) {
             return press ? static_cast<uint32_t>(kInputFaceRight | kInputFaceTop | kInputFaceLeft | kInputFaceBottom)
                          : 0u;
         });
+        SetPlayerPopupObserver(nullptr);
         EXPECT_EQ(run.rating, 1 + c.corners);
+        EXPECT_EQ(CornerPopups(), c.corners);
         EXPECT_NEAR(run.points, 2000.0f * std::pow(1.5f, static_cast<float>(c.corners)), 0.01f);
         EXPECT_EQ(Hud::GetLoopBonusShown(nullptr), c.bonus);
         EXPECT_EQ(GetRunRecord(0)->GetScore() - scoreBefore,
