@@ -104,3 +104,10 @@ struct LevelEndShown {
 LevelEndShown GetLevelEndShown();
 void ClearLevelEndShown();
 }  // namespace Hud
+
+namespace Hud {
+// The loop's banner for rating 0..3 (Good, Great, Awesome, Perfect).
+void ShowLoopBonus(int rating);
+// The last loop bonus rating shown, -1 before any; count of them shown.
+int GetLoopBonusShown(int* count);
+}  // namespace Hud
