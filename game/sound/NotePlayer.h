@@ -68,6 +68,12 @@ public:
     int32_t GetPreviousChord() const { return m_previousChord; }
     int32_t GetBeatIndex() const { return m_beatIndex; }
     int32_t GetBarIndex() const { return m_barIndex; }
+    int32_t GetPreviousBarIndex() const { return m_previousBarIndex; }
+    // The bar count restarts here (the run's count-in ends): bar, then the previous bar.
+    void SetBarIndices(int32_t bar, int32_t previous) {
+        m_barIndex = bar;
+        m_previousBarIndex = previous;
+    }
     int32_t GetLastNote() const { return m_lastNote; }
     // Level 0 to 5 (any other reads as level 0).
     const DynArray<int32_t>& GetChordSequence(int level) const { return m_sequences[LevelSlot(level)]; }

@@ -103,8 +103,9 @@ public:
 
     // Animation: the set shown (-1 none) and the current entry's box.
     int GetAnimationId() const { return m_animationId; }
-    // Chooses the set from the states; the choice comes with the move states.
-    void UpdateAnimation() {}
+    // Plays the set the move and act states choose (Player_Animation.cpp)
+    // when it differs from the one shown.
+    void UpdateAnimation();
     // x0, y0, x1, y1 of the current entry's box relative to the position; zero without an entry.
     void GetAnimBounds(float out[4]) const override;
     CharacterAnimator& GetAnimator() { return m_animator; }
@@ -178,11 +179,15 @@ public:
     // The level's start and end points of the last level load.
     b2Vec2 GetStartPosition() const { return m_startPosition; }
     b2Vec2 GetLevelEnd() const { return m_levelEnd; }
+    // For scripted runs without a challenge file.
+    void SetLevelEnd(float x, float y) { m_levelEnd.Set(x, y); }
     uint8_t GetCollectedBits() const { return m_collectedBits; }
     void SetCollectedBits(uint8_t bits) { m_collectedBits = bits; }
     int GetJumpHeldSteps() const { return m_jumpHeldSteps; }
     int GetKickHeldSteps() const { return m_kickHeldSteps; }
     int GetCannonStage() const { return cannonStage; }
+    // -1 none, else the end cannon's stage.
+    void SetCannonStage(int stage) { cannonStage = static_cast<int8_t>(stage); }
     const char* GetModeEffectName() const { return m_modeEffectName; }
     EffectInstance* GetModeEffect(int modeLevel) const;
     const PlayerTrail& GetTrail() const { return m_trail; }

@@ -133,7 +133,8 @@ TEST_F(PlayerReset, WhatEachKindKeepsAndRestores) {
         EXPECT_EQ(player.GetCollectedBits(), c.bits) << c.name;
         EXPECT_EQ(player.HasCheckpoint(), c.checkpointKept) << c.name;
         EXPECT_EQ(record->HasReachedCheckpoint(), c.checkpointKept) << c.name;
-        EXPECT_EQ(player.GetVelocity().x, c.kind == kResetRespawn ? 0.0f : 4.0f * 160.0f / 60.0f) << c.name;
+        // The run-in stands still until its bar.
+        EXPECT_EQ(player.GetVelocity().x, 0.0f) << c.name;
         // A respawn keeps the move machine for the bonk state to go on with.
         if (c.kind == kResetRespawn) {
             EXPECT_EQ(RunIn(player), firstRunIn) << c.name;
@@ -171,7 +172,8 @@ TEST_F(PlayerReset, ALevelLoadMakesTheInactiveBodyAndForgetsTheLastLevelsBodies)
     player.Reset(10.0f, 2.0f, kResetLevelLoad);
     EXPECT_EQ(player.GetStartPosition(), b2Vec2(10.0f, 2.0f));
     EXPECT_EQ(player.GetLevelEnd(), b2Vec2(250.0f, 7.5f));
-    EXPECT_EQ(player.GetAnimationId(), 1);
+    // The run-in starts in the air until its first landing.
+    EXPECT_EQ(player.GetAnimationId(), 4);
     EXPECT_EQ(player.GetActState(), kActStateIdle);
     ASSERT_NE(player.GetActMachine().GetCurrent(), nullptr);
 

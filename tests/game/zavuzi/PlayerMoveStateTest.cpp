@@ -1,0 +1,373 @@
+// The move states' common ground: the bounded name table, the interrupt
+// priority, the animation choice, and the run, jump and start states timed
+// against a game beat clock and a level of tiles driven by hand.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "game/save/SaveGame.h"
+#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/BonkPauseState.h"
+#include "game/zavuzi/BoostState.h"
+#include "game/zavuzi/BossStartingState.h"
+#include "game/zavuzi/CameraView.h"
+#include "game/zavuzi/CannonPuppetState.h"
+#include "game/zavuzi/DancingState.h"
+#include "game/zavuzi/FanLiftState.h"
+#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/JumpingState.h"
+#include "game/zavuzi/LevelEndState.h"
+#include "game/zavuzi/PlayerInput.h"
+#include "game/zavuzi/PlayerMoveState.h"
+#include "game/zavuzi/RunningInState.h"
+#include "game/zavuzi/RunningState.h"
+#include "game/zavuzi/StartingState.h"
+#include "tests/game/zavuzi/PlayerTestKit.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+// Runs CheckInterrupts as its Next.
+class InterruptProbe : public PlayerMoveState {
+public:
+    explicit InterruptProbe(Player* player) : PlayerMoveState(player) {}
+    void Update(float) override {}
+    StateMachineState* Next() override { return CheckInterrupts(); }
+};
+
+// A lens that records its trucks.
+struct TruckCall {
+    float x, y, seconds;
+};
+class RecordingLens : public CameraView {
+public:
+    explicit RecordingLens(std::vector<TruckCall>* calls) : m_calls(calls) {}
+    void ComputeView(CameraViewState&, const Vector4&, const Quaternion&) override {}
+    void Update(float) override {}
+    void SetTruck(float x, float y, float seconds) override { m_calls->push_back({x, y, seconds}); }
+
+private:
+    std::vector<TruckCall>* m_calls;
+};
+
+class MoveStateTest : public PlayerFixture {
+protected:
+    void SetUp() override {
+        PlayerFixture::SetUp();
+        CreateGameBeatClock();
+        GetGameBeatClock()->SetTempo(160.0f, 4.0f);
+        GetGameBeatClock()->Start();
+        GetPlayerInputSlot(0) = PlayerInputSlot();
+        m_coyote = Tuning::PlayerWileyECoyoteFrames;
+    }
+    void TearDown() override {
+        GetGameBeatClock()->Stop();
+        GetPlayerInputSlot(0) = PlayerInputSlot();
+        Tuning::PlayerWileyECoyoteFrames = m_coyote;
+        Tuning::CannonDebugEnable = false;
+        Tuning::CannonDebugAlways = false;
+        PlayerFixture::TearDown();
+    }
+    void AddTile(float x0, float y0, float x1, float y1) {
+        const PhysicsBox box{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f};
+        m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &box, 1, &m_tileData);
+    }
+    // Advances the game clock by whole steps.
+    static void AdvanceClock(int steps) {
+        for (int i = 0; i < steps; ++i) GetGameBeatClock()->Update(kStep);
+    }
+    // A level-loaded runner with the test box, far from the level end.
+    void Load(Player* player) {
+        LinkPlayer(player);
+        player->Reset(0.0f, 0.0f, kResetLevelLoad);
+        GivePlayerBox(player, kRunnerBox);
+        player->SetLevelEnd(1000.0f, 0.0f);
+    }
+    // One player step with the given buttons held (pressed when newly held).
+    void Step(Player* player, uint32_t held) {
+        PlayerInputSlot& slot = GetPlayerInputSlot(0);
+        slot.pressed = held & ~slot.held;
+        slot.released = slot.held & ~held;
+        slot.held = held;
+        player->BeginStep();
+        player->UpdateStates(kStep);
+    }
+    template <typename T>
+    static bool Is(StateMachineState* state) {
+        return state != nullptr && typeid(*state) == typeid(T);
+    }
+    static StateMachineState* Current(Player& player) { return player.GetMoveMachine().GetCurrent(); }
+
+    PhysicsUserData m_tileData{kPhysicsLevelTile, nullptr};
+    float m_coyote = 0.0f;
+};
+
+}  // namespace
+
+TEST(MoveStateNames, TheLookupIsBoundedAndUnnamedIdsAreEmpty) {
+    const struct {
+        int id;
+        const char* name;
+    } cases[] = {
+        {0, "Running In"},    {2, "Running"}, {6, ""},  {19, "Fan Lift"}, {21, ""},
+        {27, "TargetImpact"}, {28, ""},       {-1, ""}, {1000, ""},
+    };
+    for (const auto& c : cases) EXPECT_STREQ(GetMoveStateName(c.id), c.name) << c.id;
+}
+
+TEST_F(MoveStateTest, InterruptsTakeTheFirstRuleThatApplies) {
+    int fanTag = 0;
+    BeatInstance* fan = reinterpret_cast<BeatInstance*>(&fanTag);
+    struct Case {
+        const char* name;
+        bool runOver, hit, boost;
+        int cannonStage;
+        float x, y, fanValue;
+        bool pastEnd;
+        const std::type_info* result;  // null: none
+    } cases[] = {
+        {"cannon before a hit", false, true, true, 0, 2000, -200, 1, false, &typeid(CannonPuppetState)},
+        {"no cannon after the run", true, false, false, 0, 5, 0, -1, false, nullptr},
+        {"hit before a fall", false, true, true, -1, 2000, -200, 1, false, &typeid(BonkPauseState)},
+        {"fall before the level end", false, false, true, -1, 2000, -200, 1, false, &typeid(BonkPauseState)},
+        {"level end before a fan", false, false, true, -1, 1000, 0, 1, false, &typeid(LevelEndState)},
+        {"past the end: fan", false, false, true, -1, 1000, 0, 0, true, &typeid(FanLiftState)},
+        {"boost last", false, false, true, -1, 5, 0, -1, false, &typeid(BoostState)},
+        {"nothing", false, false, false, -1, 5, -99, -1, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        Player player(0);
+        Load(&player);
+        player.GetMoveMachine().Start(new InterruptProbe(&player));
+        player.runOver = c.runOver;
+        player.SetHit(c.hit);
+        player.boost = c.boost;
+        player.SetCannonStage(c.cannonStage);
+        player.SetPosition(c.x, c.y, 0.0f);
+        player.SetFan(c.fanValue, 1, fan);
+        player.pastLevelEnd = c.pastEnd;
+        player.GetMoveMachine().Step(kStep);
+        StateMachineState* pending = player.GetMoveMachine().GetPending();
+        if (c.result == nullptr) {
+            EXPECT_EQ(pending, nullptr) << c.name;
+        } else {
+            ASSERT_NE(pending, nullptr) << c.name;
+            EXPECT_EQ(typeid(*pending), *c.result) << c.name;
+        }
+        EXPECT_FALSE(player.GetMoveMachine().IsFinished()) << c.name;
+    }
+
+    // A fall after the run is over ends the machine instead of a bonk.
+    Player player(0);
+    Load(&player);
+    player.GetMoveMachine().Start(new InterruptProbe(&player));
+    player.runOver = true;
+    player.SetPosition(5.0f, -101.0f, 0.0f);
+    player.GetMoveMachine().Step(kStep);
+    EXPECT_TRUE(player.GetMoveMachine().IsFinished());
+    EXPECT_EQ(player.GetMoveMachine().GetCurrent(), nullptr);
+}
+
+TEST(MoveStateAnimation, ChoiceByMoveActGroundSlopeAndFall) {
+    const struct {
+        int move, act;
+        bool grounded;
+        int slope;
+        float vy;
+        int set;
+    } cases[] = {
+        {0, 2, true, 0, 0, kAnimRun},
+        {0, 1, false, 0, 0, kAnimFloat},
+        {23, 3, true, 0, 0, kAnimRun},
+        {29, 0, false, 0, 0, kAnimFloat},
+        {2, 0, true, 0, 0, kAnimRun},
+        {2, 0, false, 0, 0, kAnimFloat},
+        {2, 1, false, 0, 0, kAnimSlide},
+        {2, 2, true, 0, 0, kAnimKick},
+        {2, 3, true, 0, 0, kAnimBlock},
+        {2, 4, true, 0, 0, kAnimSlideKick},
+        {2, 7, true, 0, 0, kAnimRun},
+        {2, -1, false, 0, 0, kAnimFloat},
+        {4, 0, false, 0, 0, kAnimJump},
+        {15, 1, false, 0, 0, kAnimSlideJump},
+        {4, 2, false, 0, 0, kAnimJumpKick},
+        {4, 3, false, 0, 0, kAnimJump},
+        {4, 9, false, 0, 0, kAnimJump},
+        {5, 0, false, 0, 0, kAnimSuperJump},
+        {6, 0, false, 0, 3, kAnimSuperJumpHigh},
+        {7, 0, false, 0, 3, kAnimSuperJumpLong},
+        {16, 0, false, 0, 3, kAnimSuperJump},
+        {6, 0, false, 0, -0.1f, kAnimFloat},
+        {5, 2, false, 0, 3, kAnimJumpKick},
+        {5, 3, false, 0, 3, kAnimJump},
+        {19, 0, false, 0, 0, kAnimFloat},
+        {19, 2, false, 0, 0, kAnimKick},
+        {20, 0, false, 0, 0, kAnimRun},
+        {21, 0, true, 0, 0, kAnimJump},
+        {21, 3, true, 0, 0, kAnimBlock},
+        {8, 2, true, 1, 0, kAnimRailGrindUp},
+        {8, 0, true, 0, 0, kAnimRailGrind},
+        {8, 0, true, -1, 0, kAnimRailGrindDown},
+        {9, 1, false, 1, 0, kAnimRailHangUp},
+        {9, 0, false, 0, 0, kAnimRailHang},
+        {9, 0, false, -1, 0, kAnimRailHangDown},
+        {1, 2, true, 0, 0, kAnimStartPose},
+        {3, 0, true, 0, 0, kAnimTransport},
+        {22, 1, true, 0, 0, kAnimTransport},
+        {28, 0, false, 0, 0, kAnimTransport},
+        {10, 0, false, 0, 0, kAnimRailPullUp},
+        {11, 0, false, 0, 0, kAnimRailDropDown},
+        {12, 0, true, 0, 0, kAnimRailTuck},
+        {13, 0, true, 0, 0, kAnimRailDuck},
+        {14, 1, true, 0, 0, kAnimRun},
+        {17, 2, false, 0, 0, kAnimRun},
+        {18, 0, true, 0, 0, kAnimDance},
+        {24, 0, false, 0, 0, kAnimCannonIn},
+        {25, 2, false, 0, 0, kAnimNone},
+        {26, 0, false, 0, 0, kAnimCannonOut},
+        {27, 0, false, 0, 0, kAnimTargetImpact},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ChooseAnimationSet(c.move, c.act, c.grounded, c.slope, c.vy), c.set)
+            << "move " << c.move << " act " << c.act << " grounded " << c.grounded << " slope " << c.slope;
+    }
+
+    // Only a change between the kick sets keeps the frame.
+    const struct {
+        int from, to, frame;
+    } frames[] = {
+        {kAnimKick, kAnimJumpKick, 7}, {kAnimJumpKick, kAnimSlideKick, 7}, {kAnimSlideKick, kAnimKick, 7},
+        {kAnimRun, kAnimKick, 0},      {kAnimKick, kAnimJump, 0},          {kAnimNone, kAnimJumpKick, 0},
+    };
+    for (const auto& f : frames) EXPECT_EQ(AnimationStartFrame(f.from, f.to, 7), f.frame) << f.from << "->" << f.to;
+}
+
+TEST_F(MoveStateTest, AnUnchangedIdDoesNotReachTheRunStatistics) {
+    Player player(0);
+    Load(&player);
+    player.SetMoveState(kMoveRunning);
+    player.SetActState(kActSliding);
+    ASSERT_TRUE(RunStats::IsTimerRunning(kRunTimerSliding));
+    // Running again would end the slide timer.
+    player.SetMoveState(kMoveRunning);
+    EXPECT_TRUE(RunStats::IsTimerRunning(kRunTimerSliding));
+    player.SetMoveState(kMoveJumping);
+    player.SetMoveState(kMoveRunning);
+    EXPECT_FALSE(RunStats::IsTimerRunning(kRunTimerSliding));
+}
+
+// The run-in waits for the next bar: 0.2 s before one it waits 0.2 s, on a bar a whole bar.
+TEST_F(MoveStateTest, RunInWaitsForTheNextBarThenCountsIn) {
+    AddTile(-100.0f, -1.0f, 100.0f, 0.0f);
+    const struct {
+        int clockSteps;
+        int waitSteps;
+    } cases[] = {{78, 12}, {-1, 90}};  // 1.3 s into a 1.5 s bar; right at the first bar tick
+    for (const auto& c : cases) {
+        GetGameBeatClock()->Stop();
+        GetGameBeatClock()->Start();
+        if (c.clockSteps >= 0) AdvanceClock(c.clockSteps);
+        while (c.clockSteps < 0 && GetGameBeatClock()->GetBarCount() == 0) AdvanceClock(1);
+        Player player(0);
+        Load(&player);
+        for (int i = 0; i < c.waitSteps - 2; ++i) Step(&player, 0);
+        EXPECT_FLOAT_EQ(player.GetPosition().x, -15.9f) << c.clockSteps;
+        for (int i = 0; i < 3; ++i) Step(&player, 0);
+        EXPECT_GT(player.GetPosition().x, -15.9f) << c.clockSteps;
+        // At the start point the count-in follows and the intro counts as seen.
+        for (int i = 0; i < 120 && !Is<StartingState>(Current(player)); ++i) Step(&player, 0);
+        EXPECT_TRUE(Is<StartingState>(Current(player))) << c.clockSteps;
+        EXPECT_TRUE(SaveGame::IsIntroSeen(0, 3));
+        EXPECT_EQ(player.GetMoveState(), kMoveStarting);
+        SaveGame::SetIntroSeen(0, 3, false);
+    }
+}
+
+TEST_F(MoveStateTest, CountInsRunToABarAtLeastOneBeatAway) {
+    const struct {
+        bool boss;
+        int clockSteps;
+        float countIn;
+    } cases[] = {{false, 72, 1.8f}, {false, 60, 0.5f}, {true, 72, 1.5f}};
+    for (const auto& c : cases) {
+        GetGameBeatClock()->Stop();
+        GetGameBeatClock()->Start();
+        AdvanceClock(c.clockSteps);
+        Player player(0);
+        Load(&player);
+        if (c.boss) {
+            player.GetMoveMachine().Start(new BossStartingState(&player));
+        } else {
+            player.GetMoveMachine().Start(new StartingState(&player));
+        }
+        int steps = 0;
+        while (!Is<RunningState>(Current(player)) && steps < 400) {
+            Step(&player, 0);
+            ++steps;
+        }
+        // The switch shows one step after the timer ran out.
+        EXPECT_NEAR((steps - 1) * kStep, c.countIn, 1.5f * kStep) << c.clockSteps << (c.boss ? " boss" : "");
+    }
+}
+
+TEST_F(MoveStateTest, TheCountInTrucksTheRunCameraOnceAndOnExit) {
+    std::vector<TruckCall> calls;
+    GameCamera camera(new RecordingLens(&calls));
+    Player player(0);
+    Load(&player);
+    player.SetLinks(nullptr, &camera, GetRunRecord(0), GetPlayerMode(0));
+    player.GetMoveMachine().Start(new StartingState(&player));
+    Step(&player, 0);
+    EXPECT_TRUE(calls.empty()) << "not before the run camera";
+    camera.SetStateId(3);
+    for (int i = 0; i < 200 && !Is<RunningState>(Current(player)); ++i) Step(&player, 0);
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_FLOAT_EQ(calls[0].x, Tuning::ZCameraRun.truckX - 1.0f);
+    EXPECT_FLOAT_EQ(calls[1].x, Tuning::ZCameraRun.truckX);
+    EXPECT_FLOAT_EQ(calls[1].y, Tuning::ZCameraRun.truckY);
+    EXPECT_FLOAT_EQ(calls[1].seconds, 0.375f);
+    player.SetLinks(nullptr, &m_camera, GetRunRecord(0), GetPlayerMode(0));
+}
+
+TEST(MoveStateRetro, StemByWorldAndLevel) {
+    const struct {
+        int world, level, stem;
+    } cases[] = {{6, 1, 5}, {6, 9, 5}, {6, 0, 4}, {5, 15, 4}, {5, 19, 4}, {5, 14, 3}, {5, 10, 3},
+                 {5, 9, 2}, {5, 5, 2}, {5, 4, 1}, {5, 0, 1},  {4, 3, -1}, {0, 0, -1}};
+    for (const auto& c : cases) EXPECT_EQ(RetroStemForLevel(c.world, c.level), c.stem) << c.world << " " << c.level;
+}
+
+// A runner that walks off a ledge at x 10 and presses jump n steps later.
+TEST_F(MoveStateTest, TheCoyoteWindowCountsFromTheLedge) {
+    AddTile(-100.0f, -1.0f, 10.0f, 0.0f);
+    Tuning::PlayerWileyECoyoteFrames = 4.0f;  // 0.068 s
+    const struct {
+        int airSteps;
+        bool jumps;
+    } cases[] = {{1, true}, {3, true}, {4, false}};  // air steps before the press's step
+    for (const auto& c : cases) {
+        Player player(0);
+        Load(&player);
+        player.SetPosition(9.5f, 0.0f, 0.0f);
+        player.GetMoveMachine().Start(new RunningState(&player));
+        Step(&player, 0);
+        ASSERT_TRUE(player.IsGrounded());
+        while (player.IsGrounded()) Step(&player, 0);
+        for (int i = 1; i < c.airSteps; ++i) Step(&player, 0);
+        Step(&player, kInputJump);
+        Step(&player, kInputJump);
+        EXPECT_EQ(Is<JumpingState>(Current(player)), c.jumps) << c.airSteps;
+    }
+    // Entered in the air: no coyote jump.
+    Player player(0);
+    Load(&player);
+    player.SetPosition(20.0f, 5.0f, 0.0f);
+    player.GetMoveMachine().Start(new RunningState(&player));
+    Step(&player, kInputJump);
+    Step(&player, kInputJump);
+    EXPECT_FALSE(Is<JumpingState>(Current(player)));
+}
