@@ -28,6 +28,8 @@ public:
     float GetAngle() const { return m_angle; }
     // 0..1 along the sweep.
     float GetSweep() const { return m_sweep; }
+    // The looping sweep sound; null without a sound manager or after Exit.
+    SoundCue* GetSweepCue() const { return m_sweepCue; }
 
 private:
     float m_angle = 0.0f;
