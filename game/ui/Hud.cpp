@@ -65,6 +65,10 @@ void ShowRewardPopup(int reward) {
     if (g_rewardPopupObserver != nullptr) g_rewardPopupObserver(reward);
 }
 
+void ShowDanceBonus(int player) {
+    if (Shown* shown = PlayerShown(player)) ++shown->danceBonusCount;
+}
+
 Shown GetShown(int player) {
     const Shown* shown = PlayerShown(player);
     return shown != nullptr ? *shown : Shown{};
