@@ -75,9 +75,16 @@ bool OverlapsWindow(const BeatInstance* instance, float cameraX) {
     return x + bounds[2] >= cameraX + kRenderWindowLeft && x + bounds[0] <= cameraX + kRenderWindowRight;
 }
 
-void DeleteList(BeatInstance*& head) {
+// A pending checkpoint never outlives its instance: the camera would read it.
+void ForgetPendingCheckpoint(int playerIndex, const BeatInstance* instance) {
+    PhysicsPlayer* player = ::GetPlayer(playerIndex);
+    if (player != nullptr && player->pendingCheckpoint == instance) player->pendingCheckpoint = nullptr;
+}
+
+void DeleteList(BeatInstance*& head, int playerIndex) {
     while (head != nullptr) {
         BeatInstance* next = head->GetNext();
+        ForgetPendingCheckpoint(playerIndex, head);
         delete head;
         head = next;
     }
@@ -206,9 +213,9 @@ void BeatManager::Reset() {
     m_checkpoint = m_type58 = m_cannonBase = m_type59 = m_endSequence = m_alternateEndSequence = nullptr;
     m_registered.Empty();
     m_spawnQueue.clear();
-    DeleteList(m_parked);
-    DeleteList(m_active);
-    DeleteList(m_retired);
+    DeleteList(m_parked, m_playerIndex);
+    DeleteList(m_active, m_playerIndex);
+    DeleteList(m_retired, m_playerIndex);
     ClearSavedBeatRequests();
 }
 
@@ -443,6 +450,7 @@ void BeatManager::PushParked(BeatInstance* instance) {
 }
 
 void BeatManager::PushRetired(BeatInstance* instance) {
+    ForgetPendingCheckpoint(m_playerIndex, instance);
     instance->SetNext(m_retired);
     m_retired = instance;
 }

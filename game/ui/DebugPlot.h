@@ -1,7 +1,7 @@
 #pragma once
 // The debug overlay's record of recent events, one global made on first use
 // while "Debug - Enable" is set. Until the overlay draws it, it holds only
-// the rumble indicator, the player path and the note player's texts. Main
+// the rumble indicator, the player and camera paths and the note player's texts. Main
 // thread only.
 
 #include "engine/core/CountdownTimer.h"
@@ -15,8 +15,11 @@ public:
     float GetRumbleIndicator() const { return m_rumble.GetRemaining(); }
     // The runner's path: the last 128 points, then the oldest is overwritten.
     void AddPlayerPoint(float x, float y) { playerPath.Add(x, y); }
+    // Where the cameras' lenses went, kept the same way.
+    void AddCameraPoint(float x, float y) { cameraPath.Add(x, y); }
 
     PointRing playerPath;
+    PointRing cameraPath;
 
     // The note player's texts (null counts as empty; cut to 63 characters).
     // The note text empties the second one.

@@ -16,6 +16,8 @@ HudState g_hud;
 Hud::RewardPopupObserver g_rewardPopupObserver = nullptr;
 Hud::ModeObserver g_modeObserver = nullptr;
 
+void ClearLoopBonus();
+
 Hud::Shown* PlayerShown(int player) { return player >= 0 && player < kPlayers ? &g_hud.players[player] : nullptr; }
 
 }  // namespace
@@ -63,6 +65,10 @@ void ShowRewardPopup(int reward) {
     if (g_rewardPopupObserver != nullptr) g_rewardPopupObserver(reward);
 }
 
+void ShowDanceBonus(int player) {
+    if (Shown* shown = PlayerShown(player)) ++shown->danceBonusCount;
+}
+
 Shown GetShown(int player) {
     const Shown* shown = PlayerShown(player);
     return shown != nullptr ? *shown : Shown{};
@@ -73,7 +79,10 @@ void GetRetroWinCounts(int* previous, int* now) {
     *now = g_hud.retroNow;
 }
 
-void ClearShown() { g_hud = HudState(); }
+void ClearShown() {
+    g_hud = HudState();
+    ClearLoopBonus();
+}
 
 void SetRewardPopupObserver(RewardPopupObserver observer) { g_rewardPopupObserver = observer; }
 void SetModeObserver(ModeObserver observer) { g_modeObserver = observer; }
@@ -145,5 +154,29 @@ void ShowCheckpoint() { ++g_levelEndShown.checkpoints; }
 
 LevelEndShown GetLevelEndShown() { return g_levelEndShown; }
 void ClearLevelEndShown() { g_levelEndShown = LevelEndShown{}; }
+
+}  // namespace Hud
+
+namespace {
+int g_loopBonus = -1;
+int g_loopBonusCount = 0;
+
+void ClearLoopBonus() {
+    g_loopBonus = -1;
+    g_loopBonusCount = 0;
+}
+}  // namespace
+
+namespace Hud {
+
+void ShowLoopBonus(int rating) {
+    g_loopBonus = rating;
+    ++g_loopBonusCount;
+}
+
+int GetLoopBonusShown(int* count) {
+    if (count != nullptr) *count = g_loopBonusCount;
+    return g_loopBonus;
+}
 
 }  // namespace Hud

@@ -15,6 +15,8 @@ void SetKeys(int player, int32_t keys);
 void SetLives(int player, int32_t lives);
 // Shows points floating above the player's head.
 void ShowScorePopup(int player, int32_t points);
+// Shows the dance bonus banner of a finished dance.
+void ShowDanceBonus(int player);
 // The counts the retro results display shows, before and after this run.
 void SetRetroWinCounts(int previous, int now);
 // Shows the popup of reward 0 to 89 with its text, unless a reward popup is
@@ -33,6 +35,7 @@ struct Shown {
     uint32_t mode;        // the last mode level shown
     int modeCount;        // mode levels shown so far
     int32_t lives;
+    int danceBonusCount;  // dance bonus banners shown so far
 };
 Shown GetShown(int player);
 void GetRetroWinCounts(int* previous, int* now);
@@ -103,4 +106,11 @@ struct LevelEndShown {
 };
 LevelEndShown GetLevelEndShown();
 void ClearLevelEndShown();
+}  // namespace Hud
+
+namespace Hud {
+// The loop's banner for rating 0..3 (Good, Great, Awesome, Perfect).
+void ShowLoopBonus(int rating);
+// The last loop bonus rating shown, -1 before any; count of them shown.
+int GetLoopBonusShown(int* count);
 }  // namespace Hud

@@ -1,7 +1,9 @@
 #pragma once
-// A boost beat's dash, on the ground or in the air. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// A boost beat's dash: a short wait for the next beat, then one bar at twice
+// the run speed, jumps and glides allowed, then running again at the run
+// speed. Ids 20 on the ground, 21 in the air.
 
+#include "engine/core/CountdownTimer.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
@@ -10,11 +12,21 @@ public:
     // player not owned.
     explicit BoostState(Player* player) : PlayerMoveState(player) {}
 
-    bool Enter() override {
-        m_player->SetMoveState(m_player->IsGrounded() ? kMoveBoostGround : kMoveBoostAir);
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    // Times the start by the next beat of the game beat clock, plays the
+    // boost sound on the beat and rumbles.
+    bool Enter() override;
+    void Update(float dt) override;
+    // A hit bonks; the bar run out runs.
+    StateMachineState* Next() override;
+    // Back to the run speed.
+    void Exit() override;
+
+    bool IsStarted() const { return m_started; }
+
+private:
+    void StartBoost();
+
+    CountdownTimer m_boostTimer;
+    CountdownTimer m_startTimer;
+    bool m_started = false;
 };

@@ -1,15 +1,41 @@
 #pragma once
-// Inside the end cannon, aiming. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// The end cannon sweeping up and down while the player aims: a sweep from
+// "Cannon - Angle Min" to "Cannon - Angle Max" lasts "Cannon - Beats Per
+// Sweep" beats of 0.375 s whatever the level's tempo, with the sweep sound
+// looping; jump fires. Keeps id 25.
 
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
+class BeatInstance;
+class SoundCue;
+
 class CannonAimingState : public PlayerMoveState {
 public:
-    // player not owned.
-    explicit CannonAimingState(Player* player) : PlayerMoveState(player) {}
+    // cannon and base: the player's cannon and cannon base beats (not owned, either may be null).
+    CannonAimingState(Player* player, BeatInstance* cannon, BeatInstance* cannonBase)
+        : PlayerMoveState(player), m_cannon(cannon), m_cannonBase(cannonBase) {}
 
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    // The jump button's popup by the cannon and the sweep sound.
+    bool Enter() override;
+    void Update(float dt) override;
+    // Jump fires: the cannon beat is told, then the shot at the current angle.
+    StateMachineState* Next() override;
+    // Fades the sweep sound out.
+    void Exit() override;
+
+    // Radians.
+    float GetAngle() const { return m_angle; }
+    // 0..1 along the sweep.
+    float GetSweep() const { return m_sweep; }
+    // The looping sweep sound; null without a sound manager or after Exit.
+    SoundCue* GetSweepCue() const { return m_sweepCue; }
+
+private:
+    float m_angle = 0.0f;
+    float m_sweep = 0.0f;
+    float m_direction = 1.0f;
+    BeatInstance* m_cannon = nullptr;
+    BeatInstance* m_cannonBase = nullptr;
+    SoundCue* m_sweepCue = nullptr;  // the sound manager's
 };

@@ -1,7 +1,10 @@
 #pragma once
-// The run to the end cannon and the jump into it. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// The runner taken over by the end cannon: the approach, the jump into the
+// cannon, the time inside while the cannon turns up from 135 degrees, and the
+// wait before aiming. The cannon stage (Player::GetCannonStage) says which:
+// 1 approaching (the cannon beat sets it), 2 inside and 3 aiming (set here).
 
+#include "engine/core/CountdownTimer.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
@@ -9,17 +12,32 @@ class BeatInstance;
 
 class CannonPuppetState : public PlayerMoveState {
 public:
-    // beat instances not owned.
-    CannonPuppetState(Player* player, BeatInstance* cannon) : PlayerMoveState(player), m_cannon(cannon) {}
+    // cannon: the player's cannon beat (not owned, may be null: nothing is
+    // placed or turned then); the base is the player's beat manager's.
+    CannonPuppetState(Player* player, BeatInstance* cannon);
 
-    bool Enter() override {
-        m_player->SetMoveState(kMoveCannonPuppet);
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    bool Enter() override;
+    void Update(float dt) override;
+    // Aiming 3.0 s after stage 3 began.
+    StateMachineState* Next() override;
+
+    int GetStepCount() const { return m_stepCount; }
 
 private:
+    // Gravity and motion as when running.
+    void OrdinaryPhysics(float dt);
+    void UpdateApproach(float dt);
+    void UpdateInside(float dt);
+
     BeatInstance* m_cannon = nullptr;
+    BeatInstance* m_cannonBase = nullptr;
+    bool m_jumpedIn = false;
+    bool m_inside = false;
+    bool m_lastGrounded = false;
+    CountdownTimer m_jumpInTimer;
+    CountdownTimer m_approachTimer;
+    CountdownTimer m_insideTimer;
+    CountdownTimer m_turnTimer;
+    CountdownTimer m_waitTimer;
+    int m_stepCount = 0;
 };

@@ -1,6 +1,8 @@
 #pragma once
-// The lift of a fan beat under the runner. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// The lift of a fan beat under the runner: from its entry over the fan's
+// edge it keeps its speed along x and rises on an eased curve to the fan
+// kind's height above the fan, reached at the fan's centre; there a rail
+// just above catches it, else it runs on.
 
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
@@ -9,18 +11,24 @@ class BeatInstance;
 
 class FanLiftState : public PlayerMoveState {
 public:
-    // beat instances not owned.
+    // fan: the player's fan beat (not owned, read at Enter, may be null: the
+    // lift then ends where it starts); kind 1..3 (Player::GetFanMaxHeight).
     FanLiftState(Player* player, BeatInstance* fan, int kind) : PlayerMoveState(player), m_fan(fan), m_kind(kind) {}
 
-    bool Enter() override {
-        m_player->SetMoveState(kMoveFanLift);
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    bool Enter() override;
+    void Update(float dt) override;
+    StateMachineState* Next() override;
+    void Exit() override;
+
+    float GetTargetY() const { return m_targetY; }
+    float GetEndX() const { return m_endX; }
 
 private:
     BeatInstance* m_fan = nullptr;
     int m_kind = 0;
+    float m_startY = 0.0f;
+    float m_startX = 0.0f;
+    float m_maxHeight = 0.0f;
+    float m_endX = 0.0f;
+    float m_targetY = 0.0f;
 };

@@ -3,7 +3,9 @@
 #include "engine/scene/SceneCameraNode.h"
 #include "engine/scene/SceneNode.h"
 #include "game/levels/GameRandom.h"
+#include "game/ui/DebugPlot.h"
 #include "game/zavuzi/BasicCameraView.h"
+#include "game/zavuzi/Player.h"
 #include "game/zavuzi/RigCameraView.h"
 #include "game/zavuzi/RunInCameraState.h"
 
@@ -41,11 +43,16 @@ GameCamera::~GameCamera() {
     if (m_node != nullptr) m_node->Release();
 }
 
-void GameCamera::StartRunIn(int playerIndex) { m_states.Start(new RunInCameraState(this, playerIndex)); }
+void GameCamera::StartRunIn(Player* player) { m_states.Start(new RunInCameraState(this, player)); }
 
 void GameCamera::Update(float dt) {
     m_states.Step(dt);
     m_lens->Update(dt);
+    // Made here while the debug flag is set; once made it keeps recording.
+    if (DebugPlot* plot = GetDebugPlot()) {
+        const Vector4 position = m_lens->GetPosition();
+        plot->AddCameraPoint(position.x, position.y);
+    }
     if (m_shakeTimer.GetRemaining() > 0.0f) {
         m_shakeOffset.x = ShakeDraw(m_shakeStrength);
         m_shakeOffset.y = ShakeDraw(m_shakeStrength);
@@ -55,6 +62,7 @@ void GameCamera::Update(float dt) {
             m_shakeOffset = Vector4();
             m_shakeStrength = 0.0f;
             m_shakeTimer.Start(0.0f);
+            m_shakeTimer.SetDuration(0.0f);
             RefreshView();
         }
     }

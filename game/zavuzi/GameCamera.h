@@ -17,6 +17,7 @@
 #include "game/zavuzi/CameraViewState.h"
 #include "game/zavuzi/StateMachine.h"
 
+class Player;
 class SceneNode;
 
 constexpr int kCameraCount = 8;
@@ -39,11 +40,12 @@ public:
     GameCamera(const GameCamera&) = delete;
     GameCamera& operator=(const GameCamera&) = delete;
 
-    // A fresh Run In state for player 0..3 is entered at once; whatever ran
-    // before is dropped without its Exit.
-    void StartRunIn(int playerIndex);
-    // One step of dt seconds: the states, the lens, the shake, an attached
-    // node, then the view again with the shake offset.
+    // A fresh Run In state following player (not owned, not null) is entered
+    // at once; whatever ran before is dropped without its Exit.
+    void StartRunIn(Player* player);
+    // One step of dt seconds: the states, the lens, the debug plot's camera
+    // point, the shake, an attached node, then the view again with the shake
+    // offset.
     void Update(float dt);
     // Ends the states: the current one's Exit, then both deleted.
     void StopStates();

@@ -1,27 +1,35 @@
 #pragma once
-// The bounce off a beat the runner landed on. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// The bounce off a beat the runner landed on (a bounce or a super bounce):
+// the rise is blended onto the ideal arc through the beat, and at its apex
+// the runner takes the ideal arc's velocity and flies on freely.
 
-#include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
+#include "game/zavuzi/TrajectoryBlend.h"
 
 class BeatInstance;
 
 class GoombaJumpingState : public PlayerMoveState {
 public:
-    // beat instances not owned.
-    GoombaJumpingState(Player* player, int bounceType, BeatInstance* bounce)
-        : PlayerMoveState(player), m_bounceType(bounceType), m_bounce(bounce) {}
+    // player not owned; bounceType 1 bounce, 2 super bounce (others launch
+    // nothing); takes a reference on bounce (may be null), Enter releases it.
+    GoombaJumpingState(Player* player, int bounceType, BeatInstance* bounce);
+    ~GoombaJumpingState() override;
 
-    bool Enter() override {
-        m_player->SetMoveState(m_bounceType == 2 ? kMoveGoombaSpring : kMoveGoombaJumping);
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    bool Enter() override;
+    void Update(float dt) override;
+    StateMachineState* Next() override;
+    // Gravity back to normal; the player's bounce type and instance cleared.
+    void Exit() override;
+
+    const TrajectoryBlend& GetBlend() const { return m_blend; }
+    // The ideal arc's velocity has been taken over at the apex.
+    bool IsHandedOver() const { return m_handedOver; }
 
 private:
-    int m_bounceType = 0;
-    BeatInstance* m_bounce = nullptr;
+    void ReleaseBounce();
+
+    int m_bounceType;
+    bool m_handedOver = false;
+    TrajectoryBlend m_blend;
+    BeatInstance* m_bounce;
 };

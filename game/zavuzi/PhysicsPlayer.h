@@ -92,6 +92,7 @@ public:
     // reached; the cannon hands itself over with stage 1.
     int8_t cannonStage = -1;
     BeatInstance* cannonInstance = nullptr;
-    // The checkpoint beat last come near; the camera takes it over.
+    // The checkpoint passed and not yet shown: the camera takes it over with
+    // a reference; the beat manager clears it when the instance goes.
     BeatInstance* pendingCheckpoint = nullptr;
 };

@@ -224,11 +224,16 @@ void Player::SetBounce(int type, BeatInstance* instance) {
 
 void Player::SetFan(float height, int type, BeatInstance* instance) {
     m_fanValue = height;
-    m_fanKind = static_cast<uint8_t>(type);
+    // The kind picks the lift height: the quibs' and the boss's fans have their own.
+    m_fanKind = type == 36 ? 2 : (type == 37 ? 3 : 1);
     m_fanInstance = instance;
 }
 
-void Player::ClearFan() { SetFan(-1.0f, 0, nullptr); }
+void Player::ClearFan() {
+    m_fanValue = -1.0f;
+    m_fanKind = 0;
+    m_fanInstance = nullptr;
+}
 
 EffectInstance* Player::GetModeEffect(int modeLevel) const {
     return modeLevel >= 1 && modeLevel <= kPlayerModeEffectCount ? m_modeEffects[modeLevel - 1] : nullptr;

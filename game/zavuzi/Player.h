@@ -170,12 +170,14 @@ public:
     void SetBounce(int type, BeatInstance* instance) override;
     int GetBounceType() const { return m_bounceType; }
     BeatInstance* GetBounceInstance() const { return m_bounceInstance; }
-    // height above the fan (-1 none), fan kind, the fan beat.
+    // height above the fan (-1 none), its beat type (36 gives fan kind 2, 37
+    // kind 3, any other kind 1), the fan beat (not owned).
     void SetFan(float height, int type, BeatInstance* instance) override;
+    // Fan value -1, kind 0, no fan beat.
     void ClearFan();
+    BeatInstance* GetFanInstance() const { return m_fanInstance; }
     float GetFanValue() const { return m_fanValue; }
     int GetFanKind() const { return m_fanKind; }
-    BeatInstance* GetFanInstance() const { return m_fanInstance; }
 
     // The level's start and end points of the last level load.
     b2Vec2 GetStartPosition() const { return m_startPosition; }

@@ -13,10 +13,6 @@
 #include "game/zavuzi/PlayersManagerCalls.h"
 #include "game/zavuzi/TextureMaterials.h"
 
-#include <algorithm>
-
-#include "game/save/SaveGame.h"
-
 namespace {
 
 constexpr char kLoopRatingBackgroundName[] = "Textures/loopCarrotBackground.qztex";

@@ -15,9 +15,11 @@ public:
     bool Enter() override;
     // Keeps the lens parked.
     void Update(float dt) override;
-    // The camera stays in Run In until the states that follow it exist.
-    StateMachineState* Next() override { return nullptr; }
-    CameraState* Clone() const override { return new RunInCameraState(GetGameCamera(), GetPlayerIndex()); }
+    // Start once the runner, to the right of the camera, is turned away from
+    // the depth axis by at least 0.33 of the view's horizontal angle; never
+    // for a runner at distance 0 in x and z. The shared rules are not asked.
+    StateMachineState* Next() override;
+    CameraState* Clone() const override { return new RunInCameraState(GetGameCamera(), GetPlayer()); }
 
     const Vector4& GetParkPosition() const { return m_parkPosition; }
 

@@ -1,27 +1,32 @@
 #pragma once
-// A spring pad's super jump. Until its own behaviour is built it
-// only takes its id and animation and stays.
+// A spring pad's super jump (low, high or long): launched upwards, the rise
+// blended onto the ideal arc through the pad and placed without collision
+// tests, then free flight until a landing, a rail or a bounce.
 
-#include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
+#include "game/zavuzi/TrajectoryBlend.h"
 
 class BeatInstance;
 
 class SuperJumpingState : public PlayerMoveState {
 public:
-    // beat instances not owned.
-    SuperJumpingState(Player* player, int springType, BeatInstance* spring)
-        : PlayerMoveState(player), m_springType(springType), m_spring(spring) {}
+    // player not owned; springType 1 low, 2 high, 3 long (others launch
+    // nothing); takes a reference on spring (may be null), Enter releases it.
+    SuperJumpingState(Player* player, int springType, BeatInstance* spring);
+    ~SuperJumpingState() override;
 
-    bool Enter() override {
-        m_player->SetMoveState(kMoveSuperJumpLow + (m_springType > 1 ? m_springType - 1 : 0));
-        m_player->UpdateAnimation();
-        return true;
-    }
-    void Update(float) override {}
-    StateMachineState* Next() override { return nullptr; }
+    bool Enter() override;
+    void Update(float dt) override;
+    StateMachineState* Next() override;
+    // Gravity back to normal; the player's spring type and instance cleared.
+    void Exit() override;
+
+    const TrajectoryBlend& GetBlend() const { return m_blend; }
 
 private:
-    int m_springType = 0;
-    BeatInstance* m_spring = nullptr;
+    void ReleaseSpring();
+
+    int m_springType;
+    TrajectoryBlend m_blend;
+    BeatInstance* m_spring;
 };

@@ -264,6 +264,8 @@ TEST_F(BeatManagerTest, ParkedBeatsReturnByTheRunnersState) {
     m_manager->Update(kStep);
     EXPECT_EQ(m_manager->GetParkedList(), nullptr);
     EXPECT_EQ(ListOf(m_manager->GetActiveList()).size(), 3u);
+    // The manager's reset still looks at its player.
+    SetPlayer(0, &m_runner);
 }
 
 TEST_F(BeatManagerTest, RenderDrawsActiveAndParkedBeatsInsideTheCameraWindow) {
@@ -326,4 +328,26 @@ TEST_F(BeatManagerTest, ResetDeletesEveryInstanceAndForgetsTheSavedRequests) {
     EXPECT_TRUE(m_manager->HasWork());  // the immediate request stays
     m_manager->Update(kStep);
     EXPECT_EQ(m_manager->GetActiveList()->GetPosition().x, 6.0f);
+}
+
+TEST_F(BeatManagerTest, APendingCheckpointGoesWithItsInstance) {
+    RecordingTemplate* beat = Template(21);
+    // Retired: the camera must not take it any more.
+    BeatInstance* passed = Spawn(beat, 1.0f);
+    Spawn(beat, 2.0f);
+    m_runner.pendingCheckpoint = passed;
+    m_manager->Update(kStep);
+    EXPECT_EQ(m_runner.pendingCheckpoint, passed) << "a live instance stays pending";
+    Retire(passed);
+    EXPECT_EQ(m_runner.pendingCheckpoint, nullptr);
+
+    // Another instance retiring leaves the pending one alone.
+    BeatInstance* pending = Spawn(beat, 3.0f);
+    m_runner.pendingCheckpoint = pending;
+    Retire(Spawn(beat, 4.0f));
+    EXPECT_EQ(m_runner.pendingCheckpoint, pending);
+
+    // Destroyed with the rest by the reset.
+    m_manager->Reset();
+    EXPECT_EQ(m_runner.pendingCheckpoint, nullptr);
 }

@@ -16,6 +16,7 @@
 #include "game/zavuzi/CameraState.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/GameCameras.h"
+#include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/RigCameraView.h"
 #include "tests/game/tuning/TuningSnapshot.h"
@@ -263,12 +264,11 @@ TEST_F(GameCameraTest, SwingTruckJumpsToTheMirrorAndEasesBack) {
 }
 
 TEST_F(GameCameraTest, RunInParksAheadOfTheRunnerWithItsPresetAndNoOverrides) {
-    ScriptedPlayer runner(0);
-    runner.position = b2Vec2(10.0f, 2.0f);
-    SetPlayer(0, &runner);
+    Player runner(0);
+    runner.SetPosition(10.0f, 2.0f, 0.0f);
     CameraOverrides.dolly = 30.0f;
     GameCamera* camera = GetPlayerCamera(0);
-    camera->StartRunIn(0);
+    camera->StartRunIn(&runner);
     EXPECT_EQ(camera->GetStateId(), kCameraStateRunIn);
     EXPECT_EQ(camera->GetLens()->GetPosition().x, 18.0f);
     EXPECT_EQ(camera->GetLens()->GetPosition().y, 2.0f);
@@ -279,7 +279,7 @@ TEST_F(GameCameraTest, RunInParksAheadOfTheRunnerWithItsPresetAndNoOverrides) {
 
     // It holds the camera parked while the runner comes in.
     camera->GetLens()->SetTarget(Vector4(40.0f, 0.0f, 0.0f, 0.0f), 0.0f);
-    runner.position = b2Vec2(14.0f, 2.0f);
+    runner.SetPosition(14.0f, 2.0f, 0.0f);
     for (int i = 0; i < 30; ++i) camera->Update(kStep);
     EXPECT_EQ(camera->GetLens()->GetPosition().x, 18.0f);
 }

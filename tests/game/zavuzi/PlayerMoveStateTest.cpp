@@ -371,3 +371,209 @@ TEST_F(MoveStateTest, TheCoyoteWindowCountsFromTheLedge) {
     Step(&player, kInputJump);
     EXPECT_FALSE(Is<JumpingState>(Current(player)));
 }
+
+// A jump falling from y 3 onto the floor, with jump pressed k steps before
+// the landing step and then held or let go; glide off so the fall is the same.
+TEST_F(MoveStateTest, ABufferedJumpCountsAtMostThreeHeldStepsAtTheLanding) {
+    AddTile(-100.0f, -1.0f, 100.0f, 0.0f);
+    const float glide = Tuning::GravityGlideCoeff;
+    Tuning::GravityGlideCoeff = 1.0f;
+    auto fall = [&](int pressAt, int releaseAt, int* landing) {
+        Player player(0);
+        Load(&player);
+        player.SetPosition(0.0f, 3.0f, 0.0f);
+        player.GetMoveMachine().Start(new JumpingState(&player, MoveRunSpeed(), 0.0f));
+        for (int i = 0; i < 120; ++i) {
+            const bool held = pressAt >= 0 && i >= pressAt && (releaseAt < 0 || i < releaseAt);
+            Step(&player, held ? static_cast<uint32_t>(kInputJump) : 0u);
+            if (StateMachineState* next = player.GetMoveMachine().GetPending()) {
+                *landing = i;
+                return Is<JumpingState>(next);
+            }
+        }
+        *landing = -1;
+        return false;
+    };
+    int landing = -1;
+    EXPECT_FALSE(fall(-1, -1, &landing));
+    ASSERT_GT(landing, 8);
+    const struct {
+        int before;        // steps before the landing step the press comes
+        int releaseAfter;  // steps after the press it is let go; -1 held
+        bool jumps;
+    } cases[] = {{0, -1, true}, {2, -1, true}, {3, -1, true}, {4, -1, false}, {5, -1, false}, {2, 1, false}};
+    for (const auto& c : cases) {
+        const int pressAt = landing - c.before;
+        int landed = -1;
+        EXPECT_EQ(fall(pressAt, c.releaseAfter < 0 ? -1 : pressAt + c.releaseAfter, &landed), c.jumps) << c.before;
+        EXPECT_EQ(landed, landing) << c.before;
+    }
+    Tuning::GravityGlideCoeff = glide;
+}
+
+// A jump lasts at least four of its own steps; interrupts come before the count.
+TEST_F(MoveStateTest, AJumpLastsFourStepsUnlessInterrupted) {
+    AddTile(-100.0f, -1.0f, 100.0f, 0.0f);
+    const struct {
+        bool hit;
+        int decidedAt;  // the step (1-based) whose Next leaves the jump
+        const std::type_info* next;
+    } cases[] = {{false, 4, &typeid(RunningState)}, {true, 1, &typeid(BonkPauseState)}};
+    for (const auto& c : cases) {
+        Player player(0);
+        Load(&player);
+        player.GetMoveMachine().Start(new JumpingState(&player, MoveRunSpeed(), 0.0f));
+        player.SetHit(c.hit);
+        int step = 0;
+        while (player.GetMoveMachine().GetPending() == nullptr && step < 20) {
+            Step(&player, 0);
+            ++step;
+            ASSERT_TRUE(player.IsGrounded()) << "lands in its first step";
+        }
+        EXPECT_EQ(step, c.decidedAt) << c.hit;
+        ASSERT_NE(player.GetMoveMachine().GetPending(), nullptr);
+        EXPECT_EQ(typeid(*player.GetMoveMachine().GetPending()), *c.next) << c.hit;
+    }
+}
+
+// A runner 1.0 high on the floor under a ceiling: the jump or dance press of
+// its second step, with the act id given.
+TEST_F(MoveStateTest, ACeilingStopsOnlyASlidingRunnersJumpAndDance) {
+    AddTile(-100.0f, -1.0f, 100.0f, 0.0f);
+    AddTile(-5.0f, 1.2f, 5.0f, 2.2f);   // over x -5 .. 5, 1.2 above the floor
+    AddTile(15.0f, 2.0f, 25.0f, 3.0f);  // over x 15 .. 25, 2.0 above
+    SaveGame::SetIntroSeen(1, 0, true);
+    const struct {
+        float x;
+        int act;
+        uint32_t button;
+        const std::type_info* next;  // null: stays running
+    } cases[] = {
+        {0.0f, kActSliding, kInputJump, nullptr},
+        {0.0f, kActSlideKicking, kInputJump, nullptr},
+        {0.0f, kActSliding, kInputDance, nullptr},
+        {0.0f, kActIdle, kInputJump, &typeid(JumpingState)},
+        {0.0f, kActKicking, kInputDance, &typeid(DancingState)},
+        {20.0f, kActSliding, kInputJump, &typeid(JumpingState)},
+        {20.0f, kActSliding, kInputDance, &typeid(DancingState)},
+        {40.0f, kActSlideKicking, kInputJump, &typeid(JumpingState)},
+    };
+    for (const auto& c : cases) {
+        Player player(0);
+        Load(&player);
+        GivePlayerBox(&player, PhysicsRect{-0.25f, 0.0f, 0.25f, 1.0f});
+        player.SetPosition(c.x, 0.0f, 0.0f);
+        player.GetMoveMachine().Start(new RunningState(&player));
+        player.SetActState(c.act);
+        Step(&player, 0);
+        ASSERT_TRUE(player.IsGrounded()) << c.x;
+        player.SetActState(c.act);
+        Step(&player, c.button);
+        StateMachineState* next = player.GetMoveMachine().GetPending();
+        if (c.next == nullptr) {
+            EXPECT_EQ(next, nullptr) << c.x << " act " << c.act << " button " << c.button;
+        } else {
+            ASSERT_NE(next, nullptr) << c.x << " act " << c.act << " button " << c.button;
+            EXPECT_EQ(typeid(*next), *c.next) << c.x << " act " << c.act << " button " << c.button;
+        }
+    }
+}
+
+// Perfect mode holds the runner 2.0 over the highest solid within 50 above
+// and below it, with no gravity; out of reach it floats where it is.
+TEST_F(MoveStateTest, PerfectModeHoversOverTheFirstSolidBelowTheReach) {
+    AddTile(-100.0f, -1.0f, 100.0f, 0.0f);
+    AddTile(-100.0f, 200.0f, 100.0f, 201.0f);  // out of reach above every case
+    AddTile(30.0f, 3.0f, 100.0f, 4.0f);        // a ledge over the floor from x 30
+    const struct {
+        float x, y, hover;
+    } cases[] = {
+        {0.0f, 5.0f, 2.0f}, {0.0f, 40.0f, 2.0f}, {0.0f, -0.5f, 2.0f}, {40.0f, 1.0f, 6.0f}, {0.0f, 60.0f, 60.0f}};
+    Tuning::DebugPerfectMode = true;
+    for (const auto& c : cases) {
+        Player player(0);
+        Load(&player);
+        player.SetPosition(c.x, c.y, 0.0f);
+        player.GetMoveMachine().Start(new RunningState(&player));
+        for (int i = 0; i < 10; ++i) {
+            Step(&player, 0);
+            EXPECT_NEAR(player.GetPosition().y, c.hover, 1e-4f) << c.x << "," << c.y << " step " << i;
+        }
+        EXPECT_FLOAT_EQ(player.GetVelocity().y, 0.0f);
+        EXPECT_TRUE(Is<RunningState>(Current(player)));
+    }
+}
+
+// The fall speed after n airborne steps: jump held on the way down lowers
+// gravity, in the jump from the step it holds, in a run from the next one.
+TEST_F(MoveStateTest, HoldingJumpOnTheWayDownGlides) {
+    const float glide = Tuning::GravityGlideCoeff;
+    Tuning::GravityGlideCoeff = 0.25f;
+    const float g = Tuning::GravityNormal * kStep;
+    const struct {
+        bool jump;  // a jump, else a run entered in the air
+        float launchY;
+        uint32_t held;
+        float vyAfter10;
+    } cases[] = {
+        {true, 0.0f, 0, 10 * g},
+        {true, 0.0f, kInputJump, 10 * 0.25f * g},
+        {true, 30.0f, kInputJump, 30.0f + 10 * g},  // still rising: no glide
+        {false, 0.0f, 0, 10 * g},
+        {false, 0.0f, kInputJump, g + 9 * 0.25f * g},
+    };
+    for (const auto& c : cases) {
+        Player player(0);
+        Load(&player);
+        player.SetPosition(0.0f, 50.0f, 0.0f);
+        if (c.jump) {
+            player.GetMoveMachine().Start(new JumpingState(&player, MoveRunSpeed(), c.launchY));
+        } else {
+            player.GetMoveMachine().Start(new RunningState(&player));
+        }
+        for (int i = 0; i < 10; ++i) Step(&player, c.held);
+        EXPECT_NEAR(player.GetVelocity().y, c.vyAfter10, 1e-3f) << c.jump << " " << c.launchY << " " << c.held;
+        EXPECT_EQ(player.GetMoveState(), c.jump ? kMoveJumping : kMoveRunning);
+    }
+    Tuning::GravityGlideCoeff = glide;
+}
+
+// A runner crossing the level end x: one step of level end, then running on;
+// the end cannon stays offered only with the debug switch and a perfect run
+// (every boss level run counts as one) or the always switch.
+TEST_F(MoveStateTest, TheLevelEndDecidesTheEndCannonInOneStep) {
+    AddTile(-100.0f, -1.0f, 100.0f, 0.0f);
+    const struct {
+        bool enable, always;
+        int level;  // 19: a perfect run
+        bool runOver;
+    } cases[] = {
+        {false, false, 19, true}, {false, true, 19, true}, {true, false, 3, true},
+        {true, false, 19, false}, {true, true, 3, false},
+    };
+    for (const auto& c : cases) {
+        Tuning::CannonDebugEnable = c.enable;
+        Tuning::CannonDebugAlways = c.always;
+        Player player(0);
+        Load(&player);
+        SetCurrentLevelIndex(c.level);
+        player.SetLevelEnd(1.0f, 0.0f);
+        player.SetPosition(0.0f, 0.0f, 0.0f);
+        player.GetMoveMachine().Start(new RunningState(&player));
+        std::vector<std::string> states;
+        for (int i = 0; i < 30; ++i) {
+            Step(&player, 0);
+            const char* name = Is<LevelEndState>(Current(player))  ? "end"
+                               : Is<RunningState>(Current(player)) ? "run"
+                                                                   : "?";
+            if (states.empty() || states.back() != name) states.push_back(name);
+            if (Is<LevelEndState>(Current(player))) {
+                EXPECT_EQ(player.GetMoveState(), kMoveRunning);
+            }
+        }
+        EXPECT_EQ(states, (std::vector<std::string>{"run", "end", "run"})) << c.level;
+        EXPECT_TRUE(player.pastLevelEnd);
+        EXPECT_EQ(player.runOver, c.runOver) << c.enable << c.always << " level " << c.level;
+        SetCurrentLevelIndex(3);
+    }
+}

@@ -238,7 +238,7 @@ TEST_F(PlayerMovement, AfterStepProbesFindTheFanAndTheBeatsPassed) {
     player.BeginStep();
     player.ProbeAfterStep();
     EXPECT_FLOAT_EQ(player.GetFanValue(), 5.0f);
-    EXPECT_EQ(player.GetFanKind(), 35);
+    EXPECT_EQ(player.GetFanKind(), 1);
     ASSERT_EQ(m_physics->hits.Num(), 2);
     EXPECT_EQ(m_physics->hits[0].instance, under);
     EXPECT_NEAR(m_physics->hits[0].distance, 0.5f, 1e-5f);
@@ -253,7 +253,7 @@ TEST_F(PlayerMovement, AfterStepProbesFindTheFanAndTheBeatsPassed) {
     m_physics->hits.Empty();
     player.SetFan(1.5f, 36, nullptr);
     player.ProbeAfterStep();
-    EXPECT_EQ(player.GetFanKind(), 36);
+    EXPECT_EQ(player.GetFanKind(), 2);
     (void)fan;
 }
 
