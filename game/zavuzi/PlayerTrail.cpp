@@ -31,7 +31,7 @@ constexpr uint32_t kTrailWhite = 0x00FFFFFFu;
 
 int PointIndex(int row, int column) { return row * kTrailColumns + column; }
 
-// u = random() / 2^31 in [0, 1), then -amplitude (1 - u) + amplitude u.
+// u = a draw / 2^31 in [0, 1), then -amplitude (1 - u) + amplitude u.
 float FlutterOffset() {
     const float u = static_cast<float>(static_cast<double>(GameRand()) * (1.0 / 2147483648.0));
     return -kTrailFlutter * (1.0f - u) + kTrailFlutter * u;
