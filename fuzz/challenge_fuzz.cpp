@@ -28,7 +28,7 @@ void CheckLoaded(const ChallengeResource& challenge, const ChallengeFile& file) 
     for (int i = 0; i < challenge.GetObjectCount(); ++i) {
         const ChallengeObject& object = challenge.GetObject(i);
         if (std::memchr(object.name, 0, sizeof object.name) == nullptr) FuzzFinding();
-        sum += object.x + object.params.type;
+        sum += static_cast<int64_t>(object.x) + object.params.type;
     }
     (void)sum;
     if (challenge.IsModified() != (file.ComputeChecksum() != header.checksum ? 1 : 0)) FuzzFinding();
