@@ -116,7 +116,7 @@ void Exercise(CharacterAnimResource& resource) {
         animator.SetBodiesTransform(1.0f, 2.0f, 0.5f);
         animator.SetTransform(Matrix4());
         animator.Advance(1.0f / 60.0f);
-        if (animator.GetCurrentEntry() == nullptr && set.clipCount > 0) FuzzFinding();
+        if (animator.GetCurrentEntry() == nullptr && set.clipCount > 0 && set.id >= 0) FuzzFinding();
         animator.GetCurrentFrame();
     }
     animator.Play(-1, 0);

@@ -78,7 +78,8 @@ void CharacterAnimator::Play(int32_t setId, int32_t startFrame) {
         return;
     }
     int setIndex = FindSet(setId);
-    if (setIndex < 0) return;
+    // A set without clips (a file can hold one) plays like an id no set has.
+    if (setIndex < 0 || m_sets[setIndex].entries.Num() == 0) return;
     DynArray<AnimEntry>& entries = m_sets[setIndex].entries;
 
     float x = static_cast<float>(GameRand() & kPickMask) * kPickScale;
