@@ -125,7 +125,12 @@ void CharacterAnimator::Clear() {
     m_secondModel.Release();
 }
 
-int CharacterAnimator::GetCurrentFrame() const { return static_cast<int>(m_mainModel.GetChannelTime(0)); }
+// A clip's time comes from file values: one that is not a number, or out of
+// range, reads as frame 0.
+int CharacterAnimator::GetCurrentFrame() const {
+    const float time = m_mainModel.GetChannelTime(0);
+    return time > -2147483520.0f && time < 2147483520.0f ? static_cast<int>(time) : 0;
+}
 
 b2Body* CharacterAnimator::GetCurrentBody() const {
     const AnimEntry* current = GetCurrentEntry();
