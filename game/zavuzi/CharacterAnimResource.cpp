@@ -40,7 +40,14 @@ void CopyField(char* dst, int dstSize, const uint8_t* field, size_t fieldSize) {
     dst[length] = '\0';
 }
 
-bool IsPositiveFinite(float value) { return std::isfinite(value) && value > 0.0f; }
+// Box2D aborts on a dynamic body whose inertia comes out 0 or less: a
+// zero-area box, a box so small its inertia underflows, or a centre so far off
+// that the inertia cancels away. Game boxes are a few units across.
+constexpr float kMinBoxSize = 0.01f;
+constexpr float kMaxBoxExtent = 1000.0f;
+
+bool IsBoxSize(float value) { return std::isfinite(value) && value >= kMinBoxSize && value <= kMaxBoxExtent; }
+bool IsBoxCentre(float value) { return std::isfinite(value) && std::fabs(value) <= kMaxBoxExtent; }
 
 ReadResult CheckSet(const uint8_t* record, int32_t index, int32_t clipCount) {
     int32_t first = ReadLEI32(record + kCharacterSetFirstClipAt);
@@ -50,8 +57,8 @@ ReadResult CheckSet(const uint8_t* record, int32_t index, int32_t clipCount) {
     if (ReadLE32(record + kCharacterSetHasBoxAt) == 0) return ReadResult();
     const uint8_t* centre = record + kCharacterSetBoxCentreAt;
     const uint8_t* size = record + kCharacterSetBoxSizeAt;
-    if (!std::isfinite(ReadLEFloat(centre)) || !std::isfinite(ReadLEFloat(centre + 4)) ||
-        !IsPositiveFinite(ReadLEFloat(size)) || !IsPositiveFinite(ReadLEFloat(size + 4)))
+    if (!IsBoxCentre(ReadLEFloat(centre)) || !IsBoxCentre(ReadLEFloat(centre + 4)) || !IsBoxSize(ReadLEFloat(size)) ||
+        !IsBoxSize(ReadLEFloat(size + 4)))
         return ReadResult::Bad("box of set", index);
     return ReadResult();
 }
