@@ -236,6 +236,8 @@ void ModelChecker::CheckSilhouette(uint32_t offset) {
     int32_t edgeCount = record.I32();
     if (vertexCount < 0 || triangleCount < 0 || edgeCount < 0) Bad("negative silhouette count");
     if (positionAt < 0 || normalAt < 0) Bad("silhouette element offset out of range");
+    // With no stride any count of vertices fits in the data, and each is allocated.
+    if (vertexCount > 1 && stride == 0) Bad("silhouette vertex stride 0");
     if (vertexCount > 0) {
         uint64_t last = uint64_t{vertices} + uint64_t(vertexCount - 1) * stride;
         Need(last + uint64_t(positionAt), 1, 12, "silhouette vertices outside the data");
