@@ -4,9 +4,13 @@
 
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/bosses/BossBeatSignals.h"
+#include "game/bosses/CyberBoss.h"
 #include "game/levels/AnimatedModel.h"
+#include "game/levels/Challenge.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/World.h"
+#include "game/levels/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
@@ -121,4 +125,14 @@ void AddEveryScenePart(const BeatTemplate* beatTemplate, int group, BeatInstance
         model->LoadFromScene(beatTemplate->GetPartScene(group, i), 0);
         instance->AddPart(group, model);
     }
+}
+
+void CueCyberBossFire(const BeatInstance* instance, float distanceAhead) {
+    const float closing = (GetBeatRunSpeed() - instance->GetVelocity().x) / 60.0f;
+    const float lead = 60.0f * closing * kCyberBossFireCueLeadBeats * GetBeatSecondsPerBeat();
+    if (!(std::fabs(distanceAhead - GetCyberBossFireDistance() - lead) < closing / 2.0f)) return;
+    const World* world = GetCurrentWorld();
+    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
+    if (CyberBoss* boss = challenge != nullptr ? BossOfWorld<CyberBoss>(challenge->GetBoss()) : nullptr)
+        boss->fireCue = true;
 }

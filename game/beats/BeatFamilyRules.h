@@ -26,6 +26,11 @@ float GetBeatRunSpeed();
 float GetBeatSecondsPerBeat();
 float GetBeatSecondsPerBar();
 
+// The world-3 boss's fire cue for a beat distanceAhead of the runner: raised
+// in the one frame whose closing crosses 1.5 beats of the beat's travel
+// before it is the boss's fire distance ahead. Nothing without that world's boss.
+void CueCyberBossFire(const BeatInstance* instance, float distanceAhead);
+
 // The first active player's x into out; false (out untouched) when no player
 // is active or the active one has no runner in its slot.
 bool GetFirstRunnerX(float* out);

@@ -47,13 +47,8 @@ void BeatType77Template::UpdateInstance(BeatInstance* instance, float dt) {
     float runnerX;
     if (!GetFirstRunnerX(&runnerX)) return;
     float d = instance->GetPosition().x - runnerX;
-    float c = (GetBeatRunSpeed() - instance->GetVelocity().x) / 60.0f;
-    float fireDistance = GetCyberBossFireDistance();
-    float lead = 60.0f * c * kCyberBossFireCueLeadBeats * GetBeatSecondsPerBeat();
-    if (std::fabs(d - fireDistance - lead) < c / 2.0f) {
-        if (CyberBoss* boss = CurrentCyberBoss()) boss->fireCue = true;
-    }
-    if (std::fabs(d - fireDistance) < kHalfStepWindow) {
+    CueCyberBossFire(instance, d);
+    if (std::fabs(d - GetCyberBossFireDistance()) < kHalfStepWindow) {
         instance->SetPartGroup(2, false);
         instance->PlayEffect(GetEffectIndex(kBeatEffectActivate));
     }

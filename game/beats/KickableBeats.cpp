@@ -147,15 +147,8 @@ void BeatType76Template::UpdateInstance(BeatInstance* instance, float dt) {
     float runnerX;
     if (!GetFirstRunnerX(&runnerX)) return;
     float d = instance->GetPosition().x - runnerX;
-    float c = FrameClosing(instance);
-    float fireDistance = GetCyberBossFireDistance();
-    // As the other fired beats: 1.5 beats of the beat's travel before it
-    // arrives, in the one frame whose closing crosses that point.
-    float lead = 60.0f * c * kCyberBossFireCueLeadBeats * GetBeatSecondsPerBeat();
-    if (std::fabs(d - fireDistance - lead) < c / 2.0f) {
-        if (CyberBoss* boss = CurrentBoss<CyberBoss>()) boss->fireCue = true;
-    }
-    if (std::fabs(d - fireDistance) < kHalfStepWindow) {
+    CueCyberBossFire(instance, d);
+    if (std::fabs(d - GetCyberBossFireDistance()) < kHalfStepWindow) {
         instance->SetPartGroup(2, false);
         instance->PlayEffect(GetEffectIndex(kBeatEffectActivate));
         instance->SetCurrentPartTime(kActivatedPartTime);
