@@ -1,27 +1,78 @@
 #pragma once
-// The camera states of a fall and of the rails. For now they only take
-// their id and hand back to Run; the lens stays where they found it.
+// The camera states that plan ahead of the runner. Falling predicts where
+// and when a runner with nothing close below will land and brings the
+// camera's height there along a curve; RailRun holds the height of the rail
+// a few steps ahead and blends larger changes through a spring of its own.
+// Both snap the lens's x to the runner and set its y themselves, past the
+// lens's own y spring.
 
+#include "engine/core/CountdownTimer.h"
 #include "game/zavuzi/CameraState.h"
+#include "game/zavuzi/FollowSpring3.h"
 
 class FallingCameraState : public CameraState {
 public:
     using CameraState::CameraState;
 
+    // Id 6 and the Run preset over 0.1875 s without its dolly and zoom,
+    // which keep what the last preset loaded by any camera left; then the
+    // fall is planned from the lens's height.
     bool Enter() override;
-    void Update(float) override {}
+    // With nothing below, x only and the fall planned again. Otherwise y
+    // along the plan: one curve from the start height to the landing for a
+    // short fall; for a long one a blend onto the runner (looking three steps
+    // ahead), following it, and a blend onto the landing.
+    void Update(float dt) override;
     // The shared rules, else Run once the runner is grounded.
     StateMachineState* Next() override;
     CameraState* Clone() const override { return nullptr; }
+
+    const CountdownTimer& GetPhaseTimer(int phase) const { return m_phases[phase - 1]; }  // phase 1..3
+    float GetStartHeight() const { return m_startHeight; }
+    float GetLandingHeight() const { return m_landingHeight; }
+    bool IsNoGround() const { return m_noGround; }
+    bool IsShortFall() const { return m_shortFall; }
+
+private:
+    // Finds the ground along the runner's predicted fall and times the fall
+    // there; a fall that the bounded simulation does not bring down to it
+    // is a short one over the time simulated.
+    void Plan();
+
+    CountdownTimer m_phases[3];
+    float m_startHeight = 0.0f;
+    float m_landingHeight = 0.0f;
+    bool m_noGround = false;
+    bool m_shortFall = false;  // never cleared once a plan set it
 };
 
 class RailRunCameraState : public CameraState {
 public:
-    using CameraState::CameraState;
+    // The spring starts with coefficient 5 and mass 1.
+    RailRunCameraState(GameCamera* camera, Player* player);
 
+    // Id 9 and the RailRun preset. Entered while hanging below a rail, the
+    // follow point drops to the runner and the truck rises by as much at once,
+    // so the picture stays; then a 0.375 s blend from the spring.
     bool Enter() override;
-    void Update(float) override {}
-    // The shared rules, else Run once the runner has left the rail moves.
+    // y holds the rail height found five steps ahead; a change of the runner's
+    // or the rail's height by more than 0.5 (not while dropping off the rail)
+    // blends over 0.375 s from where the camera is. The runner's height holds
+    // while it jumps above it.
+    void Update(float dt) override;
+    // The shared rules, else Run once the runner is neither on the rail nor
+    // jumping.
     StateMachineState* Next() override;
     CameraState* Clone() const override { return nullptr; }
+
+    float GetRunnerHeight() const { return m_runnerHeight; }
+    float GetRailHeightAhead() const { return m_railHeightAhead; }
+    const FollowSpring3& GetSpring() const { return m_spring; }
+    const CountdownTimer& GetBlendTimer() const { return m_blendTimer; }
+
+private:
+    float m_runnerHeight = 0.0f;
+    float m_railHeightAhead = 0.0f;
+    FollowSpring3 m_spring;
+    CountdownTimer m_blendTimer;
 };
