@@ -15,8 +15,9 @@ public:
     using CameraState::CameraState;
 
     // Id 6 and the Run preset over 0.1875 s without its dolly and zoom,
-    // which keep what the last preset loaded by any camera left; then the
-    // fall is planned from the lens's height.
+    // which keep what the last preset loaded by any camera left (even one
+    // loaded and not applied); the lens's height is the start height, and
+    // the fall is planned.
     bool Enter() override;
     // With nothing below, x only and the fall planned again. Otherwise y
     // along the plan: one curve from the start height to the landing for a
@@ -34,9 +35,10 @@ public:
     bool IsShortFall() const { return m_shortFall; }
 
 private:
-    // Finds the ground along the runner's predicted fall and times the fall
-    // there; a fall that the bounded simulation does not bring down to it
-    // is a short one over the time simulated.
+    // Finds the ground along the runner's predicted fall (64 below when
+    // none) and times the fall there in steps of 1/60 s; a runner the
+    // simulation does not bring down within as many steps as the probes
+    // follow gets a short fall over the time simulated.
     void Plan();
 
     CountdownTimer m_phases[3];
