@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -34,6 +35,27 @@ std::string Contents(const FileRequest& request) {
 }
 
 std::string NameOf(const FileRequest& request) { return GetFileNamePart(request.path.text); }
+
+// Waits until every other thread of the process sleeps in a call: the load
+// thread back in its wait for the next request, so a request handed over
+// without waking it is not taken on the thread's way back.
+void WaitUntilOtherThreadsSleep() {
+    const pid_t self = CurrentThreadId();
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        bool allAsleep = true;
+        DIR* dir = opendir("/proc/self/task");
+        if (dir == nullptr) return;
+        while (dirent* entry = readdir(dir)) {
+            const pid_t tid = static_cast<pid_t>(std::atol(entry->d_name));
+            if (tid <= 0 || tid == self) continue;
+            if (ThreadState(tid) != 'S') allAsleep = false;
+        }
+        closedir(dir);
+        if (allAsleep || Clock::now() >= deadline) return;
+        std::this_thread::yield();
+    }
+}
 
 // Descriptors the process has open, not counting the one that lists them.
 int OpenDescriptorCount() {
@@ -378,6 +400,7 @@ TEST_F(FileRequests, AWaitSleepsWhileTheThreadReadsAndReadsWhatTheThreadHasNotTa
         std::atomic<bool> waiting{false};
         std::atomic<long> sleptIn{-1};
         std::atomic<bool> restSent{false};
+        WaitUntilOtherThreadsSleep();
         std::thread writer([&] {
             int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
             if (fd < 0) return;
