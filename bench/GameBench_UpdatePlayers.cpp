@@ -48,6 +48,7 @@
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
+#include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/PlayersManager.h"
 
 namespace {
@@ -243,7 +244,11 @@ bool OpenGame() {
     CreatePhysicsWorld();
     InstallLevelPlayServices();
     CreateLevelRailList();
-    for (int p = 0; p < kPlayers; ++p) ActivatePlayer(p);
+    for (int p = 0; p < kPlayers; ++p) {
+        // Another benchmark of this program may have put stand-ins in the slots.
+        SetPlayer(p, &GetPlayerObject(p));
+        ActivatePlayer(p);
+    }
     // The compiled-in default, which the demo data copies, points up; in play
     // it points down, as the player tests have it.
     Tuning::GravityNormal = kGravityInPlay;
@@ -328,7 +333,10 @@ void BM_UpdatePlayers(benchmark::State& state) {
         seconds += step;
         ++steps;
     }
-    if (steadySteps == 0) state.SkipWithError("no step without a new state or beat effect");
+    // Over a whole run of the level (the first, short rounds are not), the
+    // runners must have met beats and run between them.
+    if (steps >= kMostStepsOfALevel && (steadySteps == 0 || beatEffects == 0))
+        state.SkipWithError("the runners ran without meeting beats, or never ran between them");
     state.counters["step_us"] = steps > 0 ? seconds / static_cast<double>(steps) * 1e6 : 0.0;
     state.counters["budget"] = steps > 0 ? seconds / static_cast<double>(steps) / kLimitSeconds : 0.0;
     state.counters["allocs_per_step"] = static_cast<double>(mostSteady);
