@@ -1,0 +1,352 @@
+// One fixed step of the players manager (UpdatePlayers, then the game beat
+// clock) with four runners on the demo level that mkdata writes (world 0,
+// level 1), loaded whole through the game's resource steps under a window:
+// each runner's physics, probes, move and act states, camera states and beat
+// manager. The runners jump the obstacles and the level is restarted as the
+// game restarts it once all four are through. The demo level has no ground
+// under the run-in, so every run begins with a fall, a bonk and the ride
+// back to the start marker before the run over the level.
+// Its limit is 2% of a 60 Hz frame (0.333 ms). Counters: the step's time and
+// its share of that limit (budget); heap allocations, the most of a step in
+// which nothing new started (allocs_per_step: steady running), the most
+// beyond the new states themselves in steps where state machines made
+// states, and the most per effect in steps where beats played effects (each
+// play makes an effect instance); and how many states and beat effects the
+// measured steps made.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "bench/support/BenchRenderer.h"
+#include "bench/support/PairedTiming.h"
+#include "engine/effects/EffectsResource.h"
+#include "engine/platform/os/Memory.h"
+#include "engine/scene/SceneResource.h"
+#include "game/app/GameResources.h"
+#include "game/beats/BeatInstance.h"
+#include "game/beats/BeatLibraryResource.h"
+#include "game/beats/BeatManager.h"
+#include "game/beats/BeatTemplate.h"
+#include "game/levels/Challenge.h"
+#include "game/levels/ChallengeResource.h"
+#include "game/levels/EnvironmentLibrary.h"
+#include "game/levels/LevelRails.h"
+#include "game/levels/World.h"
+#include "game/levels/Worlds.h"
+#include "game/save/RunRecord.h"
+#include "game/save/RunStats.h"
+#include "game/save/SaveGame.h"
+#include "game/save/SaveGameData.h"
+#include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/CharacterAnimResource.h"
+#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/GameCamera.h"
+#include "game/zavuzi/GameCameras.h"
+#include "game/zavuzi/LevelPlayBridge.h"
+#include "game/zavuzi/PhysicsWorld.h"
+#include "game/zavuzi/Player.h"
+#include "game/zavuzi/PlayerInput.h"
+#include "game/zavuzi/PlayerMode.h"
+#include "game/zavuzi/PlayerSlots.h"
+#include "game/zavuzi/PlayersManager.h"
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+constexpr double kLimitSeconds = 0.02 / 60.0;
+constexpr int kPlayers = 4;
+constexpr int kWarmUpSteps = 1500;
+// A level that has not ended by then is restarted anyway.
+constexpr int kMostStepsOfALevel = 3000;
+constexpr int kObstacleType = 21;
+// Jump held while an obstacle lies this far ahead of the runner.
+constexpr float kJumpFrom = 0.5f;
+constexpr float kJumpTo = 2.0f;
+// Three machines a runner: move states, act states, camera states.
+constexpr int kMachines = kPlayers * 3;
+constexpr float kGravityInPlay = -85.333336f;
+// Effects on the live beats of all four players at once, at most.
+constexpr int kMostBeatEffects = 512;
+constexpr int kRunSet = 1;
+constexpr PhysicsRect kRunnerBox = {-0.25f, 0.0f, 0.25f, 1.6f};
+
+[[noreturn]] void Fail(const char* what) {
+    std::fprintf(stderr, "bench: %s\n", what);
+    std::exit(1);
+}
+
+StateMachine& Machine(int index) {
+    Player& player = GetPlayerObject(index / 3);
+    switch (index % 3) {
+        case 0:
+            return player.GetMoveMachine();
+        case 1:
+            return player.GetActMachine();
+        default:
+            return GetPlayerCamera(index / 3)->GetStates();
+    }
+}
+
+// The demo character's airborne sets have no box, and a runner meets the
+// level only through its current set's box: as the player tests do, each
+// runner gets one run set with a box, which every set id then plays.
+void GiveRunnerBox(Player& player) {
+    CharacterAnimator& animator = player.GetAnimator();
+    animator.Clear();
+    animator.AddEntryWithBox(kRunSet, "Run", 1.0f, true, kRunnerBox, b2Vec2(0.0f, 0.8f));
+    animator.NormaliseWeights();
+    animator.Play(kRunSet, 0);
+}
+
+class Run {
+public:
+    void Start() {
+        World* world = GetCurrentWorld();
+        world->CreateChallenge();
+        PumpBenchLoads();
+        PreparePlayersForLevel();
+        for (int p = 0; p < kPlayers; ++p) GiveRunnerBox(GetPlayerObject(p));
+        world->StartChallenge();
+        Challenge* challenge = world->GetChallenge();
+        if (challenge == nullptr || challenge->GetChallengeResource() == nullptr) Fail("the demo level did not load");
+        ResetPlayersForLevel(challenge->GetStartX(), challenge->GetStartY(), kResetLevelLoad);
+        StartCameras();
+    }
+
+    // As the game's restart: the clock again, the beats back before the
+    // level, every runner from the start. The finish countdown that the
+    // first runner through started runs on through a restart: the level's
+    // preparation, as a new visit of it makes, stops it.
+    void Restart() {
+        GetGameBeatClock()->SetTempo(160.0f, 4.0f);
+        GetGameBeatClock()->Start();
+        World* world = GetCurrentWorld();
+        world->FinishChallenge();
+        const Challenge* challenge = world->GetChallenge();
+        PreparePlayersForLevel();
+        ResetPlayersForLevel(challenge->GetStartX(), challenge->GetStartY(), kResetRestart);
+        StartCameras();
+    }
+
+    bool IsOver() const { return IsAllPlayersFinished() || m_levelSteps >= kMostStepsOfALevel; }
+
+    // The inputs and the challenge's step, before the players.
+    void PrepareStep() {
+        Press();
+        GetCurrentWorld()->StepChallenge(kStep);
+    }
+
+    // What is measured: the players, then the clock.
+    static void Step() {
+        UpdatePlayers(kStep);
+        GetGameBeatClock()->Update(kStep);
+    }
+
+    // The new states the machines made since the last call: a machine's
+    // Next makes at most one a step, held as its pending state until the
+    // next step enters it; a Start puts one in at once.
+    int CountNewStates() {
+        int count = 0;
+        for (int m = 0; m < kMachines; ++m) {
+            const StateMachine& machine = Machine(m);
+            const StateMachineState* pending = machine.GetPending();
+            const StateMachineState* current = machine.GetCurrent();
+            if (pending != nullptr && pending != m_pending[m]) ++count;
+            if (current != nullptr && current != m_current[m] && current != m_pending[m]) ++count;
+            m_pending[m] = pending;
+            m_current[m] = current;
+        }
+        return count;
+    }
+
+    // The effects the live beats started since the last call: each play
+    // makes a new effect instance on its beat.
+    int CountNewBeatEffects() {
+        int count = 0;
+        int seen = 0;
+        for (int p = 0; p < kPlayers; ++p) {
+            for (BeatInstance* b = GetBeatManager(p)->GetActiveList(); b != nullptr; b = b->GetNext()) {
+                for (int e = 0; e < b->GetEffectCount() && seen < kMostBeatEffects; ++e) {
+                    const BeatEffect now = {b, b->GetEffect(e)};
+                    bool known = false;
+                    for (int k = 0; k < m_effectCount && !known; ++k)
+                        known = m_effects[k].beat == now.beat && m_effects[k].effect == now.effect;
+                    if (!known) ++count;
+                    m_seenEffects[seen++] = now;
+                }
+            }
+        }
+        for (int k = 0; k < seen; ++k) m_effects[k] = m_seenEffects[k];
+        m_effectCount = seen;
+        return count;
+    }
+
+private:
+    struct BeatEffect {
+        const BeatInstance* beat;
+        const EffectInstance* effect;
+    };
+
+    void StartCameras() {
+        for (int p = 0; p < kPlayers; ++p) GetPlayerCamera(p)->StartRunIn(&GetPlayerObject(p));
+        m_levelSteps = 0;
+    }
+
+    // Jump held while an obstacle is just ahead.
+    void Press() {
+        ++m_levelSteps;
+        for (int p = 0; p < kPlayers; ++p) {
+            Player& player = GetPlayerObject(p);
+            const float x = player.GetPosition().x;
+            uint32_t held = 0;
+            for (BeatInstance* b = GetBeatManager(p)->GetActiveList(); b != nullptr; b = b->GetNext()) {
+                const float ahead = b->GetPosition().x - x;
+                if (b->GetTemplate()->GetType() == kObstacleType && ahead > kJumpFrom && ahead < kJumpTo)
+                    held = kInputJump;
+            }
+            PlayerInputSlot& slot = GetPlayerInputSlot(p);
+            slot.pressed = held & ~slot.held;
+            slot.released = slot.held & ~held;
+            slot.held = held;
+        }
+    }
+
+    int m_levelSteps = 0;
+    BeatEffect m_effects[kMostBeatEffects] = {};
+    BeatEffect m_seenEffects[kMostBeatEffects] = {};
+    int m_effectCount = 0;
+    const StateMachineState* m_pending[kMachines] = {};
+    const StateMachineState* m_current[kMachines] = {};
+};
+
+// False when no window opens.
+bool OpenGame() {
+    if (!OpenBenchRenderer()) return false;
+    SceneResource::RegisterType();
+    EffectsResource::RegisterType();
+    CharacterAnimResource::RegisterType();
+    RegisterBeatLibraryResourceType();
+    CreateGameBeatClock();
+    RegisterGameResourceTypes();
+    InitEnvironmentLibrary();
+    ResetSaveGameData(*SaveGame::GetData());
+    RunStats::Init();
+    CreateCameras();
+    CreateWorlds();
+    SetCurrentWorldIndex(0);
+    SetCurrentLevelIndex(0);
+    CreatePlayerModesWithoutEffects();
+    CreateRunRecords();
+    CreateBeatManagers();
+    InitPlayers();
+    PumpBenchLoads();
+    CreatePhysicsWorld();
+    InstallLevelPlayServices();
+    CreateLevelRailList();
+    for (int p = 0; p < kPlayers; ++p) {
+        // Another benchmark of this program may have put stand-ins in the slots.
+        SetPlayer(p, &GetPlayerObject(p));
+        ActivatePlayer(p);
+    }
+    // The compiled-in default, which the demo data copies, points up; in play
+    // it points down, as the player tests have it.
+    Tuning::GravityNormal = kGravityInPlay;
+    return true;
+}
+
+void CloseGame() {
+    GetCurrentWorld()->EndChallenge();
+    for (int p = 0; p < kPlayers; ++p) DeactivatePlayer(p);
+    ReleasePlayersAfterLevel();
+    DestroyLevelRailList();
+    RemoveLevelPlayServices();
+    DestroyPhysicsWorld();
+    ShutdownPlayers();
+    DestroyBeatManagers();
+    DestroyRunRecords();
+    DestroyPlayerModes();
+    DestroyWorlds();
+    SetCurrentWorldIndex(-1);
+    DestroyCameras();
+    RunStats::Reset();
+    ResetSaveGameData(*SaveGame::GetData());
+    ShutdownEnvironmentLibrary();
+    ReleaseGameResources();
+    UnregisterBeatLibraryResourceType();
+    EffectsResource::UnregisterType();
+    SceneResource::UnregisterType();
+    CloseBenchRenderer();
+}
+
+void BM_UpdatePlayers(benchmark::State& state) {
+    if (!OpenGame()) {
+        state.SkipWithError("no window for the demo level's models");
+        return;
+    }
+    Run run;
+    run.Start();
+    for (int i = 0; i < kWarmUpSteps; ++i) {
+        if (run.IsOver()) run.Restart();
+        run.PrepareStep();
+        Run::Step();
+    }
+    run.CountNewStates();
+    run.CountNewBeatEffects();
+
+    // Steps in which nothing started (steady running), those in which only
+    // states were made, and those in which beats played effects.
+    uint64_t mostSteady = 0;
+    uint64_t mostBeyondStates = 0;
+    double mostPerEffect = 0.0;
+    int64_t newStates = 0;
+    int64_t beatEffects = 0;
+    int64_t steadySteps = 0;
+    double seconds = 0.0;
+    int64_t steps = 0;
+    for (auto _ : state) {
+        if (run.IsOver()) {
+            run.Restart();
+            // The restart's own states and effects are not the step's.
+            run.CountNewStates();
+            run.CountNewBeatEffects();
+        }
+        run.PrepareStep();
+        const uint64_t before = GetAllocationCallCount();
+        const double step = PairedTiming::Time([] { Run::Step(); });
+        const uint64_t allocations = GetAllocationCallCount() - before;
+        const int made = run.CountNewStates();
+        const int effects = run.CountNewBeatEffects();
+        newStates += made;
+        beatEffects += effects;
+        const uint64_t beyond = allocations > static_cast<uint64_t>(made) ? allocations - made : 0;
+        if (effects > 0) {
+            const double perEffect = static_cast<double>(beyond) / effects;
+            if (perEffect > mostPerEffect) mostPerEffect = perEffect;
+        } else if (made > 0) {
+            if (beyond > mostBeyondStates) mostBeyondStates = beyond;
+        } else {
+            if (allocations > mostSteady) mostSteady = allocations;
+            ++steadySteps;
+        }
+        state.SetIterationTime(step);
+        seconds += step;
+        ++steps;
+    }
+    // Over a whole run of the level (the first, short rounds are not), the
+    // runners must have met beats and run between them.
+    if (steps >= kMostStepsOfALevel && (steadySteps == 0 || beatEffects == 0))
+        state.SkipWithError("the runners ran without meeting beats, or never ran between them");
+    state.counters["step_us"] = steps > 0 ? seconds / static_cast<double>(steps) * 1e6 : 0.0;
+    state.counters["budget"] = steps > 0 ? seconds / static_cast<double>(steps) / kLimitSeconds : 0.0;
+    state.counters["allocs_per_step"] = static_cast<double>(mostSteady);
+    state.counters["allocs_beyond_states"] = static_cast<double>(mostBeyondStates);
+    state.counters["allocs_per_beat_effect"] = mostPerEffect;
+    state.counters["new_states"] = static_cast<double>(newStates);
+    state.counters["beat_effects"] = static_cast<double>(beatEffects);
+    CloseGame();
+}
+
+}  // namespace
+
+BENCHMARK(BM_UpdatePlayers)->UseManualTime()->Unit(benchmark::kMicrosecond);
