@@ -26,19 +26,21 @@ struct DemoSet {
     float size[2];
 };
 
-// The player's sets; a box stands where the runner meets beats with it.
+// The player's sets; a box stands where the runner meets beats and the
+// ground with it: every set of a free runner has one (the ground is looked
+// for only under a box), those of a carried or rail-held one none.
 constexpr DemoSet kSets[] = {
     {0, "StartPose", true, false, {0, 0}, {0, 0}},
     {1, "Run", true, true, {0.0f, 0.9f}, {0.6f, 1.8f}},
     {2, "Jump", false, true, {0.0f, 1.0f}, {0.6f, 1.6f}},
-    {3, "Hit", false, false, {0, 0}, {0, 0}},
-    {4, "Float", true, false, {0, 0}, {0, 0}},
+    {3, "Hit", false, true, {0.0f, 0.9f}, {0.6f, 1.8f}},
+    {4, "Float", true, true, {0.0f, 1.0f}, {0.6f, 1.6f}},
     {5, "Transport", true, false, {0, 0}, {0, 0}},
     {6, "Slide", true, true, {0.1f, 0.4f}, {1.2f, 0.8f}},
     {7, "Kick", false, true, {0.5f, 0.9f}, {1.0f, 0.8f}},
     {8, "SuperJump", false, true, {0.0f, 1.0f}, {0.6f, 1.6f}},
     {11, "Block", false, true, {0.3f, 1.0f}, {0.8f, 1.6f}},
-    {12, "Fly", true, false, {0, 0}, {0, 0}},
+    {12, "Fly", true, true, {0.0f, 1.0f}, {0.6f, 1.6f}},
     {13, "SlideJump", false, true, {0.0f, 0.8f}, {0.8f, 1.2f}},
     {14, "SlideKick", false, true, {0.6f, 0.4f}, {1.2f, 0.6f}},
     {15, "RailGrind", true, false, {0, 0}, {0, 0}},
@@ -52,7 +54,7 @@ constexpr DemoSet kSets[] = {
     {23, "RailTuck", true, false, {0, 0}, {0, 0}},
     {24, "RailDuck", true, false, {0, 0}, {0, 0}},
     {25, "JumpKick", false, true, {0.4f, 1.1f}, {1.0f, 1.2f}},
-    {26, "Dance", true, false, {0, 0}, {0, 0}},
+    {26, "Dance", true, true, {0.0f, 0.9f}, {0.6f, 1.8f}},
     {27, "CannonIn", false, false, {0, 0}, {0, 0}},
     {28, "CannonOut", false, false, {0, 0}, {0, 0}},
 };

@@ -6,6 +6,7 @@
 
 #include "authoring/TuneDataWriter.h"
 #include "game/tuning/TuningTable.h"
+#include "game/tuning/TuningValues.h"
 
 void FillTuneData(const TuningTable& table, TuneDataWriter& writer) {
     for (int i = 0; i < table.Num(); ++i) {
@@ -31,5 +32,8 @@ bool WriteDemoTuning(const std::string& outDir, std::string* error) {
     }
     TuneDataWriter writer;
     FillTuneData(GetTuningTable(), writer);
+    // The compiled-in gravity is its size; the value played with points down.
+    if (const TuningEntry* gravity = GetTuningTable().Find("Gravity - Normal"))
+        writer.SetFloat(gravity->fileOffset, -Tuning::GravityNormal);
     return writer.WriteTo(dir + "/tune.data", error);
 }

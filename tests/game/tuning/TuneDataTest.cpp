@@ -139,29 +139,36 @@ TEST(TuneDataWriter, LaysOutTheHeaderAndChecksumsTheValues) {
     EXPECT_TRUE(IsTuneDataValid(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
 }
 
-TEST(TuneData, TheDemoDataHoldTheDefaults) {
+TEST(TuneData, TheDemoDataHoldTheDefaultsWithGravityDownwards) {
     TempDir temp;
     ASSERT_TRUE(WriteDemoData(temp.Path()));
     std::string file = ReadFileBytes(temp.Join("Gameplay/tune.data"));
     ASSERT_EQ(file.size(), kTuneDataSize);
     EXPECT_EQ(GetU32(file, 12), ZlibChecksum(file));
     const TuningTable& table = GetTuningTable();
+    const TuningEntry* gravity = table.Find("Gravity - Normal");
+    ASSERT_NE(gravity, nullptr);
     for (int i = 0; i < table.Num(); ++i) {
         const TuningEntry& entry = table.GetEntry(i);
-        if (entry.fileOffset == kTuningNotInFile) continue;
+        if (entry.fileOffset == kTuningNotInFile || &entry == gravity) continue;
         EXPECT_EQ(GetU32(file, static_cast<size_t>(entry.fileOffset)), VariableWord(entry)) << table.GetKey(i);
     }
     for (size_t unused : {76, 372, 440, 992, 1128, 1220}) EXPECT_EQ(GetU32(file, unused), 0u) << unused;
 
-    // Read back through the loader, it changes nothing.
+    // Read back through the loader, only gravity changes: to the same size, pointing down.
     TuningSnapshot keep;
     std::vector<uint32_t> before;
     for (int i = 0; i < table.Num(); ++i) before.push_back(VariableWord(table.GetEntry(i)));
+    const float size = Tuning::GravityNormal;
     StartResources(temp.Path());
     EXPECT_TRUE(GetTuningLoader()->Load());
     StopResources();
-    for (int i = 0; i < table.Num(); ++i)
+    EXPECT_EQ(Tuning::GravityNormal, -size);
+    EXPECT_LT(Tuning::GravityNormal, 0.0f);
+    for (int i = 0; i < table.Num(); ++i) {
+        if (&table.GetEntry(i) == gravity) continue;
         EXPECT_EQ(VariableWord(table.GetEntry(i)), before[static_cast<size_t>(i)]) << table.GetKey(i);
+    }
 }
 
 TEST(TuneData, AFileAppliesItsValuesAndLeavesTheRowsItLacks) {
