@@ -17,8 +17,9 @@ ChallengeObjectDef Object(const char* name, int32_t x, int32_t y) {
 
 ChallengeDef DemoLevelOneOne() {
     ChallengeDef level;
-    // Tile 1 of each list: the ground box and the straight rail.
-    for (int32_t x : {0, 16, 32}) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
+    // Tile 1 of each list: the ground box and the straight rail. The ground
+    // starts a tile before the start marker: the run-in begins 15.9 short of it.
+    for (int32_t x : {-16, 0, 16, 32}) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
     level.tiles.push_back(ChallengeTileDef{1, 20, 0, true});
 
     level.objects.push_back(Object("LevelStart", 2, 0));

@@ -66,7 +66,7 @@ TEST_F(ChallengeDemoLevelTest, TheDemoLevelLoadsAndSetsUpWithItsMidLayer) {
             GL_CHECK(Names(challenge.GetMidNode()) == "mid_hills MID_clouds tower");
             GL_CHECK(challenge.GetNearQuadtree()->GetItemSet() != nullptr);
             GL_CHECK(challenge.GetBackgroundModel().GetRoot() != nullptr);
-            GL_CHECK_EQ(challenge.GetTileCount(), 4);
+            GL_CHECK_EQ(challenge.GetTileCount(), 5);
             GL_CHECK(challenge.GetTile(0).body != nullptr);
             GL_CHECK_EQ(GetLevelRailList()->GetCount(), 1);
             challenge.End();
