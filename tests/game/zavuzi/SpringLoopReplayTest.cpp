@@ -16,9 +16,12 @@
 #include "game/beats/BeatTemplate.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
+#include "game/zavuzi/CameraState.h"
+#include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/LoopRunningState.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMoveState.h"
+#include "game/zavuzi/RigCameraView.h"
 #include "tests/game/zavuzi/ReplayKit.h"
 
 namespace {
@@ -57,6 +60,16 @@ struct LoopSeen {
     float points = 0.0f;
 };
 
+// What the camera did around the loop.
+struct LoopCameraSeen {
+    std::string ids;  // the camera state ids from the first Run on, a run of the same id once
+    int lastId = -1;
+    int loopFrom = -1;     // the step the Loop camera first ran
+    int loopTo = -1;       // its last step
+    float entryX = 0.0f;   // the runner's x as the Loop camera came in
+    float targetX = 0.0f;  // the lens's x target in the Loop camera's last step
+};
+
 // The move ids the trace shows in order, a run of the same id once.
 std::string MoveIds(const std::string& trace) {
     std::istringstream lines(trace);
@@ -77,8 +90,12 @@ std::string MoveIds(const std::string& trace) {
 
 class SpringLoopReplay : public ReplayTest {
 protected:
-    void StartRun(Player&) override { m_loop = LoopSeen(); }
-    void OnStep(int, Player& player) override {
+    void StartRun(Player&) override {
+        m_loop = LoopSeen();
+        m_camera = LoopCameraSeen();
+    }
+    void OnStep(int step, Player& player) override {
+        SeeCamera(step, player);
         const auto* loop = dynamic_cast<const LoopRunningState*>(player.GetMoveMachine().GetCurrent());
         if (loop == nullptr) return;
         if (m_loop.kind == 0) m_loop.kind = player.loopTypeNow != 0 ? player.loopTypeNow : player.loopTypePrevious;
@@ -96,7 +113,23 @@ protected:
         return nullptr;
     }
 
+    void SeeCamera(int step, const Player& player) {
+        const GameCamera* camera = player.GetCamera();
+        const int id = camera->GetStateId();
+        if (m_camera.ids.empty() && id != kCameraStateRun) return;
+        if (id != m_camera.lastId) m_camera.ids += (m_camera.ids.empty() ? "" : " ") + std::to_string(id);
+        m_camera.lastId = id;
+        if (id != kCameraStateLoop) return;
+        if (m_camera.loopFrom < 0) {
+            m_camera.loopFrom = step;
+            m_camera.entryX = player.GetPosition().x;
+        }
+        m_camera.loopTo = step;
+        m_camera.targetX = static_cast<const RigCameraView*>(camera->GetLens())->GetSpring(0).target;
+    }
+
     LoopSeen m_loop;
+    LoopCameraSeen m_camera;
 };
 
 }  // namespace
@@ -165,6 +198,12 @@ TEST_F(SpringLoopReplay, CircleLoopPressesRaiseItsRatingToGreat) {
     EXPECT_EQ(bonuses, 1);
     EXPECT_EQ(run.score, GetRunRecord(0)->GetMultipliedPoints(static_cast<int32_t>(m_loop.points)));
     EXPECT_EQ(run.hits, 0);
+    // The camera follows the loop a step behind the runner and settles, locked,
+    // four units behind where the runner came in, however it goes round.
+    EXPECT_EQ(m_camera.ids, "3 7 3");
+    EXPECT_EQ(m_camera.loopFrom, run.StepOfState("LoopRunning") + 1);
+    EXPECT_EQ(m_camera.loopTo, run.StepOfState("Running", 1));
+    EXPECT_EQ(m_camera.targetX, m_camera.entryX - 4.0f);
 }
 
 TEST_F(SpringLoopReplay, SquareLoopCornersCountOnlyOnTheBeat) {
