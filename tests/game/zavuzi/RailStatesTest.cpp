@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -285,5 +286,95 @@ TEST_F(RailStateTest, TheRumbleEndsWithTheRide) {
         Step(&player, c.held);
         EXPECT_NE(Current(player), first) << c.name << ": the state was left";
         EXPECT_EQ(IsRailRumbleOn(0), c.rumbles) << c.name;
+    }
+}
+
+// A jump that lands on a rail grinds it, also one that rose through it holding jump, unless jump was
+// pressed for at most three steps on landing, which jumps again.
+TEST_F(RailStateTest, AJumpThatLandsOnARailGrindsIt) {
+    enum Hold { kNever, kThroughout, kNearTheRail };  // near: from 0.4 above the rail on
+    const struct {
+        const char* name;
+        float startY;   // the jump's start; the rail is at y 1.2
+        float launchY;  // 0: dropped from the start height
+        Hold hold;
+        const std::type_info& ends;
+    } cases[] = {
+        {"rises through it holding jump", 0.0f, Tuning::PlayerJumpVelocityY, kThroughout, typeid(RailRunningState)},
+        {"falls onto it", 2.2f, 0.0f, kNever, typeid(RailRunningState)},
+        {"falls onto it holding jump", 2.2f, 0.0f, kThroughout, typeid(RailRunningState)},
+        {"falls onto it pressing jump", 2.2f, 0.0f, kNearTheRail, typeid(JumpingState)},
+    };
+    for (const auto& c : cases) {
+        DestroyPhysicsWorld();
+        m_physics = CreatePhysicsWorld();
+        ResetRailRumble();
+        GetPlayerInputSlot(0) = PlayerInputSlot();
+        AddTile(-50.0f, -1.0f, 60.0f, 0.0f);
+        AddRail(b2Vec2(0.0f, 1.2f), b2Vec2(60.0f, 1.2f));
+        Player player(0);
+        Load(&player);
+        player.SetPosition(3.0f, c.startY, 0.0f);
+        player.GetMoveMachine().Start(new JumpingState(&player, MoveRunSpeed(), c.launchY));
+        const StateMachineState* jump = Current(player);
+        bool holding = c.hold == kThroughout;
+        for (int i = 0; i < 90 && Current(player) == jump; ++i) {
+            if (c.hold == kNearTheRail && player.GetPosition().y < 1.2f + 0.4f) holding = true;
+            Step(&player, holding ? static_cast<uint32_t>(kInputJump) : 0u);
+        }
+        StateMachineState* state = Current(player);
+        ASSERT_NE(state, nullptr) << c.name;
+        EXPECT_EQ(typeid(*state), c.ends) << c.name << ": " << typeid(*state).name();
+        if (c.ends == typeid(JumpingState)) {
+            EXPECT_GT(player.GetVelocity().y, 0.0f) << c.name << ": a new jump";
+        } else {
+            EXPECT_NEAR(player.GetPosition().y, 1.2f, 0.05f) << c.name << ": on top";
+            EXPECT_TRUE(IsRailRumbleOn(0)) << c.name;
+        }
+    }
+}
+
+// Over a rail that climbs, runs level and comes down again, grinding on top and hanging below both
+// change the runner's animation whenever the rail's slope under it changes.
+TEST_F(RailStateTest, TheAnimationFollowsTheRailsSlope) {
+    const struct {
+        bool hanging;
+        int up, level, down;  // the animation sets for slopes 1, 0, -1
+    } cases[] = {
+        {false, kAnimRailGrindUp, kAnimRailGrind, kAnimRailGrindDown},
+        {true, kAnimRailHangUp, kAnimRailHang, kAnimRailHangDown},
+    };
+    for (const auto& c : cases) {
+        DestroyPhysicsWorld();
+        m_physics = CreatePhysicsWorld();
+        ResetRailRumble();
+        AddRail(b2Vec2(0.0f, 0.0f), b2Vec2(6.0f, 0.0f));
+        AddRail(b2Vec2(6.0f, 0.0f), b2Vec2(14.0f, 3.0f));
+        AddRail(b2Vec2(14.0f, 3.0f), b2Vec2(20.0f, 3.0f));
+        AddRail(b2Vec2(20.0f, 3.0f), b2Vec2(28.0f, 0.0f));
+        AddRail(b2Vec2(28.0f, 0.0f), b2Vec2(50.0f, 0.0f));
+        Player player(0);
+        Load(&player);
+        player.SetPosition(2.0f, 0.0f, 0.0f);
+        player.railOffsetPending = true;
+        if (c.hanging) {
+            player.GetMoveMachine().Start(new RailHangingState(&player));
+        } else {
+            player.GetMoveMachine().Start(new RailRunningState(&player));
+        }
+        const int rideId = c.hanging ? kMoveRailHanging : kMoveRailRunning;
+        std::vector<int> sets;
+        for (int i = 0; i < 200 && player.GetPosition().x < 32.0f; ++i) {
+            Step(&player, 0);
+            ASSERT_EQ(player.GetMoveState(), rideId) << "x " << player.GetPosition().x;
+            const int slope = player.GetRailSlope();
+            const int expected = slope > 0 ? c.up : (slope < 0 ? c.down : c.level);
+            ASSERT_EQ(player.GetAnimationId(), expected) << "x " << player.GetPosition().x << " slope " << slope;
+            if (sets.empty() || sets.back() != expected) sets.push_back(expected);
+        }
+        // Level, the climb, level, the descent, level: each stretch its own animation.
+        EXPECT_GE(sets.size(), 5u) << (c.hanging ? "hanging" : "grinding");
+        EXPECT_NE(std::find(sets.begin(), sets.end(), c.up), sets.end());
+        EXPECT_NE(std::find(sets.begin(), sets.end(), c.down), sets.end());
     }
 }
