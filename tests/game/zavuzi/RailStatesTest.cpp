@@ -1,4 +1,5 @@
-// The rail states on a real Box2D world: getting on from a run or a jump,
+// The rail states on a real Box2D world: getting on from a run or a jump
+// (also a spring's or a bounce's), the animation by the rail's slope,
 // the drop refused over ground just ahead, the pull-up's short-hold jump,
 // hanging on past a rail's end, the 1.6 offsets between running and hanging
 // heights, and the rail rumble stopped by the states that end a ride.
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/GoombaJumpingState.h"
 #include "game/zavuzi/JumpingState.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/RailDroppingState.h"
@@ -20,6 +24,7 @@
 #include "game/zavuzi/RailPullingUpState.h"
 #include "game/zavuzi/RailRunningState.h"
 #include "game/zavuzi/RunningState.h"
+#include "game/zavuzi/SuperJumpingState.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 
@@ -377,4 +382,60 @@ TEST_F(RailStateTest, TheAnimationFollowsTheRailsSlope) {
         EXPECT_NE(std::find(sets.begin(), sets.end(), c.up), sets.end());
         EXPECT_NE(std::find(sets.begin(), sets.end(), c.down), sets.end());
     }
+}
+
+// A spring's super jump and a bounce also look for a rail above the runner near the top of their
+// rise: one within reach there is taken to hang from, one out of reach leaves the jump going.
+TEST_F(RailStateTest, SpringAndBounceJumpsHangFromARailOverTheirTop) {
+    const struct {
+        const char* name;
+        bool bounce;
+        float above;  // the rail over the top of the rise
+        bool hangs;
+    } cases[] = {
+        {"super jump", false, 1.0f, true},
+        {"super jump, rail out of reach", false, 2.5f, false},
+        {"bounce", true, 1.0f, true},
+        {"bounce, rail out of reach", true, 2.5f, false},
+    };
+    CreateGameBeatClock();
+    GetGameBeatClock()->SetTempo(160.0f, 4.0f);
+    GetGameBeatClock()->Start();
+    for (const auto& c : cases) {
+        // The rise alone first, for its top; then again under a rail over it.
+        b2Vec2 top(0.0f, 0.0f);
+        for (bool withRail : {false, true}) {
+            DestroyPhysicsWorld();
+            m_physics = CreatePhysicsWorld();
+            ResetRailRumble();
+            if (withRail) AddRail(b2Vec2(top.x - 20.0f, top.y + c.above), b2Vec2(top.x + 20.0f, top.y + c.above));
+            BeatSet beats;
+            BeatInstance* pad = beats.AddWithoutBody(c.bounce ? 27 : 24, 10.0f, 0.0f);
+            Player player(0);
+            Load(&player);
+            player.SetPosition(10.0f, 0.0f, 0.0f);
+            player.SetVelocity(MoveRunSpeed(), 0.0f);
+            if (c.bounce) {
+                player.GetMoveMachine().Start(new GoombaJumpingState(&player, 1, pad));
+            } else {
+                player.GetMoveMachine().Start(new SuperJumpingState(&player, 1, pad));
+            }
+            const StateMachineState* jump = Current(player);
+            float highest = -1e9f;
+            for (int i = 0; i < 600 && Current(player) == jump && player.GetVelocity().y > -5.0f; ++i) {
+                Step(&player, 0);
+                if (!withRail && player.GetPosition().y > highest) {
+                    highest = player.GetPosition().y;
+                    top = player.GetPosition2D();
+                }
+            }
+            if (!withRail) continue;
+            EXPECT_EQ(Is<RailHangingState>(Current(player)), c.hangs) << c.name;
+            EXPECT_EQ(Current(player) == jump, !c.hangs) << c.name;
+            if (c.hangs) {
+                EXPECT_NEAR(player.GetPosition().y, top.y + c.above, 1e-3f) << c.name << ": at the rail";
+            }
+        }
+    }
+    GetGameBeatClock()->Stop();
 }
