@@ -18,6 +18,7 @@
 #include "game/zavuzi/PlayerPopups.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/StartingState.h"
+#include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 
 namespace {
@@ -166,6 +167,8 @@ TEST_F(BonkTest, TheCarryAsksForOneRestartAndEndsAtTheRespawnPoint) {
         player.GetMoveMachine().Start(new BonkPauseState(&player));
         const auto* bonk = static_cast<BonkPauseState*>(Current(player));
         EXPECT_EQ(bonk->GetRespawnPoint(), b2Vec2(c.respawnX, c.respawnY)) << c.name;
+        // Carried back 65 or 50 units: sinking over the first 12 of them.
+        EXPECT_FLOAT_EQ(bonk->GetEase().fraction, 12.0f / (70.0f - c.respawnX)) << c.name;
 
         const Run run = RunBonk(&player);
         ASSERT_EQ(g_restarts.size(), 1u) << c.name;
@@ -238,6 +241,61 @@ TEST_F(BonkTest, TheKindDecidesWhetherTheRunnerMovesThroughThePause) {
             EXPECT_GT(player.GetPosition().x, 41.0f) << c.name;
         } else {
             EXPECT_EQ(player.GetPosition().x, 40.0f) << c.name;
+        }
+    }
+}
+
+// A bonk of the probe kind looks up to 3 units below the runner: over a beat of type 1 it falls
+// through the pause with the bonk point following it; otherwise it holds still. The pass-through and
+// fall flags come before the probe flag.
+TEST_F(BonkTest, TheProbeKindFallsOnlyOverABeatOfTypeOneBelow) {
+    const struct {
+        const char* name;
+        int flag;     // set with the probe flag, -1 for none
+        float beatY;  // the type 1 beat's top; 99 for none
+        bool onTile;  // a tile between the runner and the beat
+        bool moves;
+    } cases[] = {
+        {"nothing below", -1, 99.0f, false, false},
+        {"a beat below", -1, 1.0f, false, true},
+        {"a beat below a tile", -1, 1.0f, true, true},
+        {"a beat out of reach", -1, -0.5f, false, false},
+        {"fall flag first", kBonkFall, 1.0f, false, false},
+        {"pass-through flag first", kBonkPassThrough, 99.0f, false, true},
+    };
+    for (const auto& c : cases) {
+        DestroyPhysicsWorld();
+        m_physics = CreatePhysicsWorld();
+        BeatSet beats;
+        if (c.beatY < 99.0f) beats.Add(kBeatType01, 0, 40.0f, c.beatY - 1.0f);
+        PhysicsUserData tileData{kPhysicsLevelTile, nullptr};
+        if (c.onTile) {
+            const PhysicsBox box{40.0f, 2.0f, 1.0f, 0.2f};
+            m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &box, 1, &tileData);
+        }
+        Player player(0);
+        Load(&player, 0.0f);
+        player.SetPosition(40.0f, 3.0f, 0.0f);
+        player.SetVelocity(10.0f, -2.0f);
+        player.SetBonkFlag(kBonkProbe);
+        if (c.flag >= 0) player.SetBonkFlag(static_cast<PlayerBonkFlag>(c.flag));
+        player.GetMoveMachine().Start(new BonkPauseState(&player));
+        const auto* bonk = static_cast<BonkPauseState*>(Current(player));
+        EXPECT_EQ(bonk->IsKeepMoving(), c.moves) << c.name;
+        EXPECT_EQ(bonk->IsFalling(), c.flag != kBonkPassThrough) << c.name;
+        for (int i = 0; i < 6; ++i) Step(&player);
+        ASSERT_EQ(player.GetMoveState(), kMoveBonkPause) << c.name;
+        const Vector4 p = player.GetPosition();
+        if (!c.moves) {
+            EXPECT_EQ(p.x, 40.0f) << c.name;
+            EXPECT_EQ(p.y, 3.0f) << c.name;
+        } else if (c.flag == kBonkPassThrough) {
+            EXPECT_GT(p.x, 40.5f) << c.name << ": runs on";
+            EXPECT_EQ(bonk->GetBonkPoint(), b2Vec2(40.0f, 3.0f)) << c.name << ": the bonk point stays";
+        } else {
+            EXPECT_EQ(p.x, 40.0f) << c.name << ": straight down";
+            EXPECT_LT(p.y, 3.0f - 0.2f) << c.name;
+            EXPECT_EQ(bonk->GetBonkPoint(), b2Vec2(p.x, p.y)) << c.name << ": the bonk point follows";
         }
     }
 }

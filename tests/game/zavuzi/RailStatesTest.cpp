@@ -1,16 +1,21 @@
-// The rail states on a real Box2D world: getting on from a run or a jump,
+// The rail states on a real Box2D world: getting on from a run or a jump
+// (also a spring's or a bounce's), the animation by the rail's slope,
 // the drop refused over ground just ahead, the pull-up's short-hold jump,
 // hanging on past a rail's end, the 1.6 offsets between running and hanging
 // heights, and the rail rumble stopped by the states that end a ride.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/GoombaJumpingState.h"
 #include "game/zavuzi/JumpingState.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/RailDroppingState.h"
@@ -19,6 +24,7 @@
 #include "game/zavuzi/RailPullingUpState.h"
 #include "game/zavuzi/RailRunningState.h"
 #include "game/zavuzi/RunningState.h"
+#include "game/zavuzi/SuperJumpingState.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 
@@ -286,4 +292,150 @@ TEST_F(RailStateTest, TheRumbleEndsWithTheRide) {
         EXPECT_NE(Current(player), first) << c.name << ": the state was left";
         EXPECT_EQ(IsRailRumbleOn(0), c.rumbles) << c.name;
     }
+}
+
+// A jump that lands on a rail grinds it, also one that rose through it holding jump, unless jump was
+// pressed for at most three steps on landing, which jumps again.
+TEST_F(RailStateTest, AJumpThatLandsOnARailGrindsIt) {
+    enum Hold { kNever, kThroughout, kNearTheRail };  // near: from 0.4 above the rail on
+    const struct {
+        const char* name;
+        float startY;   // the jump's start; the rail is at y 1.2
+        float launchY;  // 0: dropped from the start height
+        Hold hold;
+        const std::type_info& ends;
+    } cases[] = {
+        {"rises through it holding jump", 0.0f, Tuning::PlayerJumpVelocityY, kThroughout, typeid(RailRunningState)},
+        {"falls onto it", 2.2f, 0.0f, kNever, typeid(RailRunningState)},
+        {"falls onto it holding jump", 2.2f, 0.0f, kThroughout, typeid(RailRunningState)},
+        {"falls onto it pressing jump", 2.2f, 0.0f, kNearTheRail, typeid(JumpingState)},
+    };
+    for (const auto& c : cases) {
+        DestroyPhysicsWorld();
+        m_physics = CreatePhysicsWorld();
+        ResetRailRumble();
+        GetPlayerInputSlot(0) = PlayerInputSlot();
+        AddTile(-50.0f, -1.0f, 60.0f, 0.0f);
+        AddRail(b2Vec2(0.0f, 1.2f), b2Vec2(60.0f, 1.2f));
+        Player player(0);
+        Load(&player);
+        player.SetPosition(3.0f, c.startY, 0.0f);
+        player.GetMoveMachine().Start(new JumpingState(&player, MoveRunSpeed(), c.launchY));
+        const StateMachineState* jump = Current(player);
+        bool holding = c.hold == kThroughout;
+        for (int i = 0; i < 90 && Current(player) == jump; ++i) {
+            if (c.hold == kNearTheRail && player.GetPosition().y < 1.2f + 0.4f) holding = true;
+            Step(&player, holding ? static_cast<uint32_t>(kInputJump) : 0u);
+        }
+        StateMachineState* state = Current(player);
+        ASSERT_NE(state, nullptr) << c.name;
+        EXPECT_EQ(typeid(*state), c.ends) << c.name << ": " << typeid(*state).name();
+        if (c.ends == typeid(JumpingState)) {
+            EXPECT_GT(player.GetVelocity().y, 0.0f) << c.name << ": a new jump";
+        } else {
+            EXPECT_NEAR(player.GetPosition().y, 1.2f, 0.05f) << c.name << ": on top";
+            EXPECT_TRUE(IsRailRumbleOn(0)) << c.name;
+        }
+    }
+}
+
+// Over a rail that climbs, runs level and comes down again, grinding on top and hanging below both
+// change the runner's animation whenever the rail's slope under it changes.
+TEST_F(RailStateTest, TheAnimationFollowsTheRailsSlope) {
+    const struct {
+        bool hanging;
+        int up, level, down;  // the animation sets for slopes 1, 0, -1
+    } cases[] = {
+        {false, kAnimRailGrindUp, kAnimRailGrind, kAnimRailGrindDown},
+        {true, kAnimRailHangUp, kAnimRailHang, kAnimRailHangDown},
+    };
+    for (const auto& c : cases) {
+        DestroyPhysicsWorld();
+        m_physics = CreatePhysicsWorld();
+        ResetRailRumble();
+        AddRail(b2Vec2(0.0f, 0.0f), b2Vec2(6.0f, 0.0f));
+        AddRail(b2Vec2(6.0f, 0.0f), b2Vec2(14.0f, 3.0f));
+        AddRail(b2Vec2(14.0f, 3.0f), b2Vec2(20.0f, 3.0f));
+        AddRail(b2Vec2(20.0f, 3.0f), b2Vec2(28.0f, 0.0f));
+        AddRail(b2Vec2(28.0f, 0.0f), b2Vec2(50.0f, 0.0f));
+        Player player(0);
+        Load(&player);
+        player.SetPosition(2.0f, 0.0f, 0.0f);
+        player.railOffsetPending = true;
+        if (c.hanging) {
+            player.GetMoveMachine().Start(new RailHangingState(&player));
+        } else {
+            player.GetMoveMachine().Start(new RailRunningState(&player));
+        }
+        const int rideId = c.hanging ? kMoveRailHanging : kMoveRailRunning;
+        std::vector<int> sets;
+        for (int i = 0; i < 200 && player.GetPosition().x < 32.0f; ++i) {
+            Step(&player, 0);
+            ASSERT_EQ(player.GetMoveState(), rideId) << "x " << player.GetPosition().x;
+            const int slope = player.GetRailSlope();
+            const int expected = slope > 0 ? c.up : (slope < 0 ? c.down : c.level);
+            ASSERT_EQ(player.GetAnimationId(), expected) << "x " << player.GetPosition().x << " slope " << slope;
+            if (sets.empty() || sets.back() != expected) sets.push_back(expected);
+        }
+        // Level, the climb, level, the descent, level: each stretch its own animation.
+        EXPECT_GE(sets.size(), 5u) << (c.hanging ? "hanging" : "grinding");
+        EXPECT_NE(std::find(sets.begin(), sets.end(), c.up), sets.end());
+        EXPECT_NE(std::find(sets.begin(), sets.end(), c.down), sets.end());
+    }
+}
+
+// A spring's super jump and a bounce also look for a rail above the runner near the top of their
+// rise: one within reach there is taken to hang from, one out of reach leaves the jump going.
+TEST_F(RailStateTest, SpringAndBounceJumpsHangFromARailOverTheirTop) {
+    const struct {
+        const char* name;
+        bool bounce;
+        float above;  // the rail over the top of the rise
+        bool hangs;
+    } cases[] = {
+        {"super jump", false, 1.0f, true},
+        {"super jump, rail out of reach", false, 2.5f, false},
+        {"bounce", true, 1.0f, true},
+        {"bounce, rail out of reach", true, 2.5f, false},
+    };
+    CreateGameBeatClock();
+    GetGameBeatClock()->SetTempo(160.0f, 4.0f);
+    GetGameBeatClock()->Start();
+    for (const auto& c : cases) {
+        // The rise alone first, for its top; then again under a rail over it.
+        b2Vec2 top(0.0f, 0.0f);
+        for (bool withRail : {false, true}) {
+            DestroyPhysicsWorld();
+            m_physics = CreatePhysicsWorld();
+            ResetRailRumble();
+            if (withRail) AddRail(b2Vec2(top.x - 20.0f, top.y + c.above), b2Vec2(top.x + 20.0f, top.y + c.above));
+            BeatSet beats;
+            BeatInstance* pad = beats.AddWithoutBody(c.bounce ? 27 : 24, 10.0f, 0.0f);
+            Player player(0);
+            Load(&player);
+            player.SetPosition(10.0f, 0.0f, 0.0f);
+            player.SetVelocity(MoveRunSpeed(), 0.0f);
+            if (c.bounce) {
+                player.GetMoveMachine().Start(new GoombaJumpingState(&player, 1, pad));
+            } else {
+                player.GetMoveMachine().Start(new SuperJumpingState(&player, 1, pad));
+            }
+            const StateMachineState* jump = Current(player);
+            float highest = -1e9f;
+            for (int i = 0; i < 600 && Current(player) == jump && player.GetVelocity().y > -5.0f; ++i) {
+                Step(&player, 0);
+                if (!withRail && player.GetPosition().y > highest) {
+                    highest = player.GetPosition().y;
+                    top = player.GetPosition2D();
+                }
+            }
+            if (!withRail) continue;
+            EXPECT_EQ(Is<RailHangingState>(Current(player)), c.hangs) << c.name;
+            EXPECT_EQ(Current(player) == jump, !c.hangs) << c.name;
+            if (c.hangs) {
+                EXPECT_NEAR(player.GetPosition().y, top.y + c.above, 1e-3f) << c.name << ": at the rail";
+            }
+        }
+    }
+    GetGameBeatClock()->Stop();
 }
