@@ -16,8 +16,10 @@
 #include "game/beats/BeatLibraryResource.h"
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/levels/Challenge.h"
 #include "game/levels/GameRandom.h"
 #include "game/levels/LevelRails.h"
+#include "game/levels/Worlds.h"
 #include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GameCameras.h"
@@ -227,9 +229,10 @@ void ReplayTest::StepRun(float dt) {
     UpdatePlayers(dt);
 }
 
-// The beats go first: their bodies are in the world that goes after them.
+// The level ends as the game ends it (the runners' states, then the beats)
+// before its physics world goes: the beats' bodies are in it.
 void ReplayTest::ClearLevel() {
-    if (BeatManager* manager = GetBeatManager(0)) manager->Reset();
+    Challenge(GetCurrentWorldIndex(), GetCurrentLevelIndex(), nullptr).End();
     Runner().ForgetBodies();
     DestroyLevelRailList();
     DestroyPhysicsWorld();

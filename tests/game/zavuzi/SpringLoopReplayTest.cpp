@@ -14,6 +14,8 @@
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/levels/Challenge.h"
+#include "game/levels/Worlds.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
 #include "game/zavuzi/CameraState.h"
@@ -235,4 +237,27 @@ TEST_F(SpringLoopReplay, SquareLoopCornersCountOnlyOnTheBeat) {
     EXPECT_EQ(bonuses, 1);
     EXPECT_EQ(run.score, GetRunRecord(0)->GetMultipliedPoints(static_cast<int32_t>(points)));
     EXPECT_EQ(run.hits, 0);
+}
+
+TEST_F(SpringLoopReplay, ALevelEndingInsideALoopEndsTheLoopStateBeforeTheLoopGoes) {
+    ReplayLevel level = Floor();
+    level.beats = {{"CircleLoop", 20.0f, 0.0f}};
+    ReplayScript script;
+    script.steps = 400;  // the loop runs from step 381
+    const ReplayRun run = Run(level, script);
+    ASSERT_EQ(run.states.back().name, "LoopRunning");
+    const BeatInstance* loop = Runner().loopInstance;
+    ASSERT_NE(loop, nullptr);
+
+    // The loop state let go of its reference while the loop was there,
+    // finished it and paid for it; the level's beats then went.
+    Challenge(GetCurrentWorldIndex(), GetCurrentLevelIndex(), nullptr).End();
+    EXPECT_EQ(Runner().GetMoveMachine().GetCurrent(), nullptr);
+    EXPECT_EQ(Runner().loopInstance, nullptr);
+    EXPECT_EQ(GetRunRecord(0)->GetScore(),
+              GetRunRecord(0)->GetMultipliedPoints(static_cast<int32_t>(Tuning::LoopCirclePointsBase)));
+    EXPECT_EQ(GetBeatManager(0)->GetActiveList(), nullptr);
+    // The next level's reset starts afresh.
+    const ReplayRun again = Run(level, script);
+    EXPECT_EQ(again.Text(), run.Text());
 }
