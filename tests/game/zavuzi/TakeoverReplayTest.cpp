@@ -280,5 +280,5 @@ TEST_F(CannonReplayTest, AShotFromTheTopOfTheSweepIsAMissAtOnce) {
         EXPECT_NE(f.cannonStage, 5);
         EXPECT_NE(f.move, kMoveTargetImpact);
     }
-    EXPECT_EQ(run.StateNames().substr(run.StateNames().size() - 10), "CannonShot");
+    EXPECT_EQ(run.states.back().name, "CannonShot") << "the shot lasts until the level ends";
 }
