@@ -38,6 +38,8 @@
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerMoveState.h"
+#include "game/zavuzi/PlayerPopups.h"
+#include "game/zavuzi/PlayerStatus.h"
 #include "game/zavuzi/RailHangingState.h"
 #include "game/zavuzi/RunningState.h"
 #include "tests/game/sound/SoundTestSupport.h"
@@ -68,6 +70,7 @@ protected:
         GetPlayerInputSlot(0).device = 0;
         SetKeyboardInputActive(false);
         SetInputFront(&m_front);
+        SetPlayerFinished(0, false);  // a finished runner's dances pay nothing
         m_saved = {Tuning::DanceVariableLength, Tuning::DanceScoreBonus, Tuning::CannonBeatsPerSweep};
         AudioTestReset();
         const AudioProjectDef project = SoundProject();
@@ -96,6 +99,7 @@ protected:
         Tuning::CannonBeatsPerSweep = m_saved.beatsPerSweep;
         SetInputFront(nullptr);
         SetKeyboardInputActive(true);
+        ClearPlayerPopups(0);  // the aiming state's jump prompt
         GetGameBeatClock()->Stop();
         GetPlayerInputSlot(0) = PlayerInputSlot();
         PlayerFixture::TearDown();
