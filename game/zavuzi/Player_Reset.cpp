@@ -87,6 +87,8 @@ void Player::Reset(float startX, float startY, int kind) {
         if (m_camera != nullptr) m_camera->SetScripted(false);
         m_checkpoint.set = false;
         if (m_runRecord != nullptr) m_runRecord->SetCheckpointReached(false);
+        // The move states go without their Exit, which would have put their gravity back.
+        m_gravityScale = 1.0f;
         StartRunIn(startX, startY);
         pastLevelEnd = false;
         m_lives = kPlayerStartLives;

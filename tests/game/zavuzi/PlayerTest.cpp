@@ -142,6 +142,20 @@ TEST_F(PlayerReset, WhatEachKindKeepsAndRestores) {
     }
 }
 
+// A level load or restart drops the move states without their Exit: the
+// gravity a jump set would stay for the run-in and the run after it.
+TEST_F(PlayerReset, ALoadOrRestartInTheAirPutsTheGravityBack) {
+    for (int kind : {kResetLevelLoad, kResetRestart}) {
+        Player player(0);
+        LinkPlayer(&player);
+        GivePlayerBox(&player, kRunnerBox);
+        player.Reset(10.0f, 2.0f, kResetLevelLoad);
+        player.SetGravityScale(Tuning::GravitySuperJumpHigh);
+        player.Reset(10.0f, 2.0f, kind);
+        EXPECT_EQ(player.GetGravityScale(), 1.0f) << "kind " << kind;
+    }
+}
+
 TEST_F(PlayerReset, TheModeAtACheckpointIsAnnouncedOnlyOnARespawn) {
     Player player(0);
     LinkPlayer(&player);

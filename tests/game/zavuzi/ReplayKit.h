@@ -89,7 +89,9 @@ struct ReplayStateChange {
 };
 
 struct ReplayRun {
-    std::string trace;    // one line per step
+    // One line per step after it: "<step> x <x> y <y> move <id> act <id> cam <x> <y> <z>"
+    // (the camera's view position), then the test's own columns.
+    std::string trace;
     std::string summary;  // the reference's head: script, hash, states, counts, end
     std::vector<ReplayStateChange> states;
     int hits = 0;  // changes of the hit flag from clear to set
@@ -118,8 +120,8 @@ std::string ReplayStateName(const StateMachineState* state);
 BeatLibraryDef ReplayBeatLibrary();
 
 // Player 0 on the game's own links (its beat manager, camera, run record and
-// mode), the only active slot, with the tuning, input slot and camera table
-// put back afterwards.
+// mode), the only active slot; the tuning and the input slot are put back
+// afterwards, the cameras and beat managers destroyed.
 class ReplayTest : public PlayerFixture {
 protected:
     ReplayTest();
@@ -133,7 +135,8 @@ protected:
     // must give the same text. The first run is returned for the test's own
     // checks.
     ReplayRun PlayReplay(const std::string& name, const ReplayLevel& level, const ReplayScript& script);
-    // One run in a fresh physics world, rail list and cameras.
+    // One run in a fresh physics world, rail list and cameras; the player's
+    // camera starts its run-in state as the runner does.
     ReplayRun Run(const ReplayLevel& level, const ReplayScript& script);
 
     // Hooks, each with the kit's default.
@@ -169,6 +172,7 @@ protected:
         return std::string();
     }
 
+    // Player 0, the runner of every replay.
     static Player& Runner();
 
 private:
