@@ -53,15 +53,7 @@ protected:
         animator.NormaliseWeights();
         animator.Play(kAnimRun, 0);
     }
-    // A level load keeps the gravity scale the runner last had (a glide's,
-    // after the boost), and the run-in's first steps feel it: every run
-    // starts with the scale a fresh runner has, and leaves it so for the
-    // replays after it.
-    void StartRun(Player& player) override {
-        m_facts.clear();
-        player.SetGravityScale(1.0f);
-    }
-    void EndRun(Player& player) override { player.SetGravityScale(1.0f); }
+    void StartRun(Player&) override { m_facts.clear(); }
     // The velocity, the cannon stage and, while aiming, the cannon's angle.
     std::string TraceColumns(int, Player& player) override {
         const auto* aim = dynamic_cast<const CannonAimingState*>(player.GetMoveMachine().GetCurrent());
@@ -209,10 +201,7 @@ protected:
         player.GetMode()->SetModeQuiet(kTopModeLevel);
     }
     // The end beat's finish would keep the next test's dances from paying.
-    void EndRun(Player& player) override {
-        TakeoverReplayTest::EndRun(player);
-        SetPlayerFinished(0, false);
-    }
+    void EndRun(Player&) override { SetPlayerFinished(0, false); }
     static ReplayLevel CannonLevel() {
         ReplayLevel level = FloorLevel();
         level.beats = {{"Gold", 10.0f, 0.5f},
