@@ -63,13 +63,15 @@ protected:
         GetGameBeatClock()->Start();
         GetPlayerInputSlot(0) = PlayerInputSlot();
         m_coyote = Tuning::PlayerWileyECoyoteFrames;
+        m_cannonEnable = Tuning::CannonDebugEnable;
+        m_cannonAlways = Tuning::CannonDebugAlways;
     }
     void TearDown() override {
         GetGameBeatClock()->Stop();
         GetPlayerInputSlot(0) = PlayerInputSlot();
         Tuning::PlayerWileyECoyoteFrames = m_coyote;
-        Tuning::CannonDebugEnable = false;
-        Tuning::CannonDebugAlways = false;
+        Tuning::CannonDebugEnable = m_cannonEnable;
+        Tuning::CannonDebugAlways = m_cannonAlways;
         PlayerFixture::TearDown();
     }
     void AddTile(float x0, float y0, float x1, float y1) {
@@ -104,6 +106,8 @@ protected:
 
     PhysicsUserData m_tileData{kPhysicsLevelTile, nullptr};
     float m_coyote = 0.0f;
+    bool m_cannonEnable = true;
+    bool m_cannonAlways = false;
 };
 
 }  // namespace

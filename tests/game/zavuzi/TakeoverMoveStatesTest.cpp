@@ -15,6 +15,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/levels/AnimatedModel.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/save/RunRecord.h"
 #include "game/save/SaveGame.h"
@@ -37,6 +38,8 @@
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerMoveState.h"
+#include "game/zavuzi/PlayerPopups.h"
+#include "game/zavuzi/PlayerStatus.h"
 #include "game/zavuzi/RailHangingState.h"
 #include "game/zavuzi/RunningState.h"
 #include "tests/game/sound/SoundTestSupport.h"
@@ -67,9 +70,11 @@ protected:
         GetPlayerInputSlot(0).device = 0;
         SetKeyboardInputActive(false);
         SetInputFront(&m_front);
+        SetPlayerFinished(0, false);  // a finished runner's dances pay nothing
         m_saved = {Tuning::DanceVariableLength, Tuning::DanceScoreBonus, Tuning::CannonBeatsPerSweep};
         AudioTestReset();
-        WriteSoundData(m_temp, TestSoundProject(), SoundProjectBytes(TestSoundProject()));
+        const AudioProjectDef project = SoundProject();
+        WriteSoundData(m_temp, project, SoundProjectBytes(project));
         InitFileRequests(PlatformConfig());
         ResourceManagerConfig config;
         StrCopyOrDie(config.resourceDir, m_temp.Join("data").c_str(), kPathSize);
@@ -94,10 +99,12 @@ protected:
         Tuning::CannonBeatsPerSweep = m_saved.beatsPerSweep;
         SetInputFront(nullptr);
         SetKeyboardInputActive(true);
+        ClearPlayerPopups(0);  // the aiming state's jump prompt
         GetGameBeatClock()->Stop();
         GetPlayerInputSlot(0) = PlayerInputSlot();
         PlayerFixture::TearDown();
     }
+    virtual AudioProjectDef SoundProject() const { return TestSoundProject(); }
     void AddTile(float x0, float y0, float x1, float y1) {
         const PhysicsBox box{(x0 + x1) * 0.5f, (y0 + y1) * 0.5f, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f};
         m_physics->CreateTileBody(b2Vec2(0.0f, 0.0f), &box, 1, &m_tileData);
@@ -417,6 +424,9 @@ TEST_F(TakeoverStateTest, AHugeChainSaturatesTheScore) {
 TEST_F(TakeoverStateTest, TheCannonPuppetRunsItsStagesOnTime) {
     BeatSet beats;
     BeatInstance* cannon = beats.AddWithoutBody(58, 20.0f, 3.0f);
+    // Looks without clips: the loaded look is skipped, the aiming look is not.
+    for (int group : {0, 3})
+        for (int i = 0; i < 2; ++i) cannon->AddPart(group, new AnimatedModel());
     AddTile(-10.0f, -1.0f, 400.0f, 0.0f);
     Player player(0);
     Load(&player, 10.0f, 0.0f);
@@ -445,12 +455,15 @@ TEST_F(TakeoverStateTest, TheCannonPuppetRunsItsStagesOnTime) {
         if (player.GetCannonStage() == 2 && player.GetMoveState() == kMoveCannonInside) {
             EXPECT_FLOAT_EQ(player.GetPosition().x, 20.0f) << "held in the cannon, step " << step;
             EXPECT_FLOAT_EQ(player.GetPosition().y, 3.0f);
+            EXPECT_EQ(cannon->GetCurrentPartGroup(), 0) << "step " << step;
         }
         const float turn = cannon->GetRotation().z;
         if (turning < 0 && inside > 0 && turn > 0.0f && turn < 135.0f) turning = step;
         if (aiming < 0 && player.GetCannonStage() == 3) {
             aiming = step;
             EXPECT_FLOAT_EQ(cannon->GetRotation().z, turn);
+            EXPECT_EQ(cannon->GetCurrentPartGroup(), 3);
+            EXPECT_EQ(cannon->GetCurrentPartIndex(), 1);
         }
         if (Leads<CannonAimingState>(player)) aimState = step;
     }
@@ -502,6 +515,86 @@ TEST_F(TakeoverStateTest, TheSweepTakesItsTunedBeatsAtAnyTempoAndJumpFires) {
         EXPECT_EQ(sweepCue->GetState(), kSoundCueFadingOut) << "faded out on leaving";
         EXPECT_EQ(player.GetMoveState(), kMoveCannonShot);
     }
+}
+
+namespace {
+
+// The sweep sound a fifth of a second long, so that it would end many times
+// over during one sweep unless the aiming state loops it.
+constexpr int kSweepSoundMs = 200;
+
+class SweepCueTest : public TakeoverStateTest {
+protected:
+    AudioProjectDef SoundProject() const override {
+        AudioProjectDef project = TestSoundProject();
+        for (AudioEventDef& event : project.events)
+            if (event.id == SoundIdToEvent(48)) event.lengthMs = kSweepSoundMs;
+        return project;
+    }
+    // A player step, then the sound manager's, as a played level orders them.
+    static void StepWithSound(Player* player, uint32_t held) {
+        Step(player, held);
+        SoundManager::Instance()->Update(kStepSize);
+    }
+};
+
+}  // namespace
+
+TEST_F(SweepCueTest, TheSweepSoundLoopsWhileAimingAndFadesOutOnTheShot) {
+    BeatSet beats;
+    BeatInstance* cannon = beats.AddWithoutBody(58, 20.0f, 3.0f);
+    Player player(0);
+    Load(&player, 20.0f, 3.0f);
+    player.SetCannonStage(3);
+    g_sounds.clear();
+    player.GetMoveMachine().Start(new CannonAimingState(&player, cannon, nullptr));
+    const CannonAimingState* aim = As<CannonAimingState>(player);
+    ASSERT_NE(aim, nullptr);
+    SoundCue* cue = aim->GetSweepCue();
+    ASSERT_NE(cue, nullptr);
+    SoundManager::Instance()->Update(kStepSize);
+    ASSERT_TRUE(cue->IsPlaying());
+    const float length = kSweepSoundMs / 1000.0f;
+    ASSERT_NEAR(cue->GetEvent().GetLength(), length, 1e-4f);
+
+    // Three seconds of aiming: the one cue plays throughout, started again
+    // each time it nears its end, never long before.
+    int restarts = 0;
+    float remaining = cue->GetRemaining();
+    for (int i = 0; i < 180; ++i) {
+        StepWithSound(&player, 0);
+        ASSERT_TRUE(cue->IsPlaying()) << "step " << i;
+        const float now = cue->GetRemaining();
+        if (now > remaining) {
+            ++restarts;
+            EXPECT_LT(remaining, 3.0f * kStepSize) << "restarted early, step " << i;
+        }
+        remaining = now;
+    }
+    EXPECT_NEAR(restarts, 3.0f / length, 2.0f);
+    EXPECT_EQ(CountSounds(48), 1) << "looped on its cue, not played again";
+    EXPECT_TRUE(Is<CannonAimingState>(player));
+
+    // The shot: the cue fades out and stops, and is not started again.
+    StepWithSound(&player, kJump);
+    StepWithSound(&player, kJump);
+    ASSERT_TRUE(Is<CannonShotState>(player));
+    EXPECT_EQ(cue->GetState(), kSoundCueFadingOut);
+    EXPECT_FLOAT_EQ(cue->GetVolume().to, 0.0f);
+    EXPECT_FLOAT_EQ(cue->GetVolume().duration, 0.375f);
+    float volume = cue->GetEffectiveVolume();
+    int faded = 0;
+    while (cue->IsPlaying() && faded < 120) {
+        StepWithSound(&player, 0);
+        ++faded;
+        EXPECT_LE(cue->GetEffectiveVolume(), volume) << "step " << faded;
+        volume = cue->GetEffectiveVolume();
+    }
+    EXPECT_LE(faded, static_cast<int>(0.375f / kStepSize) + 1) << "gone within the fade";
+    EXPECT_EQ(cue->GetState(), kSoundCueDone);
+    for (int i = 0; i < 30; ++i) StepWithSound(&player, 0);
+    EXPECT_FALSE(cue->IsPlaying());
+    EXPECT_EQ(CountSounds(48), 1);
 }
 
 TEST_F(TakeoverStateTest, TheShotIsJudgedAtLaunchAndResolvedAtTheTarget) {
