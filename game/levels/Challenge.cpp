@@ -15,6 +15,7 @@
 #include "game/save/RunRecord.h"
 #include "game/sound/MusicResource.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayersManager.h"
 
@@ -138,9 +139,14 @@ void Challenge::End() {
         m_boss->Abort();
         SetBoss(nullptr);
     }
-    // Then the runners' move states: a loop state holds a reference on its
-    // loop, which it must let go of while the loop is still there.
-    for (int p = 0; p < kPlayerSlots; ++p) GetPlayerObject(p).GetMoveMachine().Stop();
+    // Then the runners' move and camera states: a loop state holds a
+    // reference on its loop, a checkpoint camera one on its checkpoint, which
+    // they must let go of while the beats are still there.
+    for (int p = 0; p < kPlayerSlots; ++p) {
+        Player& player = GetPlayerObject(p);
+        player.GetMoveMachine().Stop();
+        if (GameCamera* camera = player.GetCamera()) camera->StopStates();
+    }
     for (int p = 0; p < kPlayerSlots; ++p)
         if (BeatManager* manager = GetBeatManager(p)) manager->Reset();
 }

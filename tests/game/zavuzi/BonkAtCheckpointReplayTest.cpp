@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "game/beats/BeatInstance.h"
+#include "game/beats/BeatManager.h"
+#include "game/levels/Challenge.h"
+#include "game/levels/Worlds.h"
+#include "game/zavuzi/CameraState.h"
+#include "game/zavuzi/EventCameraStates.h"
+#include "game/zavuzi/GameCamera.h"
 #include "tests/game/zavuzi/BonkReplayFixture.h"
 
 TEST_F(BonkReplay, ABonkAfterACheckpointRespawnsAtTheCheckpoint) {
@@ -35,4 +42,27 @@ TEST_F(BonkReplay, ABonkAfterACheckpointRespawnsAtTheCheckpoint) {
     const int fromBar = (respawn + 1) % 90;
     EXPECT_TRUE(fromBar <= 2 || fromBar >= 88) << "respawned " << fromBar << " steps from a bar";
     EXPECT_GT(Runner().GetPosition().x, 31.0f) << "over the wall the second time";
+    // The checkpoint ahead is shown once, then the bonk and the carry.
+    EXPECT_EQ(run.CameraNames(), "Run In>Start>Checkpoint>Run>BonkPause>Transport>Run");
+    EXPECT_EQ(run.StepOfCamera(kCameraStateBonkPause), bonk + 1);
+}
+
+TEST_F(BonkReplay, ALevelEndingWhileTheCheckpointIsShownLetsGoOfItBeforeTheBeatsGo) {
+    ReplayLevel level = WallLevel();
+    level.beats = {{"CheckPoint", 15.0f, 0.0f}};
+    ReplayScript script;
+    script.steps = 200;
+    const ReplayRun run = Run(level, script);
+    GameCamera* camera = Runner().GetCamera();
+    ASSERT_EQ(camera->GetStateId(), kCameraStateCheckpoint) << run.CameraNames();
+    const auto* shown = dynamic_cast<const CheckpointCameraState*>(camera->GetStates().GetCurrent());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetCheckpoint()->GetReferenceCount(), 1) << "the camera's";
+
+    // The camera gives its reference back while the checkpoint is there; the
+    // next run's cameras then have nothing left to give back.
+    Challenge(GetCurrentWorldIndex(), GetCurrentLevelIndex(), nullptr).End();
+    EXPECT_EQ(camera->GetStates().GetCurrent(), nullptr);
+    EXPECT_EQ(GetBeatManager(0)->GetActiveList(), nullptr);
+    EXPECT_EQ(Run(level, script).Text(), run.Text());
 }

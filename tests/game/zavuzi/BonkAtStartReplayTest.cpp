@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/zavuzi/BonkTiming.h"
+#include "game/zavuzi/CameraState.h"
 #include "tests/game/zavuzi/BonkReplayFixture.h"
 
 TEST_F(BonkReplay, ABonkWithoutACheckpointRespawnsAtTheLevelStart) {
@@ -33,4 +34,8 @@ TEST_F(BonkReplay, ABonkWithoutACheckpointRespawnsAtTheLevelStart) {
     const int fromBar = (respawn + 1) % 90;
     EXPECT_TRUE(fromBar <= 2 || fromBar >= 88) << "respawned " << fromBar << " steps from a bar";
     EXPECT_GT(Runner().GetPosition().x, 31.0f) << "over the wall the second time";
+    // The camera holds still for the bonk, then rides the carry back.
+    EXPECT_EQ(run.CameraNames(), "Run In>Start>Run>BonkPause>Transport>Run");
+    EXPECT_EQ(run.StepOfCamera(kCameraStateBonkPause), bonk + 1) << "chosen in the step after the bonk's";
+    EXPECT_GT(run.StepOfCamera(kCameraStateRun, 1), respawn) << "the run framing once the runner runs again";
 }

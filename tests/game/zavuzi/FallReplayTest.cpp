@@ -26,11 +26,6 @@ struct ObservedFall {
     std::string phases;    // "1>2>3": the phase timers that ran, in order
 };
 
-struct CameraChange {
-    int id;
-    int step;
-};
-
 // The phase a Falling camera stands in after its update: 1 to 3 while that
 // timer runs, 0 once all have run out.
 int FallPhase(const FallingCameraState& falling) {
@@ -55,10 +50,8 @@ protected:
     }
     void OnStep(int step, Player& player) override {
         const int id = player.GetCamera()->GetStateId();
-        if (m_cameraChanges.empty() || id != m_cameraChanges.back().id) {
-            m_cameraChanges.push_back(CameraChange{id, step});
-            if (id == kCameraStateFalling) m_falls.push_back(ObservedFall{step, false, false, 0.0f, ""});
-        }
+        if (id == kCameraStateFalling && id != m_lastId) m_falls.push_back(ObservedFall{step, false, false, 0.0f, ""});
+        m_lastId = id;
         const FallingCameraState* falling = Falling(player);
         if (falling == nullptr || m_falls.empty()) return;
         ObservedFall& fall = m_falls.back();
@@ -73,16 +66,11 @@ protected:
         }
     }
     void StartRun(Player&) override {
-        m_cameraChanges.clear();
+        m_lastId = -1;
         m_falls.clear();
     }
     std::string SummaryLines(Player&) override {
-        std::string lines = "camera";
-        for (const CameraChange& change : m_cameraChanges) {
-            lines += (&change == &m_cameraChanges.front() ? " " : ">") + std::string(GetCameraStateName(change.id)) +
-                     "@" + std::to_string(change.step);
-        }
-        lines += "\n";
+        std::string lines;
         for (const ObservedFall& fall : m_falls) {
             lines += "fall @" + std::to_string(fall.step) + (fall.shortFall ? " short" : " long") +
                      (fall.everNoGround ? " noground" : "") + " phases " + fall.phases + "\n";
@@ -94,7 +82,7 @@ protected:
         return dynamic_cast<const FallingCameraState*>(player.GetCamera()->GetStates().GetCurrent());
     }
 
-    std::vector<CameraChange> m_cameraChanges;
+    int m_lastId = -1;
     std::vector<ObservedFall> m_falls;
 };
 
@@ -116,11 +104,9 @@ TEST_F(FallReplay, ASpringJumpFallsLongAndALedgeShort) {
     const ReplayRun run = PlayReplay("fall_run", FallLevel(), script);
 
     EXPECT_EQ(run.StateNames(), "RunningIn>Starting>Running>SuperJumping>Running");
-    std::vector<std::string> names;
-    for (const CameraChange& change : m_cameraChanges) names.push_back(GetCameraStateName(change.id));
-    EXPECT_EQ(names, (std::vector<std::string>{"Run In", "Start", "Run", "Jump", "Falling", "Run", "Falling", "Run"}));
+    EXPECT_EQ(run.CameraNames(), "Run In>Start>Run>Jump>Falling>Run>Falling>Run");
     ASSERT_EQ(m_falls.size(), 2u);
-    ASSERT_EQ(m_cameraChanges.size(), 8u);
+    ASSERT_EQ(run.cameras.size(), 8u);
 
     // The pad's jump: Falling takes over from Jump on the way down and plans
     // one long fall to the floor, blended in, followed and blended out; Run
@@ -131,7 +117,7 @@ TEST_F(FallReplay, ASpringJumpFallsLongAndALedgeShort) {
     EXPECT_FALSE(spring.everNoGround);
     EXPECT_EQ(spring.phases, "1>2>3");
     EXPECT_NEAR(spring.landing, 1.0f, 1e-4f) << "the floor plus one";
-    EXPECT_EQ(m_cameraChanges[5].step, run.StepOfState("Running", 1));
+    EXPECT_EQ(run.cameras[5].step, run.StepOfState("Running", 1));
 
     // Off the ledge: a short fall to the pit's floor, one curve.
     const ObservedFall& ledge = m_falls[1];
@@ -139,7 +125,7 @@ TEST_F(FallReplay, ASpringJumpFallsLongAndALedgeShort) {
     EXPECT_TRUE(ledge.shortFall);
     EXPECT_EQ(ledge.phases, "1");
     EXPECT_NEAR(ledge.landing, -11.0f, 1e-4f) << "the pit's floor plus one";
-    EXPECT_GT(m_cameraChanges[7].step, ledge.step);
+    EXPECT_GT(run.cameras[7].step, ledge.step);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/zavuzi/CameraState.h"
 #include "game/zavuzi/PlayerMoveState.h"
 #include "game/zavuzi/RailFeedback.h"
 #include "tests/game/zavuzi/ReplayKit.h"
@@ -99,4 +100,7 @@ TEST_F(RailRideReplay, AGrindADropAHangAPullUpAndTheLetGoAtTheRailsEnd) {
     EXPECT_NEAR(Runner().GetPosition().y, -4.0f, 1e-3f);
     EXPECT_GT(Runner().GetPosition().x, 64.0f);
     EXPECT_FALSE(IsRailRumbleOn(0)) << "the run that ends the ride stops the rumble";
+    // One rail camera for the whole ride, hangs and pull-up included.
+    EXPECT_EQ(run.CameraNames(), "Run In>Start>Run>RailRun>Run");
+    EXPECT_EQ(run.StepOfCamera(kCameraStateRailRun), grind + 1) << "chosen in the step after the grind's first";
 }

@@ -21,6 +21,7 @@
 #include "game/levels/LevelRails.h"
 #include "game/levels/Worlds.h"
 #include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/CameraState.h"
 #include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GameCameras.h"
 #include "game/zavuzi/PlayerInput.h"
@@ -99,6 +100,19 @@ TileDef RailTile(float x0, float y0, float x1, float y1) {
 }
 
 std::string ReplayRun::Text() const { return summary + "\n" + trace; }
+
+std::string ReplayRun::CameraNames() const {
+    std::string names;
+    for (const ReplayCameraChange& change : cameras)
+        names += (names.empty() ? "" : ">") + std::string(GetCameraStateName(change.id));
+    return names;
+}
+
+int ReplayRun::StepOfCamera(int id, int n) const {
+    for (const ReplayCameraChange& change : cameras)
+        if (change.id == id && n-- == 0) return change.step;
+    return -1;
+}
 
 std::string ReplayRun::StateNames() const {
     std::string names;
@@ -327,6 +341,8 @@ ReplayRun ReplayTest::Run(const ReplayLevel& level, const ReplayScript& script) 
             lastState = current;
             run.states.push_back(ReplayStateChange{ReplayStateName(current), step});
         }
+        if (run.cameras.empty() || run.cameras.back().id != camera->GetStateId())
+            run.cameras.push_back(ReplayCameraChange{camera->GetStateId(), step});
         if (player.IsHit() && !wasHit) ++run.hits;
         wasHit = player.IsHit();
         OnStep(step, player);
@@ -337,6 +353,10 @@ ReplayRun ReplayTest::Run(const ReplayLevel& level, const ReplayScript& script) 
     std::string states;
     for (const ReplayStateChange& change : run.states)
         states += (states.empty() ? "" : ">") + change.name + "@" + std::to_string(change.step);
+    std::string cameras;
+    for (const ReplayCameraChange& change : run.cameras)
+        cameras += (cameras.empty() ? "" : ">") + std::string(GetCameraStateName(change.id)) + "@" +
+                   std::to_string(change.step);
     char hash[32];
     std::snprintf(hash, sizeof(hash), "%016llx", static_cast<unsigned long long>(Fnv1a(run.trace)));
     std::snprintf(line, sizeof(line), "x %.4f y %.4f\n", player.GetPosition().x, player.GetPosition().y);
@@ -344,6 +364,7 @@ ReplayRun ReplayTest::Run(const ReplayLevel& level, const ReplayScript& script) 
     run.summary += "steps " + std::to_string(script.steps) + "\n";
     run.summary += std::string("trace ") + hash + "\n";
     run.summary += "states " + states + "\n";
+    run.summary += "camera " + cameras + "\n";
     run.summary += "hits " + std::to_string(run.hits) + "\n";
     run.summary += "score " + std::to_string(run.score) + "\n";
     run.summary += "mode " + std::to_string(player.GetMode() != nullptr ? player.GetMode()->level : 0) + "\n";

@@ -88,13 +88,20 @@ struct ReplayStateChange {
     int step;
 };
 
+// A change of the camera's state id.
+struct ReplayCameraChange {
+    int id;
+    int step;
+};
+
 struct ReplayRun {
     // One line per step after it: "<step> x <x> y <y> move <id> act <id> cam <x> <y> <z>"
     // (the camera's view position), then the test's own columns.
     std::string trace;
     std::string summary;  // the reference's head: script, hash, states, counts, end
     std::vector<ReplayStateChange> states;
-    int hits = 0;  // changes of the hit flag from clear to set
+    std::vector<ReplayCameraChange> cameras;  // from the first step
+    int hits = 0;                             // changes of the hit flag from clear to set
     int32_t score = 0;
 
     // The file a reference holds: the summary, then the trace.
@@ -106,6 +113,10 @@ struct ReplayRun {
     int StepOfState(const std::string& name, int n = 0) const;
     // Two entries of the named state follow each other with nothing between.
     bool HasStateTwiceInARow(const std::string& name) const;
+    // The camera's states in order by their names, as "Run In>Start>Run".
+    std::string CameraNames() const;
+    // The step the n-th (0 first) stretch of camera state id began; -1 when there is none.
+    int StepOfCamera(int id, int n = 0) const;
 };
 
 // The state class's name without a "State" ending; "none" for null.
