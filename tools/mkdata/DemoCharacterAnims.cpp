@@ -26,9 +26,10 @@ struct DemoSet {
     float size[2];
 };
 
-// The player's sets; a box stands where the runner meets beats and the
-// ground with it: every set of a free runner has one (the ground is looked
-// for only under a box), those of a carried or rail-held one none.
+// The player's sets; a box stands where the runner meets beats, the ground
+// and the rails with it (the ground and the rails are felt only through a
+// box): on top of a rail the runner's, hanging below it a box under the
+// hands. The carried, hidden and unused sets have none.
 constexpr DemoSet kSets[] = {
     {0, "StartPose", true, false, {0, 0}, {0, 0}},
     {1, "Run", true, true, {0.0f, 0.9f}, {0.6f, 1.8f}},
@@ -43,14 +44,14 @@ constexpr DemoSet kSets[] = {
     {12, "Fly", true, true, {0.0f, 1.0f}, {0.6f, 1.6f}},
     {13, "SlideJump", false, true, {0.0f, 0.8f}, {0.8f, 1.2f}},
     {14, "SlideKick", false, true, {0.6f, 0.4f}, {1.2f, 0.6f}},
-    {15, "RailGrind", true, false, {0, 0}, {0, 0}},
-    {16, "RailGrindUp", true, false, {0, 0}, {0, 0}},
-    {17, "RailGrindDown", true, false, {0, 0}, {0, 0}},
-    {18, "RailDropDown", false, false, {0, 0}, {0, 0}},
-    {19, "RailHang", true, false, {0, 0}, {0, 0}},
-    {20, "RailHangUp", true, false, {0, 0}, {0, 0}},
-    {21, "RailHangDown", true, false, {0, 0}, {0, 0}},
-    {22, "RailPullUp", false, false, {0, 0}, {0, 0}},
+    {15, "RailGrind", true, true, {0.0f, 0.9f}, {0.6f, 1.8f}},
+    {16, "RailGrindUp", true, true, {0.0f, 0.9f}, {0.6f, 1.8f}},
+    {17, "RailGrindDown", true, true, {0.0f, 0.9f}, {0.6f, 1.8f}},
+    {18, "RailDropDown", false, true, {0.0f, -0.9f}, {0.6f, 1.8f}},
+    {19, "RailHang", true, true, {0.0f, -0.9f}, {0.6f, 1.8f}},
+    {20, "RailHangUp", true, true, {0.0f, -0.9f}, {0.6f, 1.8f}},
+    {21, "RailHangDown", true, true, {0.0f, -0.9f}, {0.6f, 1.8f}},
+    {22, "RailPullUp", false, true, {0.0f, -0.9f}, {0.6f, 1.8f}},
     {23, "RailTuck", true, false, {0, 0}, {0, 0}},
     {24, "RailDuck", true, false, {0, 0}, {0, 0}},
     {25, "JumpKick", false, true, {0.4f, 1.1f}, {1.0f, 1.2f}},
