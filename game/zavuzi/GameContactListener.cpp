@@ -6,8 +6,8 @@
 
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsPlayer.h"
-#include "game/zavuzi/PhysicsTuning.h"
 #include "game/zavuzi/PhysicsUserData.h"
 
 namespace {
@@ -85,7 +85,7 @@ void TouchBeat(PhysicsPlayer* player, BeatInstance* instance) {
     switch (type) {
         case kBeatType27:
         case kBeatType28:
-            if (top - GetPhysicsTuning().goombaForgiveness < py) {
+            if (top - Tuning::BeatsGoombaForgiveness < py) {
                 player->SetBounce(type == kBeatType27 ? 1 : 2, instance);
                 return;
             }

@@ -1,24 +1,10 @@
 #pragma once
-// The tuning values the physics layer reads, with their built-in defaults.
-// Read them through GetPhysicsTuning each time they are needed, so a value
-// changed while the game runs takes effect at the next read.
+// The run speed the physics layer's probes predict with, from the level's
+// tuning as it stands at each call (a tuning file loaded, or a value changed
+// while the game runs, takes effect at the next call).
 
-struct PhysicsTuning {
-    bool debugEnable = false;  // "Debug - Enable"
-    // "Beats- Goomba Forgiveness": how far a trampoline's top may lie above
-    // the feet of a runner that lands on it.
-    float goombaForgiveness = 0.1f;
-    float levelBpm = 160.0f;   // "Timing - LevelBPM": beats per minute of the level being played
-    float levelSpeedX = 4.0f;  // "Timing - LevelSpeedX": run speed in units per beat
-};
+#include "game/tuning/TuningValues.h"
 
-inline PhysicsTuning& GetPhysicsTuning() {
-    static PhysicsTuning tuning;
-    return tuning;
-}
-
-// The run speed in units per second.
-inline float GetRunSpeed() {
-    const PhysicsTuning& tuning = GetPhysicsTuning();
-    return tuning.levelSpeedX * tuning.levelBpm / 60.0f;
-}
+// The run speed in units per second: "Timing - LevelSpeedX" units a beat at
+// "Timing - LevelBPM".
+inline float GetRunSpeed() { return Tuning::TimingLevelSpeedX * Tuning::TimingLevelBpm / 60.0f; }

@@ -9,7 +9,7 @@
 #include "engine/math/Transform.h"
 #include "engine/render/Quad.h"
 #include "engine/render/RenderSettings.h"
-#include "game/zavuzi/PhysicsTuning.h"
+#include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsWorld.h"
 
 namespace {
@@ -43,7 +43,7 @@ const b2PolygonShape* BoxOf(const b2Fixture* fixture) {
     return polygon->m_count == 4 ? polygon : nullptr;
 }
 
-bool DrawingEnabled(const b2Body* body) { return body != nullptr && GetPhysicsTuning().debugEnable; }
+bool DrawingEnabled(const b2Body* body) { return body != nullptr && Tuning::DebugEnable; }
 
 }  // namespace
 

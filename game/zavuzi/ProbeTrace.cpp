@@ -1,6 +1,6 @@
 #include "game/zavuzi/ProbeTrace.h"
 
-#include "game/zavuzi/PhysicsTuning.h"
+#include "game/tuning/TuningValues.h"
 
 namespace {
 ProbeTrace* g_probeTrace = nullptr;
@@ -17,7 +17,7 @@ void PointRing::Add(float x, float y) {
 }
 
 ProbeTrace* GetProbeTrace() {
-    if (g_probeTrace == nullptr && GetPhysicsTuning().debugEnable) g_probeTrace = new ProbeTrace();
+    if (g_probeTrace == nullptr && Tuning::DebugEnable) g_probeTrace = new ProbeTrace();
     return g_probeTrace;
 }
 

@@ -27,7 +27,6 @@
 #include "game/levels/AnimatedModel.h"
 #include "game/levels/GameRandom.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/PhysicsTuning.h"
 #include "game/zavuzi/PhysicsWorld.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "tests/engine/scene/SceneFileTestSupport.h"
@@ -108,7 +107,7 @@ TEST_F(BeatPartsTest, PartsAreChosenPlacedQueuedAndShownByGroup) {
         StandInRunner runner(0);
         SetPlayer(0, &runner);
         CreatePhysicsWorld();
-        GetPhysicsTuning().debugEnable = true;
+        Tuning::DebugEnable = true;
         {
             BeatTemplateArgs args = UnitBeatArgs("parts");
             args.sceneLists[0] = "Scenes/partA.qzscn;Scenes/partB.qzscn";

@@ -16,7 +16,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/SDLRenderDevice.h"
-#include "game/zavuzi/PhysicsTuning.h"
+#include "game/tuning/TuningValues.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/RenderTestRenderer.h"
 
@@ -77,7 +77,7 @@ TEST_F(PhysicsDebugDrawTest, BodiesDrawInTheirColours) {
         b2Body* tile = GetPhysicsWorld()->CreateTileBody(b2Vec2(-1.0f, 0.0f), &box, 1, &tileData);
         auto drawTile = [&] { PhysicsWorld::DebugDrawBody(tile, kFill, kOutline); };
 
-        GetPhysicsTuning().debugEnable = true;
+        Tuning::DebugEnable = true;
         const b2Vec2 whole(0.0f, 0.0f);
         DrawFrame(whole, 2.0f, drawTile, [&] {
             CheckPixel(whole, 2.0f, b2Vec2(0.3f, 0.3f), kFill, "inside");
@@ -112,7 +112,7 @@ TEST_F(PhysicsDebugDrawTest, BodiesDrawInTheirColours) {
             CheckPixel(edge, 0.1f, b2Vec2(1.51f, -1.0f), kClear, "outside the player box");
         });
 
-        GetPhysicsTuning().debugEnable = false;
+        Tuning::DebugEnable = false;
         DrawFrame(
             whole, 2.0f,
             [&] {

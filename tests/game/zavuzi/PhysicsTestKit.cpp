@@ -3,7 +3,7 @@
 #include <box2d/box2d.h>
 
 #include "game/beats/BeatInstanceKinds.h"
-#include "game/zavuzi/PhysicsTuning.h"
+#include "game/tuning/TuningValues.h"
 #include "game/zavuzi/ProbeTrace.h"
 
 ScriptedPlayer::ScriptedPlayer(int playerIndex) : index(playerIndex) {
@@ -136,7 +136,6 @@ PathSpline MakeSpline(const std::vector<b2Vec2>& points) {
 }
 
 void PhysicsTest::SetUp() {
-    GetPhysicsTuning() = PhysicsTuning();
     DestroyProbeTrace();
     m_physics = CreatePhysicsWorld();
 }
@@ -144,5 +143,4 @@ void PhysicsTest::SetUp() {
 void PhysicsTest::TearDown() {
     DestroyPhysicsWorld();
     DestroyProbeTrace();
-    GetPhysicsTuning() = PhysicsTuning();
 }

@@ -16,6 +16,7 @@
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PhysicsUserData.h"
 #include "game/zavuzi/PhysicsWorld.h"
+#include "tests/game/tuning/TuningSnapshot.h"
 
 class b2Body;
 
@@ -126,4 +127,6 @@ protected:
     void TearDown() override;
 
     PhysicsWorld* m_physics = nullptr;
+    // The tuning a test changes goes back to what it was when the test ends.
+    TuningSnapshot m_tuningKept;
 };

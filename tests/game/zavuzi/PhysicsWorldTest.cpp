@@ -11,9 +11,9 @@
 
 #include "PhysicsTestKit.h"
 #include "game/beats/BeatManager.h"
+#include "game/tuning/TuningValues.h"
 #include "game/zavuzi/GameContactListener.h"
 #include "game/zavuzi/PhysicsProbes.h"
-#include "game/zavuzi/PhysicsTuning.h"
 #include "tests/support/CapturedLog.h"
 
 namespace {
@@ -235,7 +235,7 @@ TEST_F(PhysicsTest, TouchBeatByBeatType) {
         player.position = b2Vec2(4.0f, 3.0f - c.feetBelowTop);
         player.hit = c.alreadyHit;
         player.respawnIssued = c.respawning;
-        GetPhysicsTuning().goombaForgiveness = c.forgiveness;
+        Tuning::BeatsGoombaForgiveness = c.forgiveness;
         TouchBeat(&player, beat);
         std::string what =
             "type " + std::to_string(c.type) + ", feet " + std::to_string(c.feetBelowTop) + " below the top";

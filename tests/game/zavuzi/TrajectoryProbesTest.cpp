@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "PhysicsTestKit.h"
+#include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsProbes.h"
-#include "game/zavuzi/PhysicsTuning.h"
 #include "game/zavuzi/ProbeTrace.h"
 #include "game/zavuzi/TrajectoryProbes.h"
 
@@ -52,6 +52,11 @@ TEST_F(PhysicsTest, PredictedFallStepsDownToItsTargets) {
         EXPECT_NEAR(fall.position.y, 10.0f + DropAfter(c.steps), 1e-4f) << "target " << c.target;
         EXPECT_NEAR(fall.position.x, 2.0f + static_cast<float>(c.steps) * kRunSpeed / 60.0f, 1e-4f);
     }
+    // The run speed is the level's tuning as it stands: a tuning file's
+    // tempo and speed, not the built-in ones.
+    Tuning::TimingLevelBpm = 120.0f;
+    Tuning::TimingLevelSpeedX = 5.0f;
+    EXPECT_FLOAT_EQ(PredictedFall(player).u, 10.0f);
     // Rising first: vy 16 goes up for 11 steps before it comes down.
     player.velocity = b2Vec2(0.0f, 16.0f);
     player.gravityScale = 0.5f;
@@ -67,7 +72,7 @@ TEST_F(PhysicsTest, PredictedFallStepsDownToItsTargets) {
 // floor within the first ends it there, one within the second is found
 // there, one beyond both is not.
 TEST_F(PhysicsTest, ProbeLandingCastsTwoSegments) {
-    GetPhysicsTuning().debugEnable = true;
+    Tuning::DebugEnable = true;
     ScriptedPlayer player(0);
     LandingProbe probe;
     ProbeLanding(&probe, player, -7.2f);
@@ -139,7 +144,7 @@ TEST_F(PhysicsTest, ProbeGroundCastsFourSegments) {
 // probes give up after a bounded number of steps and report nothing, not
 // even the floor right below.
 TEST_F(PhysicsTest, FallsThatNeverGetThereReportNothing) {
-    GetPhysicsTuning().debugEnable = true;
+    Tuning::DebugEnable = true;
     PhysicsUserData floor{kPhysicsLevelTile, nullptr};
     AddFloor(m_physics, &floor, 1.0f);
     struct Case {
@@ -169,7 +174,7 @@ TEST_F(PhysicsTest, FallsThatNeverGetThereReportNothing) {
 
 // The probe points' ring keeps the last 128.
 TEST_F(PhysicsTest, ProbeTraceKeepsItsLastPoints) {
-    GetPhysicsTuning().debugEnable = true;
+    Tuning::DebugEnable = true;
     ScriptedPlayer player(0);
     for (int i = 0; i < 20; ++i) {
         player.position.x = static_cast<float>(i) * 100.0f;
