@@ -103,6 +103,8 @@ protected:
         SetKeyboardInputActive(true);
         GetPlayerInputSlot(0) = PlayerInputSlot();
         Hud::ClearShown();
+        // The loop's prompts and ratings hold the loop materials' icons.
+        ClearPlayerPopups(0);
         DestroyPlayerModes();
         DestroyRunRecords();
         RunStats::Reset();
