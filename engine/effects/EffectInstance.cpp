@@ -1,6 +1,7 @@
 #include "engine/effects/EffectInstance.h"
 
 #include "engine/effects/EffectsEmitter.h"
+#include "engine/effects/EffectsResource.h"
 
 EffectInstance::EffectInstance() {
     anchor.SetIdentity();
@@ -9,6 +10,7 @@ EffectInstance::EffectInstance() {
 }
 
 EffectInstance::~EffectInstance() {
+    if (m_source != nullptr) m_source->ForgetInstance(this);
     // The emitter's destructor deletes its particle system.
     for (EffectsEmitter* emitter : emitters) delete emitter;
     emitters.Clear();

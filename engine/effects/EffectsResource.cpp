@@ -9,6 +9,7 @@
 #include "engine/effects/EffectsEmitter.h"
 #include "engine/effects/EffectsFileCheck.h"
 #include "engine/effects/EffectsFormat.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/render/Material.h"
@@ -39,6 +40,24 @@ Resource* CreateEffectsResource(ResourceId id) {
 EffectsResource::EffectsResource(ResourceId resourceId) : Resource(resourceId) {}
 
 EffectsResource::~EffectsResource() {
+    // Instances still out go on as plain ones, deleted when released.
+    for (EffectInstance* instance = m_inUse; instance != nullptr;) {
+        EffectInstance* next = instance->m_next;
+        instance->m_source = nullptr;
+        instance->m_previous = nullptr;
+        instance->m_next = nullptr;
+        instance = next;
+    }
+    m_inUse = nullptr;
+    for (EffectInstance*& chain : m_kept) {
+        while (chain != nullptr) {
+            EffectInstance* next = chain->m_next;
+            delete chain;
+            chain = next;
+        }
+    }
+    m_kept.Clear();
+    m_keptCounts.Clear();
     if (embeddedAnimation != nullptr) embeddedAnimation->Release();
     for (Material* material : materials)
         if (material != nullptr) material->Release();
@@ -130,18 +149,81 @@ int EffectsResource::FindEffect(const char* name) const {
 EffectInstance* EffectsResource::CreateInstance(int effectIndex) {
     if (effectIndex < 0 || effectIndex >= GetEffectCount())
         FatalError("EffectsResource: no effect %d in %s", effectIndex, GetName());
+    // Room for the kept instances with the first instance, so that giving
+    // one back never allocates.
+    if (m_kept.IsEmpty()) {
+        m_kept.SetNum(GetEffectCount());
+        m_keptCounts.SetNum(GetEffectCount());
+    }
     const uint8_t* record = GetEffectRecord(effectIndex);
-    EffectInstance* instance = new EffectInstance();
+    uint32_t list = ReadLE32(record + kEffectEmitterList);
+    uint32_t entries = ReadLE32(record + kEffectEmitterCount);
+    EffectInstance* instance = m_kept[effectIndex];
+    if (instance != nullptr) {
+        m_kept[effectIndex] = instance->m_next;
+        --m_keptCounts[effectIndex];
+        instance->anchor.SetIdentity();
+        instance->transform.SetIdentity();
+        // In list order, as Create would reset them.
+        for (uint32_t e = 0; e < entries; ++e) {
+            EffectsEmitter* emitter = instance->emitters[static_cast<int>(e)];
+            if (emitter->particleSystem != nullptr) {
+                int index = static_cast<int>(ReadLE32(base + list + static_cast<size_t>(e) * 4));
+                int system = static_cast<int8_t>(GetEmitterRecord(index)[kEmitterParticleSystem]);
+                emitter->particleSystem->SetMaterial(ParticleSystem::RecordMaterial(this, system));
+            }
+            emitter->world.SetIdentity();
+            emitter->Reset();
+        }
+    } else {
+        instance = new EffectInstance();
+        for (uint32_t e = 0; e < entries; ++e) {
+            int emitter = static_cast<int>(ReadLE32(base + list + static_cast<size_t>(e) * 4));
+            instance->emitters.Append(EffectsEmitter::Create(this, emitter));
+        }
+    }
     // The instance's name holds at most 31 characters.
     size_t length = StoredNameLength(record, kEffectNameSize - 1);
     std::memcpy(instance->name, record, length);
     instance->name[length] = '\0';
-    uint32_t list = ReadLE32(record + kEffectEmitterList);
-    uint32_t entries = ReadLE32(record + kEffectEmitterCount);
-    for (uint32_t e = 0; e < entries; ++e) {
-        int emitter = static_cast<int>(ReadLE32(base + list + static_cast<size_t>(e) * 4));
-        instance->emitters.Append(EffectsEmitter::Create(this, emitter));
-    }
     instance->effectIndex = effectIndex;
+    instance->m_source = this;
+    instance->m_previous = nullptr;
+    instance->m_next = m_inUse;
+    if (m_inUse != nullptr) m_inUse->m_previous = instance;
+    m_inUse = instance;
     return instance;
+}
+
+void EffectsResource::ForgetInstance(EffectInstance* instance) {
+    if (instance->m_previous != nullptr)
+        instance->m_previous->m_next = instance->m_next;
+    else
+        m_inUse = instance->m_next;
+    if (instance->m_next != nullptr) instance->m_next->m_previous = instance->m_previous;
+    instance->m_source = nullptr;
+    instance->m_previous = nullptr;
+    instance->m_next = nullptr;
+}
+
+void ReleaseEffectInstance(EffectInstance* instance) {
+    if (instance == nullptr) return;
+    EffectsResource* source = instance->m_source;
+    if (source == nullptr) {
+        delete instance;
+        return;
+    }
+    source->ForgetInstance(instance);
+    int index = instance->effectIndex;
+    if (index < 0 || index >= source->m_kept.Num() || source->m_keptCounts[index] >= kKeptInstancesPerEffect) {
+        delete instance;
+        return;
+    }
+    // A kept instance holds no material, so that materials go when nothing
+    // in use draws with them.
+    for (EffectsEmitter* emitter : instance->emitters)
+        if (emitter->particleSystem != nullptr) emitter->particleSystem->SetMaterial(nullptr);
+    instance->m_next = source->m_kept[index];
+    source->m_kept[index] = instance;
+    ++source->m_keptCounts[index];
 }

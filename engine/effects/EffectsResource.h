@@ -4,7 +4,10 @@
 // emitters and effect records listing each effect's emitters. The resource
 // keeps the file's bytes and reads the records in place; game code finds an
 // effect by name once and makes as many independent instances of it as it
-// needs. Instances hold the materials they draw with, not the resource.
+// needs. Instances hold the materials they draw with, not the resource, and
+// may outlive it. The resource keeps instances given back to it
+// (ReleaseEffectInstance), up to kKeptInstancesPerEffect an effect, and hands
+// them out again, so that playing an effect allocates nothing once warmed up.
 //
 // The file layout is in EffectsFormat.h. Main thread only.
 
@@ -19,10 +22,16 @@ class DataBuffer;
 class EffectInstance;
 class Material;
 
+// Instances an effects resource keeps for reuse, per effect at most: four
+// runners on a level have over a hundred of a beat's effect out at once, all
+// given back together when the level restarts.
+constexpr int kKeptInstancesPerEffect = 256;
+
 class EffectsResource : public Resource {
 public:
     explicit EffectsResource(ResourceId id);
-    // Releases the animation, every material and the buffer, in that order.
+    // Deletes the kept instances, lets those still out go on without it,
+    // then releases the animation, every material and the buffer.
     ~EffectsResource() override;
 
     // Keeps the buffer, checks the file, loads the embedded animation and
@@ -48,8 +57,11 @@ public:
     // matters), or -1.
     int FindEffect(const char* name) const;
     // A new instance of the effect (one emitter per entry of its list, in
-    // order), owned by the caller. Fatal "EffectsResource: no effect %d in
-    // %s" for an index that is not an effect's.
+    // order), owned by the caller until ReleaseEffectInstance. A kept one is
+    // handed out as a new one would be: identity transforms, the materials
+    // of the file, every emitter at the identity and Reset in list order, so
+    // it takes the same random draws. Fatal "EffectsResource: no effect %d in %s" for an index that is
+    // not an effect's.
     EffectInstance* CreateInstance(int effectIndex);
 
     // The name of the resource's record, for messages.
@@ -71,7 +83,16 @@ public:
     DynArray<Material*> materials;              // a reference on each
 
 private:
+    friend class EffectInstance;
+    friend void ReleaseEffectInstance(EffectInstance* instance);
+
     uint32_t HeaderField(size_t offset) const;
+    // Unlinks an instance of this resource that is out in use.
+    void ForgetInstance(EffectInstance* instance);
+
+    EffectInstance* m_inUse = nullptr;  // instances handed out, linked through them
+    DynArray<EffectInstance*> m_kept;   // per effect, a chain of given-back instances
+    DynArray<int32_t> m_keptCounts;     // the length of each chain
 };
 
 // The create function of the effects resource type.

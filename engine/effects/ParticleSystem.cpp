@@ -35,8 +35,7 @@ ParticleSystem::~ParticleSystem() {
 
 ParticleSystem* ParticleSystem::CreateFromRecord(EffectsResource* resource, int index) {
     const uint8_t* record = resource->GetParticleSystemRecord(index);
-    int materialIndex = static_cast<int8_t>(record[kParticleMaterial]);
-    Material* systemMaterial = materialIndex >= 0 ? resource->materials[materialIndex] : DefaultFlatMaterial;
+    Material* systemMaterial = RecordMaterial(resource, index);
     // The stored name needs no terminator; it is cut to 31 characters.
     char stored[kParticleSystemNameSize + 1];
     std::memcpy(stored, record, kParticleSystemNameSize);
@@ -68,6 +67,17 @@ ParticleSystem* ParticleSystem::CreateFromRecord(EffectsResource* resource, int 
         system->colors.Append(entry);
     }
     return system;
+}
+
+Material* ParticleSystem::RecordMaterial(EffectsResource* resource, int index) {
+    int materialIndex = static_cast<int8_t>(resource->GetParticleSystemRecord(index)[kParticleMaterial]);
+    return materialIndex >= 0 ? resource->materials[materialIndex] : DefaultFlatMaterial;
+}
+
+void ParticleSystem::SetMaterial(Material* m) {
+    if (m != nullptr) m->AddRef();
+    if (material != nullptr) material->Release();
+    material = m;
 }
 
 void ParticleSystem::Spawn(const Vector4& position, const Vector4& velocity, float angle, float angularVelocity,

@@ -53,6 +53,11 @@ public:
     // flat material for a negative index; the name, capacity, settings and
     // colour entries.
     static ParticleSystem* CreateFromRecord(EffectsResource* resource, int index);
+    // The material the resource's record names: one of the resource's, or
+    // the renderer's flat material for a negative index. No reference taken.
+    static Material* RecordMaterial(EffectsResource* resource, int index);
+    // Holds a reference on m (which may be null) instead of the material.
+    void SetMaterial(Material* m);
 
     // One particle, unless the pool is full. A negative colour index picks a
     // random place in the colour table.

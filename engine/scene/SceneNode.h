@@ -125,7 +125,7 @@ public:
     // sits at the node itself; an index is given only to effects on model
     // nodes, below their number of attachment points.
     void AttachEffect(EffectInstance* effect, uint32_t attachment = kSceneNodeNoAttachment);
-    // Deletes every attached effect.
+    // Releases every attached effect (ReleaseEffectInstance).
     void DestroyEffects();
 
     // Copies the bindings and name, matrices, scale and flags, clears the
@@ -148,7 +148,7 @@ public:
 
 protected:
     // Places and advances the attached effects in order; one that finishes
-    // is deleted at once and the next still runs (step 4 of Update).
+    // is released at once and the next still runs (step 4 of Update).
     void UpdateEffects(float dt);
     void RenderEffects();
 

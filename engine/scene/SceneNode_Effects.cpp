@@ -7,7 +7,7 @@ void SceneNode::AttachEffect(EffectInstance* effect, uint32_t attachment) {
 }
 
 void SceneNode::DestroyEffects() {
-    for (SceneNodeEffect& entry : m_effects) delete entry.effect;
+    for (SceneNodeEffect& entry : m_effects) ReleaseEffectInstance(entry.effect);
     m_effects.Empty();
 }
 
@@ -27,7 +27,7 @@ void SceneNode::UpdateEffects(float dt) {
         }
         // The later effects move down; the one now at index is next.
         m_effects.RemoveIndex(index);
-        delete entry.effect;
+        ReleaseEffectInstance(entry.effect);
     }
 }
 

@@ -231,7 +231,7 @@ void BeatInstance::UpdateEffects(float dt) {
         effect->Update(dt);
         if (effect->IsFinished()) {
             m_effects.RemoveIndex(i);
-            delete effect;
+            ReleaseEffectInstance(effect);
         } else {
             ++i;
         }

@@ -37,7 +37,7 @@ void DeferEffectRelease(EffectInstance* effect, int pool) {
     if (effect == nullptr) return;
     SceneNode* node = GetEffectPool(pool);
     if (node == nullptr) {
-        delete effect;
+        ReleaseEffectInstance(effect);
         return;
     }
     // At the pool node itself, whose world transform is the identity.

@@ -95,10 +95,10 @@ void Player::ReleaseCharacter() {
 }
 
 void Player::DeleteEffects() {
-    delete stateEffect;
+    ReleaseEffectInstance(stateEffect);
     stateEffect = nullptr;
     for (EffectInstance*& effect : m_modeEffects) {
-        delete effect;
+        ReleaseEffectInstance(effect);
         effect = nullptr;
     }
 }

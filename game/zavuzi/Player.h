@@ -66,7 +66,7 @@ public:
     void ReleaseCharacterResource();
     // Fills the animator from the held resource, which must be loaded.
     void LoadCharacter();
-    // Effects deleted, animator cleared, machines stopped.
+    // Effects released, animator cleared, machines stopped.
     void ReleaseCharacter();
     // At a level load, restart or respawn from start (a PlayerResetKind).
     void Reset(float startX, float startY, int kind);

@@ -108,7 +108,7 @@ void UpdateStateAndDustEffects(PlayerEffectsState& state, const PlayerEffectsFra
         state.stateEffect->SetTransform(t);
         state.stateEffect->Update(dt);
         if (state.stateEffect->IsFinished()) {
-            delete state.stateEffect;
+            ReleaseEffectInstance(state.stateEffect);
             state.stateEffect = nullptr;
         }
     }
@@ -136,7 +136,7 @@ void ReplaceStateEffect(PlayerEffectsState& state, EffectInstance* effect) {
     if (effect == nullptr) return;
     if (state.stateEffect != nullptr) {
         state.stateEffect->Stop();
-        delete state.stateEffect;
+        ReleaseEffectInstance(state.stateEffect);
     }
     state.stateEffect = effect;
 }

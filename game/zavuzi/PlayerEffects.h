@@ -68,13 +68,13 @@ PlayerDustSource& GetModeDustSource(int playerIndex);
 void UpdateModeEffects(EffectInstance* const modeEffects[5], const PlayerEffectsFrame& frame, float dt);
 
 // The state effect, the rail dust and the foot dust for dt seconds: a state
-// effect follows the world matrix and is deleted when it has finished; an
+// effect follows the world matrix and is released when it has finished; an
 // empty slot on a rail gets rail dust, which stops emitting when the rail
 // contact ends; a grounded, animated runner past the run-in spawns one cloud
 // per foot each time the foot comes down.
 void UpdateStateAndDustEffects(PlayerEffectsState& state, const PlayerEffectsFrame& frame, PlayerDustSource& dust,
                                float dt);
 
-// A non-null effect replaces the slot's (the old one is stopped and deleted);
+// A non-null effect replaces the slot's (the old one is stopped and released);
 // null does nothing.
 void ReplaceStateEffect(PlayerEffectsState& state, EffectInstance* effect);

@@ -100,7 +100,7 @@ void Player::Reset(float startX, float startY, int kind) {
         if (effect != nullptr) effect->Reset();
     if (stateEffect != nullptr) {
         stateEffect->Stop();
-        delete stateEffect;
+        ReleaseEffectInstance(stateEffect);
         stateEffect = nullptr;
     }
     SetBodyActive(false);
@@ -148,7 +148,7 @@ void Player::ReplaceModeEffects() {
                 effect = set->CreateEffect(set->FindEffect(m_modeEffectName));
             }
         }
-        delete m_modeEffects[i];
+        ReleaseEffectInstance(m_modeEffects[i]);
         m_modeEffects[i] = effect;
         if (effect != nullptr) effect->Reset();
     }
