@@ -2,7 +2,10 @@
 // save slot, as the platform hands them over after a read. The outcome is a
 // refusal that leaves the image as it was, or a current image (taken,
 // converted or the defaults) whose indices and settings are in range. The
-// slot has no data directory, so nothing is written beside it.
+// slot has no data directory, so nothing is written beside it. The chosen
+// character is taken without loading its files: the list here names none.
+// What a caught fatal error jumps over holds no memory of its own (the
+// buffers are kept from input to input), so it leaks nothing.
 
 #include <cmath>
 #include <cstring>
@@ -19,14 +22,23 @@
 #include "game/save/SaveGameStorage.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/CharacterList.h"
+#include "game/zavuzi/PlayersManagerCalls.h"
 
 namespace {
 
-std::string ImageBytes() {
-    std::string bytes(kSaveGameImageSize, '\0');
+// The current image's bytes into bytes (sized once).
+void ImageBytes(std::string& bytes) {
+    bytes.resize(kSaveGameImageSize);
     WriteSaveGameImage(*SaveGame::GetData(), reinterpret_cast<uint8_t*>(&bytes[0]));
-    return bytes;
 }
+
+// The players' character calls without the character files.
+class NoCharacterFiles : public PlayersManagerCalls {
+public:
+    void SetCharacterResource(int, const char*) override {}
+    void ReleaseCharacter(int) override {}
+    void ReleaseCharacterResource(int) override {}
+};
 
 bool InRange(const SaveGameData& image) {
     return image.version == kSaveGameVersion && image.difficulty <= 2 &&
@@ -38,11 +50,14 @@ bool InRange(const SaveGameData& image) {
 void FeedOnce(SaveSlot* slot, const uint8_t* data, size_t size) {
     ResetSaveGameData(*SaveGame::GetData());
     SaveGame::ReleaseStorageDevice();
-    const std::string before = ImageBytes();
+    static std::string before;
+    static std::string after;
+    ImageBytes(before);
 
     ReadSaveGameData(slot, data, size);
     if (!SaveGame::IsStorageReady()) {
-        if (ImageBytes() != before) FuzzFinding();
+        ImageBytes(after);
+        if (after != before) FuzzFinding();
         return;
     }
     if (!InRange(*SaveGame::GetData())) FuzzFinding();
@@ -55,12 +70,15 @@ void Feed(const uint8_t* data, size_t size) {
     static LocalSaveSlot* slot = nullptr;
     if (slot == nullptr) {
         slot = new LocalSaveSlot(nullptr, kSaveSlotName);
+        static NoCharacterFiles calls;
+        SetPlayersManagerCalls(&calls);
         const int32_t costumes[8] = {4, 3, 2, 2, 1, 5, 1, 1};
         CreateCharacterList(costumes, 8);
     }
     FeedOnce(slot, data, size);
     if (size < 8) return;
-    std::vector<uint8_t> fitted(data, data + size);
+    static std::vector<uint8_t> fitted;
+    fitted.assign(data, data + size);
     WriteLE32(fitted.data() + kSaveChecksumOffset, ComputeSaveGameChecksum(fitted.data(), fitted.size()));
     FeedOnce(slot, fitted.data(), fitted.size());
 }
