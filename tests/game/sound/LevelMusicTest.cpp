@@ -14,6 +14,7 @@
 #include "game/sound/SoundId.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayersManager.h"
+#include "tests/game/sound/MusicChallenge.h"
 #include "tests/game/sound/SoundManagerFixture.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 
@@ -21,17 +22,6 @@ namespace {
 
 constexpr int kAmbienceMs = 2000;
 constexpr int kLoopMs = 1500;  // a bar
-
-// A level whose music is the test's.
-class MusicChallenge : public Challenge {
-public:
-    MusicChallenge(int world, int level, const MusicResource* music)
-        : Challenge(world, level, nullptr), m_music(music) {}
-    const MusicResource* GetMusic() const override { return m_music; }
-
-private:
-    const MusicResource* m_music;
-};
 
 class LevelMusicTest : public SoundManagerTest {
 protected:

@@ -32,23 +32,13 @@
 #include "game/zavuzi/RailRunningState.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/StartingState.h"
+#include "tests/game/sound/MusicChallenge.h"
 #include "tests/game/sound/SoundManagerFixture.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 
 namespace {
-
-// A level whose music is the test's.
-class MusicChallenge : public Challenge {
-public:
-    MusicChallenge(int world, int level, const MusicResource* music)
-        : Challenge(world, level, nullptr), m_music(music) {}
-    const MusicResource* GetMusic() const override { return m_music; }
-
-private:
-    const MusicResource* m_music;
-};
 
 class LevelMusicPlayTest : public SoundManagerTest {
 protected:
