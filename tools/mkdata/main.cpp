@@ -12,6 +12,7 @@
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoEffects.h"
+#include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoIcons.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoEffects(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: effects: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoMenus(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: menus: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoModeEffects(outDir, &reason)) {
