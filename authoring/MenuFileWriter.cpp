@@ -17,9 +17,8 @@ bool NameFits(const std::string& name, size_t size) {
 bool InTable(int index, size_t count) { return index >= 0 && static_cast<size_t>(index) < count; }
 
 bool Focusable(const MenuFileDef& def, int index) {
-    return InTable(index, def.widgets.size()) &&
-           (def.widgets[static_cast<size_t>(index)].type == kWidgetButton ||
-            def.widgets[static_cast<size_t>(index)].type == kWidgetSlider);
+    return InTable(index, def.widgets.size()) && (def.widgets[static_cast<size_t>(index)].type == kWidgetButton ||
+                                                  def.widgets[static_cast<size_t>(index)].type == kWidgetSlider);
 }
 
 bool CheckWidget(const MenuFileDef& def, size_t index, std::string* error) {
@@ -191,7 +190,8 @@ bool BuildMenuFile(const MenuFileDef& def, std::string* bytes, std::string* erro
     out.PatchU32(materialTable, static_cast<uint32_t>(materials));
     out.Zeros(kMenuMaterialRecordSize * def.materials.size());
     std::vector<size_t> writtenMaterials;
-    for (const MaterialRecordDef& material : def.materials) writtenMaterials.push_back(WriteMaterialRecord(out, material));
+    for (const MaterialRecordDef& material : def.materials)
+        writtenMaterials.push_back(WriteMaterialRecord(out, material));
 
     out.Align(4);
     out.PatchU32(widgetTable, static_cast<uint32_t>(out.Position()));

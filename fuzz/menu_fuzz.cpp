@@ -82,7 +82,8 @@ void ReadWidgets(const uint8_t* data, size_t size) {
                 for (uint32_t e = 0; e < entries; ++e) sink = sink + data[navigation + e * kNavigationEntrySize + 3];
                 if (type == kWidgetButton) {
                     sink = sink + typeData[kButtonImageFit] + ReadLE32(typeData + kButtonEventCode);
-                    sink = sink + static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(typeData + kButtonFont)));
+                    sink = sink +
+                           static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(typeData + kButtonFont)));
                 } else {
                     sink = sink + ReadLE32(typeData + kSliderMaximum);
                 }
@@ -92,7 +93,8 @@ void ReadWidgets(const uint8_t* data, size_t size) {
                 sink = sink + ReadLE32(typeData + kImageColors + 12);
                 break;
             case kWidgetText:
-                sink = sink + typeData[kTextAlignment] + static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(typeData)));
+                sink = sink + typeData[kTextAlignment] +
+                       static_cast<uint32_t>(std::strlen(reinterpret_cast<const char*>(typeData)));
                 break;
             case kWidgetSubMenu:
             case kWidgetCustom:

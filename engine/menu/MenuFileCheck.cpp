@@ -66,7 +66,8 @@ bool MenuChecker::Check() {
     if (header.Failed()) return Fail(header.Result());
     if (version != kMenuFileVersion) return Fail(ReadResult::VersionMismatch(version, kMenuFileVersion));
 
-    if (!Fits(materials, m_materialCount, kMenuMaterialRecordSize)) return Bad("material records outside the file", ~0u);
+    if (!Fits(materials, m_materialCount, kMenuMaterialRecordSize))
+        return Bad("material records outside the file", ~0u);
     if (!Fits(m_widgets, m_widgetCount, kWidgetDefinitionSize)) return Bad("widget definitions outside the file", ~0u);
     if (!Fits(animations, animationCount, kMenuAnimationRecordSize))
         return Bad("animation records outside the file", ~0u);

@@ -107,8 +107,8 @@ void MenuResource::Parse(const uint8_t* data, size_t size) {
     uint32_t materialCount = HeaderField(kMenuMaterialTable + 4);
     materials.Reserve(static_cast<int>(materialCount));
     for (uint32_t i = 0; i < materialCount; ++i)
-        materials.Append(Material::CreateFromRecord(data + materialTable + static_cast<size_t>(i) * kMenuMaterialRecordSize,
-                                                    data, size, name));
+        materials.Append(Material::CreateFromRecord(
+            data + materialTable + static_cast<size_t>(i) * kMenuMaterialRecordSize, data, size, name));
     AddSize(kResourceMemoryMain, kMaterialReportedSize * static_cast<int32_t>(materialCount));
 
     int animationCount = GetAnimationCount();
@@ -157,7 +157,8 @@ void MenuResource::Parse(const uint8_t* data, size_t size) {
         if (type == nullptr || type->typeId != kMenuResourceType)
             FatalError("MenuResource: bad file %s (nested menu %s is not a menu file in widget %d)", name, path, i);
         MenuResource* nested = Load(path);
-        if (nested == this) FatalError("MenuResource: bad file %s (nested menu names its own file in widget %d)", name, i);
+        if (nested == this)
+            FatalError("MenuResource: bad file %s (nested menu names its own file in widget %d)", name, i);
         subMenus.Append(nested);
     }
     SetLoaded();
@@ -166,7 +167,8 @@ void MenuResource::Parse(const uint8_t* data, size_t size) {
 bool MenuResource::IsReady() { return IsReadyAtDepth(0); }
 
 bool MenuResource::IsReadyAtDepth(int depth) {
-    if (depth > kMenuMostNesting) FatalError("MenuResource: menus nested deeper than %d in %s", kMenuMostNesting, GetName());
+    if (depth > kMenuMostNesting)
+        FatalError("MenuResource: menus nested deeper than %d in %s", kMenuMostNesting, GetName());
     if (!loaded) return false;
     for (Material* material : materials)
         if (!material->IsLoaded()) return false;

@@ -14,7 +14,9 @@
 
 namespace {
 
-const uint8_t* At(const std::string& bytes, size_t offset) { return reinterpret_cast<const uint8_t*>(bytes.data()) + offset; }
+const uint8_t* At(const std::string& bytes, size_t offset) {
+    return reinterpret_cast<const uint8_t*>(bytes.data()) + offset;
+}
 
 AnimFileDef OneClip(int32_t length) {
     AnimFileDef anim;
@@ -146,7 +148,9 @@ TEST(MenuResourceFatal, BadFilesAreRefusedNamingTheFile) {
     const size_t bindings = GetU32(good, animations + kMenuAnimationBindings);
     const size_t size = good.size();
     auto definition = [&](int widget, size_t field) { return widgets + widget * kWidgetDefinitionSize + field; };
-    auto record = [&](int animation, size_t field) { return animations + animation * kMenuAnimationRecordSize + field; };
+    auto record = [&](int animation, size_t field) {
+        return animations + animation * kMenuAnimationRecordSize + field;
+    };
     const std::string prefix = "MenuResource: bad file Test.qzmenu (";
     std::string unterminated = good;
     std::memset(&unterminated[definition(2, kWidgetName)], 'v', 32);
@@ -163,19 +167,23 @@ TEST(MenuResourceFatal, BadFilesAreRefusedNamingTheFile) {
         {good.substr(0, 70), prefix + "header outside the file)"},
         {PatchU32(good, kMenuWidgetTable + 4, 0x10000), prefix + "widget definitions outside the file)"},
         {PatchU32(good, kMenuMaterialTable + 4, 0x01000000u), prefix + "material records outside the file)"},
-        {PatchU32(good, kMenuAnimationTable, static_cast<uint32_t>(size - 40)), prefix + "animation records outside the file)"},
+        {PatchU32(good, kMenuAnimationTable, static_cast<uint32_t>(size - 40)),
+         prefix + "animation records outside the file)"},
         {PatchU32(good, kMenuFontTable + 4, 0x40000000u), prefix + "font records outside the file)"},
         {PatchU32(good, definition(1, kWidgetTypeData), static_cast<uint32_t>(size - 100)),
          prefix + "type data outside the file in widget 1)"},
         {PatchU16(good, definition(2, kWidgetParent), 2), prefix + "parent not before widget 2)"},
-        {PatchU16(good, definition(3, kWidgetParent), 0xFFFF), prefix + "root of a type that needs a parent in widget 3)"},
+        {PatchU16(good, definition(3, kWidgetParent), 0xFFFF),
+         prefix + "root of a type that needs a parent in widget 3)"},
         {PatchU32(good, button + 4, 0x40000000u), prefix + "navigation table outside the file in widget 1)"},
         {PatchU8(good, navigation + 3, 9), prefix + "navigation target out of range in widget 1)"},
         {PatchU8(good, navigation + 3, 0x80), prefix + "navigation target out of range in widget 1)"},
         {PatchU8(good, navigation + 3, 3), prefix + "navigation target neither button nor slider in widget 1)"},
         {PatchU32(good, text + kTextFont, 0), prefix + "font index out of range in widget 3)"},
-        {PatchU16(good, TypeData(good, 2) + kSliderMaterials + 2, 0), prefix + "material index out of range in widget 2)"},
-        {PatchU32(good, record(3, kMenuAnimationBindingCount), 1), prefix + "bindings without animation data in animation 3)"},
+        {PatchU16(good, TypeData(good, 2) + kSliderMaterials + 2, 0),
+         prefix + "material index out of range in widget 2)"},
+        {PatchU32(good, record(3, kMenuAnimationBindingCount), 1),
+         prefix + "bindings without animation data in animation 3)"},
         {PatchU32(good, record(0, kMenuAnimationData), static_cast<uint32_t>(size)),
          prefix + "animation data outside the file in animation 0)"},
         {PatchU32(good, record(1, kMenuAnimationBindingCount), 0x20000000u),
@@ -256,7 +264,8 @@ TEST(MenuNesting, AMenuInsideItselfIsFatal) {
         "MenuResource: bad file Self.qzmenu (nested menu names its own file in widget 1)");
     ExpectFatalRun(
         [&] {
-            MenuDataDir data({{"Menus/A.qzmenu", nesting("Menus/B.qzmenu")}, {"Menus/B.qzmenu", nesting("Menus/A.qzmenu")}});
+            MenuDataDir data(
+                {{"Menus/A.qzmenu", nesting("Menus/B.qzmenu")}, {"Menus/B.qzmenu", nesting("Menus/A.qzmenu")}});
             MenuResource* menu = data.LoadAndWait("Menus/A.qzmenu");
             data.Pump();
             menu->IsReady();
