@@ -36,5 +36,6 @@ void ScreenFade::Update() {
 void ScreenFade::Draw() {
     if (mode == kFadeIn && color.GetAlpha() == 0) done = true;
     if (mode == kFadeOut && color.GetAlpha() == kOpaque) done = true;
-    if (CurrentRenderScene != nullptr) DrawQuad(Matrix4::Identity, kScreenRect, DefaultFlatMaterial, ColorToBytes(color));
+    if (CurrentRenderScene != nullptr)
+        DrawQuad(Matrix4::Identity, kScreenRect, DefaultFlatMaterial, ColorToBytes(color));
 }

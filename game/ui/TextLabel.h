@@ -11,14 +11,14 @@
 #include "engine/text/TextRenderer.h"
 
 // Placement flags; the first match of each direction wins.
-constexpr uint32_t kLabelLinesCentred = 2;     // each line centred on x
-constexpr uint32_t kLabelLinesRight = 4;       // each line ending at x
-constexpr uint32_t kLabelCentredOnX = 16;      // the block centred on x
-constexpr uint32_t kLabelEndsAtX = 32;         // the block ending at x (before 16)
-constexpr uint32_t kLabelCentredOnY = 64;      // the block centred on y
-constexpr uint32_t kLabelEndsAtY = 128;        // the block ending at y
-constexpr uint32_t kLabelDefaultFlags = 265;   // bits 0, 3 and 8: none that placement reads
-constexpr int kLabelPrintfBufferSize = 1024;   // longer output is cut to 1023 characters
+constexpr uint32_t kLabelLinesCentred = 2;    // each line centred on x
+constexpr uint32_t kLabelLinesRight = 4;      // each line ending at x
+constexpr uint32_t kLabelCentredOnX = 16;     // the block centred on x
+constexpr uint32_t kLabelEndsAtX = 32;        // the block ending at x (before 16)
+constexpr uint32_t kLabelCentredOnY = 64;     // the block centred on y
+constexpr uint32_t kLabelEndsAtY = 128;       // the block ending at y
+constexpr uint32_t kLabelDefaultFlags = 265;  // bits 0, 3 and 8: none that placement reads
+constexpr int kLabelPrintfBufferSize = 1024;  // longer output is cut to 1023 characters
 
 class TextLabel : public TextRenderer {
 public:

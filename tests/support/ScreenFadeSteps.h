@@ -25,8 +25,7 @@ inline int RunUpdatesAndDraws(const std::function<void()>& update, const std::fu
 // The same for one fade: the rounds until it reports done (0 for a steady
 // fade), or -1.
 inline int RunFadeToEnd(ScreenFade& fade, int maxRounds = 1000) {
-    return RunUpdatesAndDraws([&] { fade.Update(); }, [&] { fade.Draw(); }, [&] { return fade.IsDone(); },
-                              maxRounds);
+    return RunUpdatesAndDraws([&] { fade.Update(); }, [&] { fade.Draw(); }, [&] { return fade.IsDone(); }, maxRounds);
 }
 
 // Exactly rounds rounds of one update and one draw.

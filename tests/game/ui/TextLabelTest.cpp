@@ -42,9 +42,7 @@ uint32_t Bytes(int r, int g, int b, int a) {
     return ColorToBytes(color);
 }
 
-std::vector<uint32_t> Corners(const TextLabel& label) {
-    return std::vector<uint32_t>(label.colors, label.colors + 4);
-}
+std::vector<uint32_t> Corners(const TextLabel& label) { return std::vector<uint32_t>(label.colors, label.colors + 4); }
 
 std::vector<uint32_t> Flat(uint32_t color) { return {color, color, color, color}; }
 
@@ -63,15 +61,15 @@ TEST_F(TextLabelTest, PlacementFlagsAnchorTheBlockOnThePosition) {
         {0, 100, 100, 212},
         {16, 92, 92, 212},
         {32, 84, 84, 212},
-        {48, 84, 84, 212},         // 32 wins over 16
-        {2, 92, 97, 212},          // each line centred on x
-        {4, 84, 94, 212},          // each line ends at x
-        {2 | 4, 92, 97, 212},      // centre wins over right
-        {16 | 2, 92, 92, 212},     // the block's placement wins, lines left
+        {48, 84, 84, 212},      // 32 wins over 16
+        {2, 92, 97, 212},       // each line centred on x
+        {4, 84, 94, 212},       // each line ends at x
+        {2 | 4, 92, 97, 212},   // centre wins over right
+        {16 | 2, 92, 92, 212},  // the block's placement wins, lines left
         {32 | 4, 84, 84, 212},
-        {64, 100, 100, 195},       // centred on y: top at 183
-        {128, 100, 100, 178},      // ends at y: top at 166
-        {64 | 128, 100, 100, 195}, // 64 wins
+        {64, 100, 100, 195},        // centred on y: top at 183
+        {128, 100, 100, 178},       // ends at y: top at 166
+        {64 | 128, 100, 100, 195},  // 64 wins
         {16 | 64, 92, 92, 195},
         {32 | 128, 84, 84, 178},
     };
@@ -118,18 +116,23 @@ TEST_F(TextLabelTest, ColoursReachTheRendererInOrder) {
     const uint32_t top = Bytes(10, 20, 30, 255);
     const uint32_t bottom = Bytes(50, 60, 70, 255);
     const Step steps[] = {
-        {"a flat colour takes the label's alpha", [](TextLabel& l) { l.SetColor(255, 0, 0, 7); },
-         Flat(0xFF0000FFu), 255, 255},
+        {"a flat colour takes the label's alpha", [](TextLabel& l) { l.SetColor(255, 0, 0, 7); }, Flat(0xFF0000FFu),
+         255, 255},
         {"two colours, gradient off: the first alone",
          [](TextLabel& l) { l.SetColors(10, 20, 30, 40, 50, 60, 70, 80); }, Flat(top), 255, 255},
-        {"the gradient: second, first, second, first", [](TextLabel& l) { l.SetGradient(1); },
-         {bottom, top, bottom, top}, 255, 255},
+        {"the gradient: second, first, second, first",
+         [](TextLabel& l) { l.SetGradient(1); },
+         {bottom, top, bottom, top},
+         255,
+         255},
         {"a flat colour paints over the gradient", [](TextLabel& l) { l.SetColor(1, 2, 3, 4); },
          Flat(Bytes(1, 2, 3, 255)), 255, 255},
-        {"the alpha goes into both and repaints the gradient", [](TextLabel& l) { l.SetAlpha(128); },
-         {Bytes(50, 60, 70, 128), Bytes(1, 2, 3, 128), Bytes(50, 60, 70, 128), Bytes(1, 2, 3, 128)}, 128, 128},
-        {"a later flat colour keeps it", [](TextLabel& l) { l.SetColor(255, 0, 0, 255); },
-         Flat(0x800000FFu), 128, 128},
+        {"the alpha goes into both and repaints the gradient",
+         [](TextLabel& l) { l.SetAlpha(128); },
+         {Bytes(50, 60, 70, 128), Bytes(1, 2, 3, 128), Bytes(50, 60, 70, 128), Bytes(1, 2, 3, 128)},
+         128,
+         128},
+        {"a later flat colour keeps it", [](TextLabel& l) { l.SetColor(255, 0, 0, 255); }, Flat(0x800000FFu), 128, 128},
         {"only 1 switches the gradient on", [](TextLabel& l) { l.SetGradient(2); }, Flat(0x800000FFu), 128, 128},
         {"stored unclamped, packed clamped", [](TextLabel& l) { l.SetAlpha(300); }, Flat(0xFF0000FFu), 300, 300},
         {"below zero packs as clear", [](TextLabel& l) { l.SetAlpha(-20); }, Flat(0x000000FFu), -20, -20},
@@ -162,18 +165,18 @@ TEST_F(TextLabelTest, LayoutFollowsSizeScaleAndSpacingButNotTheCellWidthAlone) {
         float letter, line;
     };
     const Step steps[] = {
-        {"the cell width alone changes nothing", [](TextLabel& l) { l.SetCellWidth(20); }, kTextSpacingProportional,
-         0, 0},
-        {"fixed width: cells of the cell width", [](TextLabel& l) { l.SetFixedWidth(true); }, kTextSpacingCells, 20,
+        {"the cell width alone changes nothing", [](TextLabel& l) { l.SetCellWidth(20); }, kTextSpacingProportional, 0,
          0},
+        {"fixed width: cells of the cell width", [](TextLabel& l) { l.SetFixedWidth(true); }, kTextSpacingCells, 20, 0},
         {"plus the character spacing", [](TextLabel& l) { l.SetCharSpacing(3); }, kTextSpacingCells, 23, 0},
         {"line spacing", [](TextLabel& l) { l.SetLineSpacing(4); }, kTextSpacingCells, 23, 4},
         {"a scale divides the pixel values", [](TextLabel& l) { l.SetScale(2, 4); }, kTextSpacingCells, 13, 1},
         {"a new cell width waits", [](TextLabel& l) { l.SetCellWidth(40); }, kTextSpacingCells, 13, 1},
         {"until the size changes", [](TextLabel& l) { l.SetSize(32); }, kTextSpacingCells, 23, 1},
-        {"proportional: the spacing over the scale", [](TextLabel& l) { l.SetFixedWidth(false); },
-         kTextSpacingTight, 1.5f, 1},
-        {"an explicit re-layout after the cell width", [](TextLabel& l) {
+        {"proportional: the spacing over the scale", [](TextLabel& l) { l.SetFixedWidth(false); }, kTextSpacingTight,
+         1.5f, 1},
+        {"an explicit re-layout after the cell width",
+         [](TextLabel& l) {
              l.SetCellWidth(8);
              l.SetFixedWidth(true);
              l.SetScale(1, 1);
@@ -221,8 +224,8 @@ TEST(ColorToBytes, PacksRedLowestAndClampsEachChannel) {
         uint32_t bytes;
     };
     const Case cases[] = {
-        {1, 2, 3, 4, 0x04030201u},       {255, 255, 255, 255, 0xFFFFFFFFu}, {0, 0, 0, 0, 0u},
-        {300, -5, 255, 0, 0x00FF00FFu},  {0, 256, -1, 1000, 0xFF00FF00u},
+        {1, 2, 3, 4, 0x04030201u},      {255, 255, 255, 255, 0xFFFFFFFFu}, {0, 0, 0, 0, 0u},
+        {300, -5, 255, 0, 0x00FF00FFu}, {0, 256, -1, 1000, 0xFF00FF00u},
     };
     for (const Case& c : cases) EXPECT_EQ(Bytes(c.r, c.g, c.b, c.a), c.bytes) << c.r << " " << c.g << " " << c.b;
 }
