@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "engine/render/Material.h"
@@ -71,11 +72,8 @@ TEST_F(MenuReadyTest, ReadinessWaitsForTexturesNestedMenusAndFonts) {
         GL_CHECK_EQ(menu->fonts.Num(), 1);
         GL_CHECK_EQ(menu->subMenus.Num(), 1);
         // Each dependency in turn: the menu stays unready until the last is in.
-        int steps = 0;
-        while (!menu->IsReady() && steps < 100000) {
-            UpdateFileRequests();
-            ++steps;
-        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!menu->IsReady() && std::chrono::steady_clock::now() < deadline) UpdateFileRequests();
         GL_CHECK(menu->IsReady());
         GL_CHECK(menu->materials[0]->IsLoaded());
         GL_CHECK(menu->fonts[0]->loaded == 1);
