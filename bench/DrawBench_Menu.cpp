@@ -34,7 +34,7 @@ uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 
 
 MaterialRecordDef PlainMaterial() {
     MaterialRecordDef material;
-    material.shaderName = "Shaders/texture.qzshader";
+    material.shaderName = "texture.qzshader";
     material.blendMode = 1;
     material.cullMode = 0;
     material.depthTest = 0;

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/anim/AnimClip.h"
+#include "engine/core/ByteOrder.h"
 #include "engine/menu/ButtonWidget.h"
 #include "engine/menu/MenuAnimation.h"
 #include "engine/menu/MenuKeys.h"
 #include "engine/menu/MenuListener.h"
 #include "engine/menu/SliderWidget.h"
+#include "engine/menu/SubMenuWidget.h"
 #include "engine/menu/TextWidget.h"
 #include "engine/platform/Events.h"
 #include "tests/engine/menu/MenuTestSupport.h"
@@ -304,4 +306,50 @@ TEST_F(MenuTest, MenusWithoutARootBuildAndDoNothing) {
     // Reset walks the file's list, so the first root's button takes the focus.
     menu->Reset();
     EXPECT_EQ(menu->GetFocus(), menu->widgets[1]);
+}
+
+namespace {
+
+std::vector<std::string> g_updates;
+
+Widget* MakeRecorder(Menu* menu, const WidgetDefinition* definition, const void*) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(definition);
+    Widget* parent = menu->GetWidget(static_cast<int16_t>(ReadLE16(bytes + kWidgetParent)));
+    RecordingWidget* widget = new RecordingWidget(menu, parent, "", &g_updates);
+    widget->ApplyDefinition(bytes);
+    return widget;
+}
+
+}  // namespace
+
+TEST(SubMenuUpdate, TheNestedTreeIsUpdatedTwiceAndItsAnimationsOnce) {
+    MenuFileDef inner;
+    inner.widgets.push_back(WidgetOf(kWidgetGroup, "panel", -1));
+    MenuWidgetDef recorder = WidgetOf(kWidgetCustom, "inner", 0);
+    recorder.className = "Recorder";
+    inner.widgets.push_back(recorder);
+    inner.animations.push_back(Animation("spin", {Clip("a", 1, 0, 600)}, {LineCurve(0, 1, 600)}, {{0, 1, 3}}));
+    MenuFileDef outer;
+    outer.widgets.push_back(WidgetOf(kWidgetGroup, "root", -1));
+    MenuWidgetDef host = WidgetOf(kWidgetSubMenu, "host", 0);
+    host.path = "Menus/Inner.qzmenu";
+    outer.widgets.push_back(host);
+    MenuWidgetDef after = WidgetOf(kWidgetCustom, "sibling", 1);
+    after.className = "Recorder";
+    outer.widgets.push_back(after);
+    MenuDataDir data({{"Menus/Outer.qzmenu", outer}, {"Menus/Inner.qzmenu", inner}});
+    RegisterCustomWidget("Recorder", MakeRecorder);
+    Menu* menu = Menu::CreateByName("Menus/Outer.qzmenu");
+    auto* sub = static_cast<SubMenuWidget*>(menu->FindWidget("host"));
+    ASSERT_NE(sub, nullptr);
+    MenuAnimation* spin = sub->nested->FindAnimation("spin");
+    sub->nested->PlayAnimation(spin);
+    g_updates.clear();
+    menu->Update(0.5f);
+    EXPECT_EQ(g_updates, (std::vector<std::string>{"update inner", "update sibling", "update inner"}));
+    EXPECT_NEAR(spin->time, 30.0f, 1e-3f);
+    // The nested root is the last child again, drawn over its siblings.
+    EXPECT_EQ(sub->children[sub->children.Num() - 1], sub->nested->GetRoot());
+    delete menu;
+    g_updates.clear();
 }
