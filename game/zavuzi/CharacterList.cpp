@@ -98,8 +98,7 @@ void LoadCharacterList() {
     // Every player starts as character 0 in its first costume, and the base
     // list stands without any package: without one the first load has no name.
     if (!IsCharacterAvailable(0) || GetCostumeAnimationName(0, 0)[0] == '\0')
-        FatalError("character list %s: no character 0 with a costume that names its animation",
-                   kCharacterListPath);
+        FatalError("character list %s: no character 0 with a costume that names its animation", kCharacterListPath);
     for (int i = 0; i < ResourceManager::GetPackageCount(); ++i) {
         ResourcePackage* package = ResourceManager::GetPackage(i);
         if (package->root != nullptr) MergeExtraCharacterList(package);
