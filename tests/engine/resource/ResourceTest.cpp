@@ -213,7 +213,8 @@ TEST(ResourceAtExit, AGlobalLetsItsResourcesGoAfterTheResourceSystem) {
         ChildResult r = RunInChild([shutDown] {
             ResourceManager::GetDatabase().Init(16);
             ResourceRecord* record = ResourceManager::GetDatabase().AllocRecord("file.bin");
-            g_heldAtExit.held.push_back(new PartResource(MakeResourceId(3, ResourceManager::GetDatabase().GetIndex(record))));
+            g_heldAtExit.held.push_back(
+                new PartResource(MakeResourceId(3, ResourceManager::GetDatabase().GetIndex(record))));
             {
                 ScopedResourceId scope("tmp", 1, kScopedResourceIdTransient);
                 g_heldAtExit.held.push_back(new PartResource(scope.Get()));
