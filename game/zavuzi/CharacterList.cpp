@@ -6,6 +6,7 @@
 #include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/zavuzi/PlayerCharacters.h"
 #include "game/zavuzi/PlayersManager.h"
 
@@ -194,3 +195,14 @@ uint32_t GetCostumeTrailBlendMode(int c, int k) {
     const CostumeRecord* costume = FindCostume(c, k);
     return costume != nullptr ? costume->trailBlendMode : 0;
 }
+
+namespace {
+
+[[maybe_unused]] const bool kCharacterCountTold = [] {
+    PlayerFacts& facts = EditPlayerFacts();
+    facts.getCharacterCount = GetCharacterCount;
+    facts.getCostumeCount = GetCostumeCount;
+    return true;
+}();
+
+}  // namespace
