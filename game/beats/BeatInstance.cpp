@@ -9,6 +9,7 @@
 #include "engine/effects/EffectsResource.h"
 #include "engine/math/FloatCompare.h"
 #include "engine/scene/SceneModelNode.h"
+#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatCollisionColors.h"
 #include "game/beats/BeatRenderQueue.h"
 #include "game/beats/BeatSavedRequests.h"
@@ -254,8 +255,16 @@ void BeatInstance::StopEffect(int32_t effectIndex) {
 
 const BeatSpawnRequest* BeatInstance::FindSavedRequest() const { return FindSavedBeatRequest(m_serialId); }
 
+void BeatInstance::SetBodyInPlay(bool inPlay) {
+    m_bodyInPlay = inPlay ? 1 : 0;
+    ApplyBeatBodyReach(this);
+}
+
 void BeatInstance::PlaceBody() {
-    if (m_body != nullptr) m_body->SetTransform(b2Vec2(m_position.x, m_position.y), 0.0f);
+    if (m_body == nullptr) return;
+    m_body->SetTransform(b2Vec2(m_position.x, m_position.y), 0.0f);
+    // Moved into reach during a step: on before anything looks for it.
+    if (m_bodyInPlay != 0 && !m_body->IsEnabled() && IsWithinBeatBodyReach(*this)) m_body->SetEnabled(true);
 }
 
 void BeatInstance::PlaceCurrentPart() {

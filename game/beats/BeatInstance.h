@@ -176,6 +176,10 @@ public:
     b2Body* GetBody() const { return m_body; }
     void SetBody(b2Body* body) { m_body = body; }
     BeatContactTag* GetContactTag() { return &m_contactTag; }
+    // False while the instance is retired: its body stays off wherever it is.
+    bool IsBodyInPlay() const { return m_bodyInPlay != 0; }
+    // Sets it and turns the body on or off by the step's reach.
+    void SetBodyInPlay(bool inPlay);
 
     // Effects.
 
@@ -209,6 +213,7 @@ private:
     int32_t m_partGroup = 0;
     int32_t m_partIndex = 0;
     b2Body* m_body = nullptr;  // owned by the physics world, destroyed with the instance
+    uint8_t m_bodyInPlay = 1;
     Vector4 m_target;
     Vector4 m_position;
     Vector4 m_previousPosition;

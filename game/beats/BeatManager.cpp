@@ -256,6 +256,7 @@ void BeatManager::RestoreForRestart(float restartX) {
                 previous->SetNext(next);
             else
                 m_retired = next;
+            instance->SetBodyInPlay(true);
             if (IsCheckpoint(instance)) {
                 instance->Reset();
                 PushActive(instance);
@@ -451,6 +452,7 @@ void BeatManager::PushParked(BeatInstance* instance) {
 
 void BeatManager::PushRetired(BeatInstance* instance) {
     ForgetPendingCheckpoint(m_playerIndex, instance);
+    instance->SetBodyInPlay(false);
     instance->SetNext(m_retired);
     m_retired = instance;
 }

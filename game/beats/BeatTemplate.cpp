@@ -10,6 +10,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/SceneFormat.h"
 #include "engine/scene/SceneResource.h"
+#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/levels/AnimatedModel.h"
@@ -218,6 +219,8 @@ BeatInstance* BeatTemplate::Spawn(int playerIndex, const BeatSpawnRequest& reque
         GetBounds(r);
         instance->SetBody(physics->CreateKinematicBox(playerIndex, b2Vec2(placed.x, placed.y),
                                                       PhysicsRect{r[0], r[1], r[2], r[3]}, instance->GetContactTag()));
+        // Placed far from every runner, it waits switched off.
+        ApplyBeatBodyReach(instance);
     }
     return instance;
 }
