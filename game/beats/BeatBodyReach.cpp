@@ -57,11 +57,10 @@ void UpdateBeatBodyReach() {
     }
     // Without a runner nothing limits the reach.
     reach.known = reach.count > 0;
+    // The active beats follow it as their managers update them; the parked ones wait here.
     for (int i = 0; i < kMaxPlayers; ++i) {
         const BeatManager* manager = GetBeatManager(i);
-        if (manager == nullptr) continue;
-        ApplyToList(manager->GetActiveList());
-        ApplyToList(manager->GetParkedList());
+        if (manager != nullptr) ApplyToList(manager->GetParkedList());
     }
 }
 
@@ -78,8 +77,23 @@ bool IsWithinBeatBodyReach(const BeatInstance& instance) {
 }
 
 void ApplyBeatBodyReach(BeatInstance* instance) {
+    PhysicsWorld* physics = GetPhysicsWorld();
+    if (!instance->HasBodySlot() || physics == nullptr || physics->world->IsLocked()) return;
     b2Body* body = instance->GetBody();
-    if (body == nullptr || body->GetWorld()->IsLocked()) return;
-    const bool enabled = instance->IsBodyInPlay() && IsWithinBeatBodyReach(*instance);
-    if (body->IsEnabled() != enabled) body->SetEnabled(enabled);
+    if (!instance->IsBodyInPlay()) {
+        if (body != nullptr) physics->world->DestroyBody(body);
+        instance->SetBody(nullptr);
+        return;
+    }
+    const bool within = IsWithinBeatBodyReach(*instance);
+    if (body == nullptr) {
+        if (!within) return;
+        float r[4];
+        instance->GetTemplate()->GetBounds(r);
+        instance->SetBody(physics->CreateKinematicBox(instance->GetPlayerIndex(),
+                                                      b2Vec2(instance->GetBodyX(), instance->GetBodyY()),
+                                                      PhysicsRect{r[0], r[1], r[2], r[3]}, instance->GetContactTag()));
+    } else if (body->IsEnabled() != within) {
+        body->SetEnabled(within);
+    }
 }

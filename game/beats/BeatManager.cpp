@@ -6,6 +6,7 @@
 #include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceManager.h"
+#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatLibraryResource.h"
 #include "game/beats/BeatParams.h"
@@ -319,6 +320,7 @@ void BeatManager::UpdateInstances(float dt) {
     }
     for (BeatInstance* instance = m_active; instance != nullptr;) {
         instance->Update(dt);
+        ApplyBeatBodyReach(instance);
         BeatInstance* next = instance->GetNext();
         if (next != nullptr && IsRetirable(next)) {
             instance->SetNext(next->GetNext());

@@ -10,7 +10,6 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/SceneFormat.h"
 #include "engine/scene/SceneResource.h"
-#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/levels/AnimatedModel.h"
@@ -213,15 +212,8 @@ BeatInstance* BeatTemplate::Spawn(int playerIndex, const BeatSpawnRequest& reque
     BeatInstance* instance = CreateInstance(playerIndex, placed);
     if (instance == nullptr) instance = CreateInstance(playerIndex, placed);
     if (instance == nullptr) return nullptr;
-    PhysicsWorld* physics = GetPhysicsWorld();
-    if (physics != nullptr) {
-        float r[4];
-        GetBounds(r);
-        instance->SetBody(physics->CreateKinematicBox(playerIndex, b2Vec2(placed.x, placed.y),
-                                                      PhysicsRect{r[0], r[1], r[2], r[3]}, instance->GetContactTag()));
-        // Placed far from every runner, it waits switched off.
-        ApplyBeatBodyReach(instance);
-    }
+    // The body is made now when the beat is within a runner's reach, else as it comes into reach.
+    if (GetPhysicsWorld() != nullptr) instance->StartBody(placed.x, placed.y);
     return instance;
 }
 

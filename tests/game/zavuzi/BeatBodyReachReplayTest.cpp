@@ -1,8 +1,9 @@
-// Beats' bodies switched on only within reach of the runner: long scripted
+// Beats with bodies only within reach of the runner: long scripted
 // runs against the same runs with every live body on must come out the
 // same, step by step (the runner, its states, the camera, the beats'
-// triggers, places and outcomes), while far bodies were in fact off and
-// came on again as the runner or the beats neared.
+// triggers, places and outcomes), while far beats were in fact without
+// their bodies and had them again as the runner or the beats neared, and
+// retired beats had none.
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@
 
 namespace {
 
-// The game's calls with the reach never set: every live body stays on.
+// The game's calls with the reach never set: every live beat keeps its body on.
 class EveryBodyOn : public PlayersManagerCalls {
 public:
     void ReachBeatBodies() override {}
@@ -128,7 +129,7 @@ protected:
         int off = 0;
         for (const BeatInstance* list : {manager->GetActiveList(), manager->GetParkedList()}) {
             for (const BeatInstance* b = list; b != nullptr; b = b->GetNext()) {
-                const bool enabled = b->GetBody()->IsEnabled();
+                const bool enabled = b->GetBody() != nullptr && b->GetBody()->IsEnabled();
                 if (!enabled) ++off;
                 bool& wasOff = m_wasOff[b];
                 if (enabled && wasOff) ++m_cameBack;
@@ -136,14 +137,14 @@ protected:
             }
         }
         for (const BeatInstance* b = manager->GetRetiredList(); b != nullptr; b = b->GetNext())
-            EXPECT_FALSE(b->GetBody()->IsEnabled()) << "a retired beat's body at step " << step;
+            EXPECT_EQ(b->GetBody(), nullptr) << "a retired beat's body at step " << step;
         if (off > m_offLive) m_offLive = off;
     }
 
     bool m_everyBodyOn = false;
     EveryBodyOn m_calls;
-    int m_offLive = 0;   // the most live beats with their bodies off in a step
-    int m_cameBack = 0;  // bodies that were off and came on again
+    int m_offLive = 0;   // the most live beats without a body, or with it off, in a step
+    int m_cameBack = 0;  // beats without a body, or with it off, that had it on again
     std::map<const BeatInstance*, bool> m_wasOff;
 };
 
@@ -191,7 +192,7 @@ TEST_F(BeatBodyReach, RunsComeOutAsWithEveryBodyOn) {
         const ReplayRun reached = Run(level, c.script);
         EXPECT_EQ(FirstDifference(reached.Text(), all.Text()), "");
         EXPECT_GT(reached.CountState(c.state), 0) << reached.StateNames();
-        EXPECT_GT(m_offLive, 0) << "no live body was ever off";
-        EXPECT_GT(m_cameBack, 0) << "no body came into reach";
+        EXPECT_GT(m_offLive, 0) << "every live beat always had its body on";
+        EXPECT_GT(m_cameBack, 0) << "no beat came into reach";
     }
 }
