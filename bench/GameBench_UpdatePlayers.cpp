@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/support/BenchGame.h"
 #include "bench/support/BenchLevels.h"
 #include "bench/support/BenchRenderer.h"
 #include "bench/support/HeapCalls.h"
@@ -74,7 +75,6 @@ constexpr float kJumpFrom = 0.5f;
 constexpr float kJumpTo = 2.0f;
 // Three machines a runner: move states, act states, camera states.
 constexpr int kMachines = kPlayers * 3;
-constexpr float kGravityInPlay = -85.333336f;
 // Effects on the live beats of all four players at once, at most.
 constexpr int kMostBeatEffects = 512;
 constexpr int kRunSet = 1;
@@ -232,67 +232,8 @@ private:
     const StateMachineState* m_current[kMachines] = {};
 };
 
-// False when no window opens.
-bool OpenGame() {
-    if (!OpenBenchRenderer()) return false;
-    SceneResource::RegisterType();
-    EffectsResource::RegisterType();
-    CharacterAnimResource::RegisterType();
-    RegisterBeatLibraryResourceType();
-    CreateGameBeatClock();
-    RegisterGameResourceTypes();
-    InitEnvironmentLibrary();
-    ResetSaveGameData(*SaveGame::GetData());
-    RunStats::Init();
-    CreateCameras();
-    CreateWorlds();
-    SetCurrentWorldIndex(0);
-    SetCurrentLevelIndex(0);
-    CreatePlayerModesWithoutEffects();
-    CreateRunRecords();
-    CreateBeatManagers();
-    InitPlayers();
-    PumpBenchLoads();
-    CreatePhysicsWorld();
-    InstallLevelPlayServices();
-    CreateLevelRailList();
-    for (int p = 0; p < kPlayers; ++p) {
-        // Another benchmark of this program may have put stand-ins in the slots.
-        SetPlayer(p, &GetPlayerObject(p));
-        ActivatePlayer(p);
-    }
-    // The compiled-in default, which the demo data copies, points up; in play
-    // it points down, as the player tests have it.
-    Tuning::GravityNormal = kGravityInPlay;
-    return true;
-}
-
-void CloseGame() {
-    GetCurrentWorld()->EndChallenge();
-    for (int p = 0; p < kPlayers; ++p) DeactivatePlayer(p);
-    ReleasePlayersAfterLevel();
-    DestroyLevelRailList();
-    RemoveLevelPlayServices();
-    DestroyPhysicsWorld();
-    ShutdownPlayers();
-    DestroyBeatManagers();
-    DestroyRunRecords();
-    DestroyPlayerModes();
-    DestroyWorlds();
-    SetCurrentWorldIndex(-1);
-    DestroyCameras();
-    RunStats::Reset();
-    ResetSaveGameData(*SaveGame::GetData());
-    ShutdownEnvironmentLibrary();
-    ReleaseGameResources();
-    UnregisterBeatLibraryResourceType();
-    EffectsResource::UnregisterType();
-    SceneResource::UnregisterType();
-    CloseBenchRenderer();
-}
-
 void BM_UpdatePlayers(benchmark::State& state) {
-    if (!OpenGame()) {
+    if (!OpenBenchGame()) {
         state.SkipWithError("no window for the demo level's models");
         return;
     }
@@ -367,7 +308,7 @@ void BM_UpdatePlayers(benchmark::State& state) {
     state.counters["allocs_per_beat_effect"] = mostPerEffect;
     state.counters["new_states"] = static_cast<double>(newStates);
     state.counters["beat_effects"] = static_cast<double>(beatEffects);
-    CloseGame();
+    CloseBenchGame();
 }
 
 }  // namespace
