@@ -12,7 +12,7 @@
 
 #include "bench/firstswap/FirstSwapReport.h"
 
-extern "C" void SDL_GL_SwapBuffers() {
+extern "C" void SDL_GL_SwapBuffers() {  // NOLINT(readability-identifier-naming): SDL's name
     using Swap = void (*)();
     static Swap next = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
     if (next == nullptr) _exit(5);
