@@ -204,7 +204,7 @@ TEST_F(ScreenStackTest, LoadingFramesArePaced) {
         TearDown();
         SetUp();
         DestroyLoadingOverlay();
-        CreateLoadingOverlay(scenario.vsync);
+        CreateLoadingOverlay(scenario.vsync, nullptr);
         ScriptOf(kWorld).notLoadedPolls = 100;
         MenuManager::SwitchTo(kWorld);
         ASSERT_EQ(Frame(), -1);
