@@ -15,6 +15,8 @@ constexpr double kPaceAfter = 1.0;
 constexpr double kFindCatchUpSeconds = 0.25;
 constexpr double kCatchUpSeconds = 1.5;
 constexpr double kFindSeconds = 2.0;
+// Seconds of lateness forgotten a second.
+constexpr double kLateRelease = 0.001;
 
 }  // namespace
 
@@ -28,6 +30,7 @@ void AudioMixer::Reset() {
     m_setAt = 0.0;
     m_rooms = 0;
     m_nextRoom = 0;
+    m_late = 0.0;
     m_sequence = 0;
     m_following = false;
     m_held = false;
@@ -65,17 +68,25 @@ void AudioMixer::Render(const AudioMixSnapshot& snapshot, int16_t* out, int fram
         m_setAt = snapshot.clock;
         m_rooms = 0;
         m_nextRoom = 0;
+        m_late = 0.0;
         m_held = false;
         m_following = true;
         ++m_jumps;
     }
     // The room this buffer leaves before the latest clock, at the speed now;
     // the nearest of the last buffers is kept at the margin.
-    m_room[m_nextRoom] = snapshot.clock - m_clock - buffer * m_speed;
+    const double space = snapshot.clock - m_clock - buffer * m_speed;
+    // Steps that come late (a busy machine) leave less room than the window
+    // saw coming: how much less is kept for a while, beside the window.
+    if (m_rooms > 0) {
+        const double before = *std::min_element(m_room, m_room + m_rooms);
+        m_late = std::max(m_late - kLateRelease * buffer, before - space);
+    }
+    m_room[m_nextRoom] = space;
     m_nextRoom = (m_nextRoom + 1) % kWindow;
     m_rooms = std::min(m_rooms + 1, kWindow);
     const double nearest = *std::min_element(m_room, m_room + m_rooms);
-    const double error = nearest - kAudioMixMargin;
+    const double error = nearest - m_late - kAudioMixMargin;
     if (m_sinceSet >= kPaceAfter)
         m_pace = std::clamp((snapshot.clock - m_setAt) / m_sinceSet, 1.0 - kAudioMixMaxLean, 1.0 + kAudioMixMaxLean);
     // The window of rooms takes a while to show a change: the quick catch-up waits that long.

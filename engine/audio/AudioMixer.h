@@ -68,6 +68,7 @@ private:
     double m_room[kWindow];
     int m_rooms;
     int m_nextRoom;
+    double m_late;  // how far a room fell short of the window's before it, lately
     uint64_t m_sequence;
     bool m_following;
     bool m_held;  // silent, waiting for the layer's clock to move on
