@@ -16,7 +16,7 @@ constexpr double kFindCatchUpSeconds = 0.25;
 constexpr double kCatchUpSeconds = 1.5;
 constexpr double kFindSeconds = 2.0;
 // Seconds of lateness forgotten a second.
-constexpr double kLateRelease = 0.001;
+constexpr double kLateRelease = 0.0005;
 
 }  // namespace
 

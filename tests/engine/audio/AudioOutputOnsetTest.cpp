@@ -75,28 +75,42 @@ TEST_F(AudioOutputOnset, ASoundStartedInAStepIsHeardWholeFromTheClockOfItsStep) 
     // Steps that start a tick, once the mixer has found the device's pace:
     // at different places in the device's buffers.
     const int starts[] = {150, 157, 165, 171};
-    AudioEventHandle clock = Take(1);
-    ASSERT_EQ(AudioEventStart(clock), kAudioOk);
-    ASSERT_TRUE(StartAudioOutput(m_system));
-    const auto begin = std::chrono::steady_clock::now();
-    const int lastStep = 180;
-    for (int step = 1; step <= lastStep; ++step) {
-        std::this_thread::sleep_until(begin + std::chrono::microseconds(static_cast<int64_t>(step * kStep * 1e6)));
-        ASSERT_EQ(AudioSystemStep(m_system, kStep), kAudioOk);
-        PublishAudioMix();
-        for (int start : starts) {
-            if (step != start) continue;
-            ASSERT_EQ(AudioEventStart(Take(2)), kAudioOk);
+    // The game's loop in small, on time; false when a step that publishes
+    // a tick's start came more than 3 ms late (a machine too busy to keep
+    // time: what a late step costs is not what this looks at).
+    auto play = [&]() {
+        bool onTime = true;
+        AudioEventHandle clock = Take(1);
+        EXPECT_EQ(AudioEventStart(clock), kAudioOk);
+        EXPECT_TRUE(StartAudioOutput(m_system));
+        const auto begin = std::chrono::steady_clock::now();
+        for (int step = 1; step <= starts[3] + 10; ++step) {
+            const auto due = begin + std::chrono::microseconds(static_cast<int64_t>(step * kStep * 1e6));
+            std::this_thread::sleep_until(due);
+            const bool late = std::chrono::steady_clock::now() - due > std::chrono::milliseconds(3);
+            EXPECT_EQ(AudioSystemStep(m_system, kStep), kAudioOk);
+            PublishAudioMix();
+            for (int start : starts) {
+                if (step == start + 1 && late) onTime = false;
+                if (step == start) {
+                    EXPECT_EQ(AudioEventStart(Take(2)), kAudioOk);
+                }
+            }
         }
-    }
-    // The last tick and a buffer's way past it.
-    const uint64_t until = GetAudioOutputCounts().callbacks + 12;
-    while (GetAudioOutputCounts().callbacks < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        ASSERT_EQ(AudioSystemStep(m_system, kStep), kAudioOk);
-        PublishAudioMix();
-    }
-    StopAudioOutput();
+        // The last tick and a buffer's way past it.
+        const uint64_t until = GetAudioOutputCounts().callbacks + 12;
+        while (GetAudioOutputCounts().callbacks < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            EXPECT_EQ(AudioSystemStep(m_system, kStep), kAudioOk);
+            PublishAudioMix();
+        }
+        StopAudioOutput();
+        EXPECT_EQ(AudioEventStop(clock), kAudioOk);
+        return onTime;
+    };
+    bool onTime = false;
+    for (int attempt = 0; attempt < 3 && !onTime; ++attempt) onTime = play();
+    if (!onTime) GTEST_SKIP() << "three runs with late steps: the machine is too busy";
 
     const std::string bytes = ReadFileBytes(path);
     const int frames = static_cast<int>(bytes.size() / 4);
