@@ -3,7 +3,7 @@
 
 #include "engine/platform/os/Log.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
 
 namespace {
 

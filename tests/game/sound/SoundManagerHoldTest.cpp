@@ -8,7 +8,7 @@ using PlayOperation = SoundCue* (SoundManager::*)(int eventIndex, float volume);
 
 // Restarts the game clock at zero with the hold flushes listening to it.
 void StartLevel(SoundManager& manager, BeatClock& clock) {
-    manager.StartLevelMusic();
+    manager.StartLevelMusic(nullptr);
     clock.SetTempo(160.0f, 4.0f);
     clock.Start();
 }
@@ -292,7 +292,7 @@ TEST_F(SoundManagerTest, OutsideTheLevelMusicHeldSoundsWaitForTheMenusClockOrAre
     menu.Start();
     stepMenu(6);
     SoundCue* carried = Manager().PlayOnBeat(kLong, 1.0f);
-    Manager().StartLevelMusic();
+    Manager().StartLevelMusic(nullptr);
     stepMenu(30);
     EXPECT_FALSE(Sounds(carried)) << "the menus' beat at 22 is not the level's";
     Clock().SetTempo(160.0f, 4.0f);
