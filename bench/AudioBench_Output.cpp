@@ -191,7 +191,7 @@ void BM_BeatToFirstSample(benchmark::State& state) {
         double callbackAt = 0.004;
         int64_t steps = 0;
         int64_t frame = 0;
-        int64_t nextBeat = 8;  // beats from 3 s on: the mixer has found its pace
+        int64_t nextBeat = 8;      // beats from 3 s on: the mixer has found its pace
         double releasedAt = -1.0;  // real time of the step that released the sound
         double startClock = 0.0;   // the layer's clock it starts at
         bool heard = true;

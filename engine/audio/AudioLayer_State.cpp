@@ -115,7 +115,8 @@ double AudioClockNow() {
 }
 
 void EndAudioRun(AudioInstance& instance, double at, double position) {
-    if (!IsAudioInstanceSounding(instance)) return;
+    // A run that never sounded (paused as it started) keeps the run before.
+    if (!IsAudioInstanceSounding(instance) || !(at > instance.runFrom)) return;
     instance.tail.kept = true;
     instance.tail.from = instance.runFrom;
     instance.tail.at = at;

@@ -103,7 +103,8 @@ void MixAudioVoices(const AudioMixVoice* voices, int count, double offset, doubl
             double first = 0.0;
             double last = chunk;
             if (start < 0.0) first = std::ceil(-start / step);
-            if (voice.from > chunkOffset) first = std::max(first, std::ceil((voice.from - chunkOffset) / secondsPerFrame));
+            if (voice.from > chunkOffset)
+                first = std::max(first, std::ceil((voice.from - chunkOffset) / secondsPerFrame));
             if (voice.until < chunkOffset + chunk * secondsPerFrame)
                 last = std::min(last, std::ceil((voice.until - chunkOffset) / secondsPerFrame));
             if (!(first < last)) continue;

@@ -15,8 +15,9 @@ constexpr double kPaceAfter = 1.0;
 constexpr double kFindCatchUpSeconds = 0.25;
 constexpr double kCatchUpSeconds = 1.5;
 constexpr double kFindSeconds = 2.0;
-// Seconds of lateness forgotten a second.
+// Seconds of lateness forgotten a second, and the most kept, in steps.
 constexpr double kLateRelease = 0.0005;
+constexpr double kMostLate = 0.5;
 
 }  // namespace
 
@@ -80,7 +81,8 @@ void AudioMixer::Render(const AudioMixSnapshot& snapshot, int16_t* out, int fram
     // saw coming: how much less is kept for a while, beside the window.
     if (m_rooms > 0) {
         const double before = *std::min_element(m_room, m_room + m_rooms);
-        m_late = std::max(m_late - kLateRelease * buffer, before - space);
+        // A stall longer than that (a hitch) is no lateness to keep.
+        m_late = std::min(std::max(m_late - kLateRelease * buffer, before - space), kMostLate * snapshot.step);
     }
     m_room[m_nextRoom] = space;
     m_nextRoom = (m_nextRoom + 1) % kWindow;

@@ -102,7 +102,6 @@ void SoundManager::StopLevelMusic() {
     ListenTo(GetMenuClock());
 }
 
-
 void SoundManager::PrepareFirstStem() { m_musicPlayer.SetBaseStem(); }
 
 void SoundManager::KeepAmbienceInTime() {

@@ -106,7 +106,11 @@ TEST(AudioMixVoices, SumKnownSamplesExactly) {
          kFrame},
         {"samples at half the output's rate", {VoiceOf(ramp)}, 5, Both({0, 5, 10, 15, 20}), 0, kFrame / 2},
         {"volume 0 adds nothing", {VoiceOf(loud, 0, 0.0f), VoiceOf(mono)}, 2, Both({100, -200}), 0, kFrame},
-        {"a run sounds from its beginning to its end", {RunOf(VoiceOf(count), 1, 3)}, 5, Both({0, 2, 3, 0, 0}), 0,
+        {"a run sounds from its beginning to its end",
+         {RunOf(VoiceOf(count), 1, 3)},
+         5,
+         Both({0, 2, 3, 0, 0}),
+         0,
          kFrame},
         {"a run that ended where the next began: every frame once",
          {RunOf(VoiceOf(count), -10, 2), RunOf(VoiceOf(mono, -2), 2, kAudioMixSounding / kFrame)},
@@ -254,6 +258,9 @@ TEST_F(AudioMixSnapshotTest, PausesStopsEndsAndRestartsAreTheLayers) {
     EXPECT_EQ(Render(4), Both({600, 700, 800, 0}));
     StepFrames(3);
     EXPECT_EQ(Render(5, -4), Both({500, 600, 700, 800, 0})) << "ended, heard to its end";
+    ASSERT_EQ(AudioEventStart(shortOne), kAudioOk);
+    ASSERT_EQ(AudioEventWritePaused(shortOne, true), kAudioOk);
+    EXPECT_EQ(Render(5, -4), Both({500, 600, 700, 800, 0})) << "held again at once, it keeps the run before";
 
     // Freed event data, then a bind that takes the only instance over.
     AudioEventHandle loop = Take(3);

@@ -133,8 +133,8 @@ TEST_F(AudioOutputOnset, ASoundStartedInAStepIsHeardWholeFromTheClockOfItsStep) 
         tick.speed = rampFrames(tick.onset, tick.onset + tick.frames - 1) / (tick.frames - 1.0);
         // Each frame against the bank's sample where the ramp says the mixer was.
         for (int i = 0; i < tick.frames; ++i)
-            tick.worst = std::max(tick.worst, std::abs(side(tick.onset + i, 1) -
-                                                       Tick(rampFrames(tick.onset, tick.onset + i))));
+            tick.worst =
+                std::max(tick.worst, std::abs(side(tick.onset + i, 1) - Tick(rampFrames(tick.onset, tick.onset + i))));
         heard.push_back(tick);
     }
     ASSERT_EQ(heard.size(), sizeof starts / sizeof starts[0]);
