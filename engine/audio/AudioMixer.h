@@ -8,17 +8,19 @@
 // a step reaches the output with the snapshot after that step, so the mixer
 // keeps every frame it renders before the latest snapshot's clock, and the
 // sound is heard from its first sample at the clock it started at. How far
-// behind follows what it meets: the nearest it came to the latest clock over
-// its last buffers is kept at a buffer and kAudioMixMargin, which is about
-// one buffer and one step on a game that steps on time.
+// behind follows what it meets: the least room its last buffers left before
+// the latest clock is kept at kAudioMixMargin plus what steps that came late
+// lately took off that room; on a game that steps on time that is about one
+// buffer and one step behind.
 //
 // It leans on its speed (at most kAudioMixMaxLean either way) to stay there,
 // also when the device's clock runs off the game's by up to 10 %: its speed
 // follows the device's consumption (the layer's clock over the output's
 // since the clock was set), and closes a distance quickly after a setting,
-// then slowly enough that the pitch does not waver. It jumps to the layer's clock when it is
-// off by more than a few steps and buffers; and when the layer's clock stops
-// (no steps), it goes silent until the clock moves on, then jumps to it.
+// then slowly enough that the pitch does not waver. It jumps to the layer's
+// clock when it is off by more than a few steps and buffers; and when the
+// layer's clock stops (no steps), it goes silent until the clock moves on,
+// then jumps to it.
 // Used by one thread at a time; allocates nothing.
 
 #include <cstdint>

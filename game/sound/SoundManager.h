@@ -103,12 +103,12 @@ public:
     // The level's music. From its start to its end the hold flushes listen
     // to the game beat clock (when it exists; before and after, to the
     // menus' clock, and sounds still held move with them). The start loads
-    // the level's music, null for none (in a retro world after every pending load), resets
-    // the notes, holds the level music, starts the stems and the world's
-    // ambience stem. The restart silences every cue and the beat loop and
-    // starts the stems again at full level from the first stem (on a boss
-    // level the first layer, not held); the stop ends the beat loop, unloads
-    // the music and the ambience stem.
+    // the level's music, null for none (in a retro world after every
+    // pending load), resets the notes, holds the level music, starts the
+    // stems and the world's ambience stem. The restart silences every cue
+    // and the beat loop and starts the stems again at full level from the
+    // first stem (on a boss level the first layer, not held); the stop ends
+    // the beat loop, unloads the music and the ambience stem.
     void StartLevelMusic(const MusicResource* music);
     void RestartLevelMusic();
     void StopLevelMusic();
@@ -197,8 +197,9 @@ private:
     SoundCue* PlayNow(int eventIndex, float volume);
     enum class Tick { kBeat, kHalfBeat, kQuarterBeat };
     SoundCue* PlayOnTick(int eventIndex, float volume, Tick tick);
-    // The hold flushes listen to that clock's ticks from now on (null: none);
-    // with none running, sounds still held are dropped.
+    // The hold flushes listen to that clock's ticks from now on; sounds still
+    // held wait for them (a stopped clock's after its start), and with no
+    // clock (null) they are dropped.
     void ListenTo(BeatClock* clock);
     static BeatClock* GetMenuClock();
     void FlushHolds(int32_t (&holds)[kSoundHoldSlots]);

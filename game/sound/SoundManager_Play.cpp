@@ -142,7 +142,7 @@ void SoundManager::ListenTo(BeatClock* clock) {
         clock->AddHalfBeatListener(&m_halfBeatCallback);
         clock->AddQuarterBeatListener(&m_quarterBeatCallback);
     }
-    if (clock != nullptr && clock->IsRunning()) return;
+    if (clock != nullptr) return;
     // Sounds still held would wait for a tick that does not come.
     for (int32_t(*holds)[kSoundHoldSlots] : {&m_beatHolds, &m_halfBeatHolds, &m_quarterBeatHolds}) {
         for (int32_t& slot : *holds) {

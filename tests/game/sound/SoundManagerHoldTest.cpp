@@ -287,15 +287,15 @@ TEST_F(SoundManagerTest, OutsideTheLevelMusicHeldSoundsWaitForTheMenusClockOrAre
     }
 
     // Held in the menus when the level music starts: the game clock's first
-    // tick plays it, its start (the first bar).
+    // tick plays it, its start (the first bar), also when it starts after the music.
     menu.SetTempo(160.0f, 4.0f);
     menu.Start();
     stepMenu(6);
     SoundCue* carried = Manager().PlayOnBeat(kLong, 1.0f);
+    Clock().SetTempo(160.0f, 4.0f);  // stopped until its start
     Manager().StartLevelMusic(nullptr);
     stepMenu(30);
     EXPECT_FALSE(Sounds(carried)) << "the menus' beat at 22 is not the level's";
-    Clock().SetTempo(160.0f, 4.0f);
     Clock().Start();
     EXPECT_TRUE(Sounds(carried));
     Manager().StopLevelMusic();
