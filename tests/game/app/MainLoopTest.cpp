@@ -129,10 +129,10 @@ TEST_F(FrameDrawTest, HalfTheDepthOfFieldPairIsNone) {
 namespace {
 // Scripted frame updates; a drawn frame takes the time the script says.
 struct Turn {
-    int steps;              // what the frame update returns
-    int64_t drawUs = 0;     // time the drawing takes
-    bool refused = false;   // the device refuses the frame
-    int64_t untilStep = 0;  // until the next step, as the frame update leaves it
+    int steps;               // what the frame update returns
+    int64_t drawUs = 0;      // time the drawing takes
+    bool refused = false;    // the device refuses the frame
+    int64_t untilStep = 0;   // until the next step, as the frame update leaves it
     int64_t untilFrame = 0;  // until a frame can be due
 };
 
