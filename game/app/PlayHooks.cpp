@@ -29,7 +29,7 @@ public:
         return true;
     }
     void MarkRumble() override {
-        if (DebugPlot* plot = GetDebugPlot()) plot->MarkRumble();
+        if (DebugPlot* plot = GetDebugPlot()) plot->StartFlash();
     }
 };
 
