@@ -33,7 +33,6 @@
 #include "game/levels/EffectPools.h"
 #include "game/levels/EnvironmentLibrary.h"
 #include "game/levels/GameFonts.h"
-#include "game/levels/StandInResources.h"
 #include "game/levels/Worlds.h"
 #include "game/save/LeaderboardTracker.h"
 #include "game/save/RunRecord.h"
@@ -110,12 +109,9 @@ void RegisterEngineResourceTypes() {
     AnimResource::RegisterType();
     SceneResource::RegisterType();
     EffectsResource::RegisterType();
-    // In-level menus are loaded by name before the menu files are read.
-    RegisterStandInMenuType();
 }
 
 void UnregisterEngineResourceTypes() {
-    UnregisterStandInMenuType();
     EffectsResource::UnregisterType();
     SceneResource::UnregisterType();
     AnimResource::UnregisterType();
