@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/CameraState.h"
 #include "game/zavuzi/PlayerMoveState.h"
 

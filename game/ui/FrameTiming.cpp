@@ -1,32 +1,29 @@
 #include "game/ui/FrameTiming.h"
 
 #include "engine/platform/os/Timer.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/tuning/TuningValues.h"
+#include "game/ui/FrameTicks.h"
 #include "game/zavuzi/DebugPrint.h"
 
 namespace {
 
 constexpr int kRateCount = 10;
 
-FrameTimingClock g_clock = nullptr;
 int64_t g_frameStart = 0;
 float g_rates[kRateCount] = {};
 int32_t g_rateIndex = 0;
 
-int64_t Now() { return g_clock != nullptr ? g_clock() : GetTicks(); }
-
 }  // namespace
 
-void BeginFrameTiming() { g_frameStart = Now(); }
+void BeginFrameTiming() { g_frameStart = GetFrameTicks(); }
 
 void EndFrameTiming(bool inGame) {
     if (!Tuning::DebugEnable || !inGame) return;
-    if (World* world = GetCurrentWorld())
-        DebugPrint(45.0f, 545.0f, "Challenge %u-%u", static_cast<unsigned>(world->GetIndex() + 1),
-                   static_cast<unsigned>(world->GetLevelIndex() + 1));
-    const int64_t ticks = Now() - g_frameStart;
+    if (HasCurrentWorld())
+        DebugPrint(45.0f, 545.0f, "Challenge %u-%u", static_cast<unsigned>(GetCurrentWorldIndex() + 1),
+                   static_cast<unsigned>(GetCurrentLevelIndex() + 1));
+    const int64_t ticks = GetFrameTicks() - g_frameStart;
     // A frame within one tick has no rate: it would make the mean infinite for 10 frames.
     if (ticks > 0) {
         const double seconds = static_cast<double>(ticks) / static_cast<double>(GetTicksPerSecond());
@@ -37,8 +34,6 @@ void EndFrameTiming(bool inGame) {
     for (float rate : g_rates) sum += rate;
     DebugPrint(45.0f, 565.0f, "%02.2f fps", static_cast<double>(sum / kRateCount));
 }
-
-void SetFrameTimingClock(FrameTimingClock clock) { g_clock = clock; }
 
 void ResetFrameTiming() {
     for (float& rate : g_rates) rate = 0.0f;

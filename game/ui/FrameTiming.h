@@ -3,17 +3,12 @@
 // in-game screen current, each drawn frame hands the level's number and the
 // mean frame rate of the last 10 frames to the debug print. Main thread only.
 
-#include <cstdint>
-
-// At the start of a frame's work: the frame's start time.
+// At the start of a frame's work: the frame's start time on the frame clock
+// (FrameTicks.h).
 void BeginFrameTiming();
 // inGame: the in-game screen is current. A frame that took no tick adds no
 // rate to the mean.
 void EndFrameTiming(bool inGame);
 
-// The clock the timing reads, in microseconds: the platform's monotonic one
-// unless a test puts its own in (null puts it back).
-using FrameTimingClock = int64_t (*)();
-void SetFrameTimingClock(FrameTimingClock clock);
 // Empties the 10 rates and their index.
 void ResetFrameTiming();

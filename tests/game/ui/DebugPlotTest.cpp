@@ -11,10 +11,10 @@
 #include "game/app/PlayHooks.h"
 #include "game/tuning/TuningTable.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/DebugPlot.h"
-#include "game/zavuzi/BeatClock.h"
+#include "game/levels/DebugPlot.h"
+#include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/InputFront.h"
-#include "game/zavuzi/ProbeTrace.h"
+#include "game/levels/ProbeTrace.h"
 
 namespace {
 

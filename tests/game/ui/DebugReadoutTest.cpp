@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/tuning/TuningTable.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/DebugReadout.h"
+#include "game/ui/FrameTicks.h"
 #include "game/ui/FrameTiming.h"
-#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/DebugPrint.h"
 
 namespace {
@@ -306,19 +307,19 @@ class FrameTimingTest : public testing::Test {
 protected:
     void SetUp() override {
         m_saved = Tuning::DebugEnable;
-        SetFrameTimingClock(FakeClock);
+        SetFrameTickSource(FakeClock);
         SetDebugPrintSink(RecordPrint);
         ResetFrameTiming();
-        CreateWorlds();
+        OpenWorldRegistry();
         SetCurrentWorldIndex(2);
         SetCurrentLevelIndex(4);
         g_printed.clear();
     }
     void TearDown() override {
         SetCurrentWorldIndex(-1);
-        DestroyWorlds();
+        CloseWorldRegistry();
         SetDebugPrintSink(nullptr);
-        SetFrameTimingClock(nullptr);
+        SetFrameTickSource(nullptr);
         Tuning::DebugEnable = m_saved;
     }
 

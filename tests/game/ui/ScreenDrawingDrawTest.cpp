@@ -19,7 +19,7 @@
 #include "engine/scene/SceneRoot.h"
 #include "game/levels/EffectPools.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/DebugPlot.h"
+#include "game/ui/DebugPlotFrame.h"
 #include "game/ui/ScreenDrawing.h"
 #include "game/ui/ScreenFade.h"
 #include "game/ui/TextLabel.h"
@@ -240,7 +240,7 @@ TEST_F(ScreenDrawingDrawTest, DebugPlotDrawsItsPointsAsFlatQuads) {
         RenderScene scene;
         scene.projection.SetOrthographic(-0.1f, 0.1f, 0.1f, -0.1f, -10.0f, 10.0f);
         scene.Begin(Matrix4::Identity);
-        plot->Render();
+        plot->Render(GetDebugPlotFrame());
         scene.End();
         frame.End();
 
