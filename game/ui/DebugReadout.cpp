@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/CameraState.h"
 #include "game/zavuzi/PlayerMoveState.h"
+#include "game/zavuzi/clock/BeatClock.h"
 
 namespace {
 

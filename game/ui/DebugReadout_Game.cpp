@@ -12,15 +12,15 @@
 #include "game/sound/SoundSystem.h"
 #include "game/ui/DebugReadout.h"
 #include "game/zavuzi/BasicCameraView.h"
-#include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/CameraView.h"
-#include "game/zavuzi/clock/GameBeatClock.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/OrbitCameraView.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "game/zavuzi/RigCameraView.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "game/app/PlayHooks.h"
+#include "game/levels/DebugPlot.h"
+#include "game/levels/ProbeTrace.h"
 #include "game/tuning/TuningTable.h"
 #include "game/tuning/TuningValues.h"
-#include "game/levels/DebugPlot.h"
-#include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/InputFront.h"
-#include "game/levels/ProbeTrace.h"
+#include "game/zavuzi/clock/BeatClock.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "game/ui/DebugReadout.h"
 #include "game/ui/FrameTicks.h"
 #include "game/ui/FrameTiming.h"
-#include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/DebugPrint.h"
+#include "game/zavuzi/clock/BeatClock.h"
 
 namespace {
 
