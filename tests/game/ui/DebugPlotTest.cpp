@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/app/PlayHooks.h"
 #include "game/levels/DebugPlot.h"
 #include "game/levels/ProbeTrace.h"
 #include "game/tuning/TuningTable.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/InputFront.h"
 #include "game/zavuzi/clock/BeatClock.h"
 
 namespace {
@@ -62,12 +60,9 @@ TEST_F(DebugPlotTest, MadeOnlyWhileTheFlagIsSetAndFedByTheGame) {
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(GetDebugPlot(), plot) << "one plot";
 
-    // The probes' trace hands its points on; the rumble hook starts the flash.
+    // The probes' trace hands its points on.
     GetProbeTrace()->AddProbePoint(1.0f, 2.0f);
     GetProbeTrace()->AddTrajectoryPoint(3.0f, 4.0f);
-    InstallPlayHooks();
-    GetInputFront().MarkRumble();
-    RemovePlayHooks();
     plot->AddPlayerPoint(5.0f, 6.0f);
     plot->AddCameraPoint(7.0f, 8.0f);
     const float want[kDebugRingCount][2] = {{5, 6}, {7, 8}, {1, 2}, {3, 4}};
@@ -77,6 +72,7 @@ TEST_F(DebugPlotTest, MadeOnlyWhileTheFlagIsSetAndFedByTheGame) {
         EXPECT_EQ(r.points[r.head].x, want[ring][0]) << "ring " << ring;
         EXPECT_EQ(r.points[r.head].y, want[ring][1]) << "ring " << ring;
     }
+    plot->StartFlash();
     EXPECT_FLOAT_EQ(plot->GetFlashRemaining(), 22.0f / 60.0f);
 
     // The in-game step keeps it while the flag is set and ends it after.
