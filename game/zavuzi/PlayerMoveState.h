@@ -49,15 +49,6 @@ enum AnimationSetId : int {
     kAnimTargetImpact = 29,
 };
 
-// Act-state ids the animation choice reads; any other counts as idle.
-enum ActStateId : int {
-    kActIdle = 0,
-    kActSliding = 1,
-    kActKicking = 2,
-    kActBlocking = 3,
-    kActSlideKicking = 4,
-};
-
 // The set shown for a move and act id, the grounded flag, the rail slope
 // (-1, 0, 1) and the vertical velocity; kAnimNone hides the runner.
 int ChooseAnimationSet(int moveState, int actState, bool grounded, int railSlope, float velocityY);

@@ -20,11 +20,11 @@ int BySlope(int railSlope, int up, int flat, int down) {
 }  // namespace
 
 int ChooseAnimationSet(int moveState, int actState, bool grounded, int railSlope, float velocityY) {
-    const int act = actState >= kActIdle && actState <= kActSlideKicking ? actState : kActIdle;
+    const int act = actState >= kActStateIdle && actState <= kActStateSlideKicking ? actState : kActStateIdle;
     const int runOrFloat = grounded ? kAnimRun : kAnimFloat;
     switch (moveState) {
         case kMoveRunning:
-            return act == kActIdle ? runOrFloat : kGroundActs[act];
+            return act == kActStateIdle ? runOrFloat : kGroundActs[act];
         case kMoveJumping:
         case kMoveGoombaJumping:
             return kJumpActs[act];
@@ -32,17 +32,17 @@ int ChooseAnimationSet(int moveState, int actState, bool grounded, int railSlope
         case kMoveSuperJumpHigh:
         case kMoveSuperJumpLong:
         case kMoveGoombaSpring: {
-            if (act != kActIdle) return kSpringActs[act];
+            if (act != kActStateIdle) return kSpringActs[act];
             if (velocityY < 0.0f) return kAnimFloat;
             if (moveState == kMoveSuperJumpHigh) return kAnimSuperJumpHigh;
             return moveState == kMoveSuperJumpLong ? kAnimSuperJumpLong : kAnimSuperJump;
         }
         case kMoveFanLift:
-            return act == kActIdle ? kAnimFloat : kGroundActs[act];
+            return act == kActStateIdle ? kAnimFloat : kGroundActs[act];
         case kMoveBoostGround:
             return kGroundActs[act];
         case kMoveBoostAir:
-            return act == kActIdle ? kAnimJump : kGroundActs[act];
+            return act == kActStateIdle ? kAnimJump : kGroundActs[act];
         case kMoveRailRunning:
             return BySlope(railSlope, kAnimRailGrindUp, kAnimRailGrind, kAnimRailGrindDown);
         case kMoveRailHanging:

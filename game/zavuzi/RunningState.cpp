@@ -88,7 +88,7 @@ void RunningState::Update(float dt) {
 
 bool RunningState::HasCeiling() const {
     const int act = m_player->GetActState();
-    if (act != kActSliding && act != kActSlideKicking) return false;
+    if (act != kActStateSliding && act != kActStateSlideKicking) return false;
     const b2Vec2 p = m_player->GetPosition2D();
     SolidProbe probe;
     return CastProbe(&probe, p, b2Vec2(p.x, p.y + kCeilingHeight)) && probe.HasHit();

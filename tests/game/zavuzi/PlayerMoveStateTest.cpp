@@ -254,7 +254,7 @@ TEST_F(MoveStateTest, AnUnchangedIdDoesNotReachTheRunStatistics) {
     Player player(0);
     Load(&player);
     player.SetMoveState(kMoveRunning);
-    player.SetActState(kActSliding);
+    player.SetActState(kActStateSliding);
     ASSERT_TRUE(RunStats::IsTimerRunning(kRunTimerSliding));
     // Running again would end the slide timer.
     player.SetMoveState(kMoveRunning);
@@ -453,14 +453,14 @@ TEST_F(MoveStateTest, ACeilingStopsOnlyASlidingRunnersJumpAndDance) {
         uint32_t button;
         const std::type_info* next;  // null: stays running
     } cases[] = {
-        {0.0f, kActSliding, kInputJump, nullptr},
-        {0.0f, kActSlideKicking, kInputJump, nullptr},
-        {0.0f, kActSliding, kInputDance, nullptr},
-        {0.0f, kActIdle, kInputJump, &typeid(JumpingState)},
-        {0.0f, kActKicking, kInputDance, &typeid(DancingState)},
-        {20.0f, kActSliding, kInputJump, &typeid(JumpingState)},
-        {20.0f, kActSliding, kInputDance, &typeid(DancingState)},
-        {40.0f, kActSlideKicking, kInputJump, &typeid(JumpingState)},
+        {0.0f, kActStateSliding, kInputJump, nullptr},
+        {0.0f, kActStateSlideKicking, kInputJump, nullptr},
+        {0.0f, kActStateSliding, kInputDance, nullptr},
+        {0.0f, kActStateIdle, kInputJump, &typeid(JumpingState)},
+        {0.0f, kActStateKicking, kInputDance, &typeid(DancingState)},
+        {20.0f, kActStateSliding, kInputJump, &typeid(JumpingState)},
+        {20.0f, kActStateSliding, kInputDance, &typeid(DancingState)},
+        {40.0f, kActStateSlideKicking, kInputJump, &typeid(JumpingState)},
     };
     for (const auto& c : cases) {
         Player player(0);
