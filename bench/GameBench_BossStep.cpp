@@ -14,8 +14,8 @@
 #include "bench/support/PairedTiming.h"
 #include "engine/platform/os/Memory.h"
 #include "game/bosses/LevelBoss.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/bossharness/BossHarness.h"
 #include "tests/bossharness/BossHarnessSound.h"
 

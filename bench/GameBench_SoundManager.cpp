@@ -21,8 +21,8 @@
 #include "engine/resource/ResourceManager.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tools/mkdata/DemoSounds.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "engine/core/DynArray.h"
 #include "engine/core/Str.h"
+#include "engine/menu/MenuResource.h"
 
 namespace {
 constexpr int kClassNameSize = 32;
@@ -14,9 +15,13 @@ struct CustomWidgetClass {
 DynArray<CustomWidgetClass> g_classes;
 }  // namespace
 
-void InitMenuSystem() {}
+void InitMenuSystem() { MenuResource::RegisterType(); }
 
-void ShutdownMenuSystem() { g_classes.Clear(); }
+void ShutdownMenuSystem() {
+    MenuResource::UnregisterType();
+    // The storage stays until the program ends.
+    g_classes.Empty();
+}
 
 void RegisterCustomWidget(const char* name, CustomWidgetFactory factory) {
     CustomWidgetClass entry;

@@ -1,7 +1,6 @@
 #pragma once
 // The menu framework's start and end, and the registry of custom widget
-// classes that menus create by class name. Until menus are read from files
-// the framework holds only the registry. Main thread only.
+// classes that menus create by class name. Main thread only.
 
 class Menu;
 class Widget;
@@ -11,9 +10,10 @@ struct WidgetDefinition;
 // widget's definition, and the start of the menu file it comes from.
 using CustomWidgetFactory = Widget* (*)(Menu* menu, const WidgetDefinition* definition, const void* fileStart);
 
-// At engine start-up, before the application registers its widget classes.
+// At engine start-up, before the application registers its widget classes:
+// registers the menu resource type 11 ("qzmenu").
 void InitMenuSystem();
-// Empties the registry.
+// Unregisters the menu type and empties the registry.
 void ShutdownMenuSystem();
 
 // Appends a class; fatal through the bounded copy for a name of 32

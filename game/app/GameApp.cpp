@@ -6,13 +6,13 @@
 #include "engine/platform/UserProfile.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Log.h"
-#include "game/app/CallTrace.h"
 #include "game/app/MenuManager.h"
-#include "game/app/MenuScreen.h"
+#include "game/levels/CallTrace.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameStorage.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/ErrorPopup.h"
+#include "game/ui/MenuScreen.h"
 #include "game/zavuzi/PlayerInput.h"
 
 namespace {

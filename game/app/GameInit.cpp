@@ -20,21 +20,18 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/SceneResource.h"
 #include "engine/text/FontResource.h"
-#include "game/app/CallTrace.h"
-#include "game/app/FrameTicks.h"
 #include "game/app/GameApp.h"
-#include "game/app/GameResources.h"
-#include "game/app/GameViewport.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager.h"
-#include "game/app/MenuScreen.h"
 #include "game/beats/BeatLibraryResource.h"
 #include "game/beats/BeatManager.h"
+#include "game/levels/CallTrace.h"
 #include "game/levels/EffectPools.h"
 #include "game/levels/EnvironmentLibrary.h"
 #include "game/levels/GameFonts.h"
-#include "game/levels/StandInResources.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/GameViewport.h"
+#include "game/levels/play/GameResources.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/LeaderboardTracker.h"
 #include "game/save/RunRecord.h"
 #include "game/save/RunStats.h"
@@ -44,17 +41,19 @@
 #include "game/tuning/GameOptions.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/ErrorPopup.h"
+#include "game/ui/FrameTicks.h"
 #include "game/ui/FrameTiming.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuMusic.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
+#include "game/ui/MenuScreen.h"
 #include "game/zavuzi/GameCameras.h"
 #include "game/zavuzi/LevelPlayBridge.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayersManager.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 constexpr uint32_t kFramePoolSize = 0x80000;
@@ -110,12 +109,9 @@ void RegisterEngineResourceTypes() {
     AnimResource::RegisterType();
     SceneResource::RegisterType();
     EffectsResource::RegisterType();
-    // In-level menus are loaded by name before the menu files are read.
-    RegisterStandInMenuType();
 }
 
 void UnregisterEngineResourceTypes() {
-    UnregisterStandInMenuType();
     EffectsResource::UnregisterType();
     SceneResource::UnregisterType();
     AnimResource::UnregisterType();

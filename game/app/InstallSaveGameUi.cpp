@@ -1,6 +1,6 @@
 #include "game/app/InstallSaveGameUi.h"
 
-#include "game/app/GameViewport.h"
+#include "game/levels/GameViewport.h"
 #include "game/save/SaveGameUi.h"
 #include "game/ui/AutosaveIndicator.h"
 #include "game/ui/ErrorPopup.h"

@@ -1,8 +1,8 @@
 #include "game/app/MainLoop.h"
 
 #include "game/app/FrameRules.h"
-#include "game/app/FrameTicks.h"
 #include "game/app/GameInit.h"
+#include "game/ui/FrameTicks.h"
 
 namespace {
 void SetGameViewportOn(FrameCanvas& canvas, const GameViewport& v) {

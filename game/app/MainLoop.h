@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "game/app/FrameTargets.h"
-#include "game/app/GameViewport.h"
+#include "game/levels/GameViewport.h"
 
 class TextureHandle;
 

@@ -2,15 +2,15 @@
 
 #include "engine/platform/debug/DebugPanel.h"
 #include "engine/platform/os/Log.h"
-#include "game/app/FrameTicks.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager_local.h"
-#include "game/app/MenuScreen.h"
-#include "game/app/ScreenTable.h"
 #include "game/ui/ErrorPopup.h"
+#include "game/ui/FrameTicks.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LoadingScreen.h"
-#include "game/zavuzi/BeatClock.h"
+#include "game/ui/MenuScreen.h"
+#include "game/ui/ScreenTable.h"
+#include "game/zavuzi/clock/BeatClock.h"
 
 namespace MenuManager {
 namespace {

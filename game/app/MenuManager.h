@@ -5,7 +5,7 @@
 // the new top screen loads, and the change finishes on the next beat of the
 // stack's own front-end beat clock once the overlay is done. Main thread only.
 
-#include "game/app/MenuId.h"
+#include "game/ui/MenuId.h"
 
 class BeatClock;
 class MenuScreen;

@@ -1,14 +1,14 @@
 // Carrying out screen requests and finishing the change on a beat.
 
 #include "engine/platform/os/Log.h"
-#include "game/app/FrameTicks.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager.h"
 #include "game/app/MenuManager_local.h"
-#include "game/app/MenuScreen.h"
+#include "game/ui/FrameTicks.h"
 #include "game/ui/LoadingScreen.h"
-#include "game/zavuzi/BeatListener.h"
+#include "game/ui/MenuScreen.h"
 #include "game/zavuzi/PlayerInput.h"
+#include "game/zavuzi/clock/BeatListener.h"
 
 namespace MenuManager {
 namespace {

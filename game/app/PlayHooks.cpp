@@ -1,14 +1,16 @@
 #include "game/app/PlayHooks.h"
 
-#include "game/app/GameViewport.h"
 #include "game/app/MenuManager.h"
-#include "game/app/MenuScreen.h"
+#include "game/levels/DebugPlot.h"
+#include "game/levels/GameViewport.h"
 #include "game/save/SaveGame.h"
 #include "game/tuning/GameOptions.h"
-#include "game/ui/DebugPlot.h"
 #include "game/ui/ErrorPopup.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/MenuScreen.h"
 #include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/InputFront.h"
+#include "game/zavuzi/PlayUi.h"
 
 namespace {
 
@@ -35,14 +37,27 @@ public:
 
 AppInputFront g_appInputFront;
 
+class AppPlayUi : public PlayUi {
+public:
+    void StartRetroTransition(int world, int level) override {
+        MenuScreen* active = MenuManager::GetActiveMenu();
+        if (active != nullptr && active->GetMenuId() == kMenuGame)
+            static_cast<GameScreen*>(active)->StartRetroTransition(world, level);
+    }
+};
+
+AppPlayUi g_appPlayUi;
+
 }  // namespace
 
 void InstallPlayHooks() {
     SetInputFront(&g_appInputFront);
+    SetPlayUi(&g_appPlayUi);
     SetSavedCharacterSource(SaveGame::GetSelectedCharacter);
 }
 
 void RemovePlayHooks() {
     SetInputFront(nullptr);
+    SetPlayUi(nullptr);
     SetSavedCharacterSource(nullptr);
 }

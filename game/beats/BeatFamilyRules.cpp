@@ -7,22 +7,19 @@
 #include "game/bosses/BossBeatSignals.h"
 #include "game/bosses/CyberBoss.h"
 #include "game/levels/AnimatedModel.h"
-#include "game/levels/Challenge.h"
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayersManager.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
-constexpr int kFirstRetroWorld = 5;
-constexpr int kLastRetroWorld = 6;
-constexpr int kBossLevelIndex = 19;
 constexpr float kDefaultSecondsPerBeat = 60.0f / 160.0f;
 constexpr float kDefaultBeatsPerBar = 4.0f;
 constexpr float kTwoPi = 6.2831855f;
@@ -49,13 +46,10 @@ bool GetFirstRunnerX(float* out) {
 
 bool IsRetroWorldCurrent() {
     int world = GetCurrentWorldIndex();
-    return world >= kFirstRetroWorld && world <= kLastRetroWorld;
+    return IsRetroWorld(world);
 }
 
-bool IsBossLevelCurrent() {
-    const World* world = GetCurrentWorld();
-    return world != nullptr && world->GetIndex() < kFirstRetroWorld && world->GetLevelIndex() == kBossLevelIndex;
-}
+bool IsBossLevelCurrent() { return IsCurrentLevelBossLevel(); }
 
 int PickBeatNote(float y, int playerIndex) {
     SoundManager* sound = GetSoundManager();

@@ -16,8 +16,8 @@
 #include "engine/core/DynArray.h"
 #include "engine/math/Vector4.h"
 #include "game/beats/BeatContactTag.h"
-#include "game/beats/BeatParams.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/levels/BeatParams.h"
 
 class AnimatedModel;
 class BeatRenderQueue;

@@ -10,7 +10,7 @@
 
 #include "engine/core/ReadResult.h"
 #include "game/beats/BeatLibraryFormat.h"
-#include "game/beats/BeatParams.h"
+#include "game/levels/BeatParams.h"
 
 struct BeatLibraryHeader {
     uint32_t version;

@@ -8,9 +8,9 @@
 #include "engine/resource/ResourceManager.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatLibraryResource.h"
-#include "game/beats/BeatParams.h"
 #include "game/beats/BeatSavedRequests.h"
 #include "game/beats/BeatTemplate.h"
+#include "game/levels/BeatParams.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/save/RunRecord.h"
@@ -26,9 +26,6 @@ namespace {
 constexpr int kManagerCount = 4;
 constexpr int kBeatsPool = 3;
 constexpr uint32_t kUncountedSpawnMode = 2;
-constexpr int kRetroWorldFirst = 5;
-constexpr int kRetroWorldLast = 6;
-constexpr int kBossLevel = 19;
 constexpr int kMoveStateRunningIn = 0;
 constexpr int kMoveStateRunning = 2;
 constexpr int32_t kCheckpointType = 33;
@@ -222,7 +219,7 @@ void BeatManager::Reset() {
 void BeatManager::RestoreForRestart(float restartX) {
     ClearCounters();
     int world = GetCurrentWorldIndex();
-    bool bossLevel = world < kRetroWorldLast && GetCurrentLevelIndex() == kBossLevel;
+    bool bossLevel = world < kLastRetroWorld && GetCurrentLevelIndex() == kBossLevelIndex;
 
     // Checkpoints keep their order on the active list; the rest is parked.
     BeatInstance* keptHead = nullptr;
@@ -500,7 +497,7 @@ BeatLibraryResource* LoadBeatLibrary(const char* name) {
 
 bool IsRetroWorldActive() {
     int world = GetCurrentWorldIndex();
-    return world == kRetroWorldFirst || world == kRetroWorldLast;
+    return IsRetroWorld(world);
 }
 
 void DispatchBeatContacts() {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/beats/BeatParams.h"
+#include "game/levels/BeatParams.h"
 
 class BeatTemplate;
 

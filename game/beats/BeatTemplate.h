@@ -14,7 +14,7 @@
 
 #include "engine/core/DynArray.h"
 #include "engine/math/Vector4.h"
-#include "game/beats/BeatParams.h"
+#include "game/levels/BeatParams.h"
 
 class AnimatedModel;
 class BeatInstance;

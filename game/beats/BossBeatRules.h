@@ -4,9 +4,9 @@
 // thread only.
 
 #include "game/bosses/LevelBoss.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/sound/SoundId.h"
 
 // The current challenge's boss when it is Boss's world's, else null: a

@@ -12,9 +12,10 @@
 #include "game/beats/LevelEndBeats.h"
 #include "game/bosses/LevelBoss.h"
 #include "game/levels/AnimatedModel.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/CurrentWorld.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
@@ -27,7 +28,6 @@ namespace {
 
 constexpr float kSavedCheckpointReach = 0.1f;
 constexpr int kWatersWorld = 1;
-constexpr int kBossLevel = 19;
 constexpr SoundId kSaveSound = 13;
 constexpr int kSaveVolumeKey = 13;
 constexpr SoundId kSkipSound = 9;
@@ -107,7 +107,7 @@ void CheckPointTemplate::OnContact(BeatInstance* instance, int playerIndex) {
 void CheckPointTemplate::OnHit(BeatInstance* instance, int playerIndex) {
     if (IsBeatPlayerGuarded(playerIndex)) return;
     // The boss level of that world saves on any meeting with the gate.
-    if (GetCurrentWorldIndex() == kWatersWorld && GetCurrentLevelIndex() == kBossLevel)
+    if (GetCurrentWorldIndex() == kWatersWorld && GetCurrentLevelIndex() == kBossLevelIndex)
         OnSuccess(instance, playerIndex);
     if (IsBeatPassedBy(instance, playerIndex, kBeatPassMargin)) OnFailure(instance, playerIndex);
 }

@@ -4,10 +4,10 @@
 #include "game/beats/BeatMotion.h"
 #include "game/beats/BeatReactionRules.h"
 #include "game/bosses/SkyBoss.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/CurrentWorld.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/World.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/RunStats.h"
 #include "game/sound/SoundId.h"
@@ -24,16 +24,11 @@ constexpr int kPadVolumeKey = 21;
 constexpr int kTrampolineNoteVolumeKey = 1;
 constexpr int kTrampolineNoteKind = 0;
 
-bool InRetroWorld() {
-    int world = GetCurrentWorldIndex();
-    return world == 5 || world == 6;
-}
-
 // Two sounds per strength, drawn at random; the retro worlds' own one.
 void PlayPadSound(int32_t type) {
     SoundManager* sound = GetSoundManager();
     if (sound == nullptr) return;
-    if (InRetroWorld()) {
+    if (IsRetroWorld(GetCurrentWorldIndex())) {
         sound->PlayOnBeat(SoundIdToEvent(kRetroPadSound), sound->GetLevelVolume(kRetroPadVolumeKey));
         return;
     }
@@ -120,7 +115,7 @@ void BeatTypes27To28Template::OnSuccess(BeatInstance* instance, int playerIndex)
         instance->PlayEffect(GetEffectIndex(kBeatEffectThird));
         AddScore(playerIndex, Tuning::XScoreBonusGoomba);
         SoundManager* sound = GetSoundManager();
-        if (sound != nullptr && !InRetroWorld()) {
+        if (sound != nullptr && !IsRetroWorld(GetCurrentWorldIndex())) {
             int note = sound->GetNotePlayer().PickNote(kTrampolineNoteKind, instance->GetPosition().y,
                                                        static_cast<uint32_t>(playerIndex));
             sound->PlayOnHalfBeat(note, sound->GetLevelVolume(kTrampolineNoteVolumeKey));

@@ -8,13 +8,13 @@
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatMotion.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/ButtonIcons.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerPopups.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/TextureMaterials.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "game/bosses/BossBeatSignals.h"
 #include "game/bosses/CyberBoss.h"
 #include "game/bosses/GearsBoss.h"
-#include "game/levels/Challenge.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include "game/beats/BeatInstanceKinds.h"
 #include "game/beats/BeatMotion.h"
 #include "game/beats/BeatReactionRules.h"
+#include "game/levels/CharacterUnlocks.h"
 #include "game/levels/EffectPools.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/SaveGame.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
-#include "game/zavuzi/CostumeUnlocks.h"
 #include "game/zavuzi/PlayerMode.h"
 
 namespace {

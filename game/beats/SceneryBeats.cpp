@@ -5,8 +5,6 @@
 #include "engine/math/Transform.h"
 #include "engine/scene/SceneModelNode.h"
 #include "engine/scene/SceneNode.h"
-#include "game/app/MenuManager.h"
-#include "game/app/MenuScreen.h"
 #include "game/beats/BeatFamilyRules.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatManager.h"
@@ -16,9 +14,9 @@
 #include "game/levels/AnimatedModel.h"
 #include "game/levels/GameRandom.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/GameScreen.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PhysicsWorld.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/PlayerSlots.h"
 
 namespace {
@@ -89,11 +87,8 @@ void BeatType95Template::UpdateInstance(BeatInstance* instance, float dt) {
 void BeatType95Template::OnContact(BeatInstance* instance, int playerIndex) {
     if (IsBeatPlayerGuarded(playerIndex) || instance->IsDone()) return;
     if (!Tuning::DebugPerfectMode) {
-        MenuScreen* active = MenuManager::GetActiveMenu();
-        if (active != nullptr && active->GetMenuId() == kMenuGame) {
-            const auto* cartridge = static_cast<const BeatType95Instance*>(instance);
-            static_cast<GameScreen*>(active)->StartRetroTransition(cartridge->retroWorld, cartridge->retroLevel);
-        }
+        const auto* cartridge = static_cast<const BeatType95Instance*>(instance);
+        GetPlayUi().StartRetroTransition(cartridge->retroWorld, cartridge->retroLevel);
     }
     instance->SetDone(true);
 }

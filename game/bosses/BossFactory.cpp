@@ -5,10 +5,9 @@
 #include "game/bosses/NatureBoss.h"
 #include "game/bosses/SkyBoss.h"
 #include "game/bosses/WatersBoss.h"
+#include "game/levels/CurrentWorld.h"
 
-namespace {
-constexpr int kBossLevelIndex = 19;
-}
+namespace {}
 
 LevelBoss* CreateBossForLevel(int worldIndex, int levelIndex) {
     if (levelIndex != kBossLevelIndex) {

@@ -1,9 +1,9 @@
 #include "game/bosses/LevelBossUpdate.h"
 
 #include "game/bosses/LevelBoss.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 
 void UpdateLevelBoss(float dt) {
     World* world = GetCurrentWorld();

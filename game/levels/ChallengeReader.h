@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/core/ReadResult.h"
-#include "game/beats/BeatParams.h"
+#include "game/levels/BeatParams.h"
 #include "game/levels/ChallengeFormat.h"
 
 // One placed tile.

@@ -11,11 +11,6 @@ const char* const kEffectNames[kGameEffectCount] = {
 };
 
 // Worlds 5 and 6 carry no mode effects; no current world counts as a main one.
-bool InRetroWorld() {
-    int world = GetCurrentWorldIndex();
-    return world == 5 || world == 6;
-}
-
 }  // namespace
 
 GameEffectSet::GameEffectSet(const char* fileName) : m_fileName(fileName) {
@@ -51,7 +46,7 @@ EffectInstance* GameEffectSet::GetEmitter(uint32_t id) {
 
 EffectInstance* GameEffectSet::CreateEffect(int effectIndex) {
     ResolveNames();
-    if (InRetroWorld()) return nullptr;
+    if (IsRetroWorld(GetCurrentWorldIndex())) return nullptr;
     if (effectIndex < 0 || m_resource == nullptr) return nullptr;
     return m_resource->CreateInstance(effectIndex);
 }

@@ -1,10 +1,10 @@
 #include "game/levels/LevelTable.h"
 
-#include "game/zavuzi/CharacterUnlocks.h"
+#include "game/levels/CharacterUnlocks.h"
 
 namespace {
 
-const WorldInfo kWorldRows[kLevelTableWorlds] = {
+const WorldInfo kWorldRows[kMainWorldCount] = {
     {0, "The Welkin Wonderland", 2, "hiddenSorrel"},
     {1, "The Emerald Brine", 3, "TODO"},
     {2, "The Supernature", 4, "TODO"},
@@ -14,7 +14,7 @@ const WorldInfo kWorldRows[kLevelTableWorlds] = {
 
 // world, level, gold, gold required, retro world, retro level, flags, name,
 // map x, map y, up, down, left, right.
-const LevelInfo kLevelRows[kLevelTableWorlds * kLevelTableLevels] = {
+const LevelInfo kLevelRows[kMainWorldCount * kLevelTableLevels] = {
     {0, 0, 32, 0, -1, -1, 0, "Stratostar", 218.0f, 237.0f, -1, -1, -1, 1},
     {0, 1, 40, 0, -1, -1, 0, "Plane Weather", 502.0f, 237.0f, -1, -1, 0, 2},
     {0, 2, 39, 0, -1, -1, 0, "The Whifferdill", 779.0f, 237.0f, -1, -1, 1, 3},
@@ -118,7 +118,7 @@ const LevelInfo kLevelRows[kLevelTableWorlds * kLevelTableLevels] = {
 };
 
 bool IsMainLevel(int world, int level) {
-    return world >= 0 && world < kLevelTableWorlds && level >= 0 && level < kLevelTableLevels;
+    return world >= 0 && world < kMainWorldCount && level >= 0 && level < kLevelTableLevels;
 }
 
 }  // namespace
@@ -128,7 +128,7 @@ const LevelInfo& GetLevelInfo(int world, int level) { return kLevelRows[world * 
 const WorldInfo& GetWorldInfo(int world) { return kWorldRows[world]; }
 
 const LevelInfo* FindWorldSpecialLevel(int world) {
-    if (world < 0 || world >= kLevelTableWorlds) return nullptr;
+    if (world < 0 || world >= kMainWorldCount) return nullptr;
     for (int level = 0; level < kLevelTableLevels; ++level) {
         const LevelInfo& row = GetLevelInfo(world, level);
         if ((row.flags & kLevelFlagSpecial) != 0) return &row;

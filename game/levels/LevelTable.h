@@ -2,11 +2,10 @@
 // The static rows of the main worlds 0 to 4: one WorldInfo per world and one
 // LevelInfo per level (row = world x 20 + level), read-only. Main thread only.
 
+#include "game/levels/CurrentWorld.h"
 #include <cstdint>
 
-constexpr int kLevelTableWorlds = 5;
 constexpr int kLevelTableLevels = 20;
-constexpr int kLevelTableBossLevel = 19;
 
 // Flag bits of a level row.
 constexpr uint32_t kLevelFlagCoinIcon = 1u << 0;

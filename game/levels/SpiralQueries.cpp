@@ -1,22 +1,38 @@
 #include "game/levels/SpiralQueries.h"
 
-#include "game/levels/SpiralChallenge.h"
-#include "game/levels/SpiralPath.h"
+#include "game/tuning/TuningValues.h"
+
+namespace {
+
+struct QueriedSpiral {
+    const DynArray<SpiralPathPoint>* path = nullptr;
+    const Matrix4* transform = nullptr;
+};
+QueriedSpiral g_spiral;
+
+}  // namespace
+
+void SetQueriedSpiral(const DynArray<SpiralPathPoint>* path, const Matrix4* transform) {
+    g_spiral.path = path;
+    g_spiral.transform = transform;
+}
 
 Vector4 GetSpiralPoint(const Vector4& position) {
-    if (GetCurrentSpiralChallenge() == nullptr) return Vector4(0.0f, 0.0f, 0.0f, 0.0f);
-    const SpiralPathPoint point = SampleSpiralPath(GetSpiralPath(), position.x);
+    if (g_spiral.path == nullptr) return Vector4(0.0f, 0.0f, 0.0f, 0.0f);
+    const SpiralPathPoint point = SampleSpiralPath(*g_spiral.path, position.x);
     return Vector4(point.x, point.y + position.y, point.z, 0.0f);
 }
 
 float GetSpiralAngle(float distance) {
-    if (GetCurrentSpiralChallenge() == nullptr) return 0.0f;
-    return SampleSpiralPath(GetSpiralPath(), distance).angle;
+    if (g_spiral.path == nullptr) return 0.0f;
+    return SampleSpiralPath(*g_spiral.path, distance).angle;
 }
 
-Matrix4 GetSpiralTransform() {
-    const SpiralChallenge* spiral = GetCurrentSpiralChallenge();
-    return spiral != nullptr ? spiral->GetTransform() : Matrix4::Identity;
-}
+Matrix4 GetSpiralTransform() { return g_spiral.transform != nullptr ? *g_spiral.transform : Matrix4::Identity; }
 
 Vector4 GetSpiralCentre() { return GetSpiralTuningCentre(); }
+
+Vector4 GetSpiralTuningCentre() {
+    Vector4 centre;
+    return ReadTuningVector(centre, Tuning::FinalBossWorldOrigin);
+}

@@ -1,8 +1,8 @@
 #pragma once
-// Resource types that keep nothing of their file: the in-level menus
-// ("qzmenu", type 11) until the menus have their reader, and a music type
-// ("mus", type 4) for loading levels without the sound system (the game
-// registers the real music). A stand-in is ready as soon as the file is
+// Resource types that keep nothing of their file: a menu type ("qzmenu",
+// type 11) for loading levels without the menu system (the engine's start
+// registers the real one), and a music type ("mus", type 4) for loading
+// levels without the sound system (the game registers the real music). A stand-in is ready as soon as the file is
 // read, so a level that names them loads and the pools hold them. Main
 // thread only.
 

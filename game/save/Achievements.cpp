@@ -2,8 +2,8 @@
 
 #include "engine/platform/LocalUserProfile.h"
 #include "engine/platform/PlatformServices.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/save/RunRecord.h"
-#include "game/zavuzi/PlayerInput.h"
 
 namespace {
 AchievementObserver g_achievementObserver = nullptr;
@@ -14,7 +14,7 @@ void UnlockAchievement(int number) {
     if (run != nullptr && run->AreResultsBlocked()) return;
     if (g_achievementObserver != nullptr) g_achievementObserver(number);
     AchievementDescriptor* achievement = PlatformServices::GetAchievement(number);
-    LocalUserProfile* user = GetSlotUserProfile(0);
+    LocalUserProfile* user = Players::GetUserProfile(0);
     if (achievement != nullptr && user != nullptr) user->UnlockAchievement(achievement);
 }
 

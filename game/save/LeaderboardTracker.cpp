@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "engine/platform/PlatformServices.h"
+#include "game/levels/CurrentWorld.h"
 
 namespace {
 
 constexpr int kTotalBoards = 3;
-constexpr int kMainWorldCount = 5;
 constexpr int kLevelsPerWorld = 20;
 
 LeaderboardTracker* g_tracker = nullptr;

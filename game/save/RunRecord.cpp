@@ -5,15 +5,13 @@
 
 #include "engine/core/Str.h"
 #include "game/levels/CurrentWorld.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/save/SaveGameUi.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/PlayerMode.h"
-#include "game/zavuzi/PlayerStatus.h"
 
 namespace {
 
 constexpr int kRunRecordCount = 4;
-constexpr int kBossLevel = 19;
 constexpr int kTargetRingCount = 6;
 // Points by ring 1 (outermost) to 6: the outermost ring is worth a point.
 constexpr int32_t kTargetBonus[kTargetRingCount] = {1, 1000, 2000, 4000, 7000, 10000};
@@ -27,14 +25,11 @@ int32_t Saturate(int64_t value) {
     return static_cast<int32_t>(value);
 }
 
-int32_t ScoreMultiplier(int player) {
-    const PlayerMode* mode = GetPlayerMode(player);
-    return mode != nullptr ? mode->GetRecord()->GetScoreMultiplier() : 1;
-}
+int32_t ScoreMultiplier(int player) { return Players::GetScoreMultiplier(player); }
 
 uint32_t ModeLevel(int player) {
-    const PlayerMode* mode = GetPlayerMode(player);
-    return mode != nullptr ? mode->level : 0;
+    uint32_t level = 0;
+    return Players::GetModeLevel(player, &level) ? level : 0;
 }
 
 bool ValidGoldFlag(int n) { return n >= 0 && n < kGoldFlagCount; }
@@ -60,7 +55,7 @@ void RunRecord::SetScore(int32_t points) {
 }
 
 void RunRecord::AddScore(int32_t points) {
-    if (IsPlayerFinished(m_playerIndex)) return;
+    if (Players::IsFinished(m_playerIndex)) return;
     const int64_t gained = static_cast<int64_t>(points) * ScoreMultiplier(m_playerIndex);
     const int64_t score = m_now.score + gained;
     SetScore(score > INT32_MAX ? INT32_MAX : static_cast<int32_t>(score < 0 ? 0 : score));
@@ -122,7 +117,7 @@ void RunRecord::SetGoldFlags(const uint32_t flags[kGoldFlagWords]) {
 
 bool RunRecord::IsPerfect() const {
     // Every run of a boss level counts as Perfect.
-    if (GetCurrentLevelIndex() == kBossLevel) return true;
+    if (GetCurrentLevelIndex() == kBossLevelIndex) return true;
     return m_goldTotal >= 1 && m_now.gold == m_goldTotal && ModeLevel(m_playerIndex) == kTopModeLevel;
 }
 

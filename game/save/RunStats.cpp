@@ -1,9 +1,9 @@
 #include "game/save/RunStats.h"
 
 #include "game/levels/CurrentWorld.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/save/Achievements.h"
 #include "game/save/SaveGame.h"
-#include "game/zavuzi/PlayerCharacters.h"
 
 namespace {
 
@@ -173,7 +173,7 @@ void FlushLevel() {
     if (SaveLevelResult* result = CurrentResult())
         if (g_run.finishes > result->mostFinishes) result->mostFinishes = g_run.finishes;
     SaveGame::GetStatistics()->levelSeconds += g_run.levelTime;
-    if (SaveCharacterRecord* character = SaveGame::GetCharacterRecord(static_cast<int>(GetPlayerCharacter(0))))
+    if (SaveCharacterRecord* character = SaveGame::GetCharacterRecord(static_cast<int>(Players::GetCharacter(0))))
         character->playSeconds += g_run.levelTime;
     g_run.active = false;
 }

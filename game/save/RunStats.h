@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/zavuzi/PhysicsPlayer.h"  // the act states
+#include "game/levels/PlayerStateIds.h"
 
 constexpr int kRunTimerRunning = 0;
 constexpr int kRunTimerSliding = 1;

@@ -4,13 +4,11 @@
 
 #include <initializer_list>
 
+#include "game/levels/CurrentWorld.h"
 #include "game/levels/LevelTable.h"
 
 namespace {
 
-constexpr int kRetroWorld = 5;
-constexpr int kSecondRetroWorld = 6;
-constexpr int kMainWorldCount = 5;
 constexpr int kGameWorldCount = 7;
 // The named difficulties; the fourth result is never played.
 constexpr int kPlayedDifficulties = 3;
@@ -22,8 +20,6 @@ struct ImageHolder {
     SaveGameData image;
 };
 ImageHolder g_save;
-
-bool IsRetroWorld(int w) { return w == kRetroWorld || w == kSecondRetroWorld; }
 
 }  // namespace
 
@@ -166,7 +162,7 @@ uint32_t GetWorldBestScore(int w) {
 uint32_t GetTotalBestScore() {
     uint32_t sum = 0;
     for (int w = 0; w < kMainWorldCount; ++w) sum += GetWorldBestScore(w);
-    for (int w : {kRetroWorld, kSecondRetroWorld})
+    for (int w : {kFirstRetroWorld, kLastRetroWorld})
         for (const SaveLevelRecord& level : g_save.image.worlds[w].levels) sum += level.results[0].bestScore;
     return sum;
 }
@@ -181,8 +177,8 @@ int CountPerfects() {
 
 int CountRetroLevelsCompleted() {
     int count = 0;
-    for (int l = 0; l <= 18; ++l) count += IsLevelCompletedAt(kRetroWorld, l, 0);
-    for (int l = 0; l <= 5; ++l) count += IsLevelCompletedAt(kSecondRetroWorld, l, 0);
+    for (int l = 0; l <= 18; ++l) count += IsLevelCompletedAt(kFirstRetroWorld, l, 0);
+    for (int l = 0; l <= 5; ++l) count += IsLevelCompletedAt(kLastRetroWorld, l, 0);
     return count;
 }
 

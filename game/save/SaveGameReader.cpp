@@ -9,6 +9,7 @@
 #include "engine/platform/SaveSlot.h"
 #include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/Log.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameImage.h"
 #include "game/save/SaveGameStorage.h"
@@ -16,7 +17,6 @@
 #include "game/save/SaveGameUi.h"
 #include "game/save/SaveReader.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/PlayerCharacters.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ void BringIntoRange(SaveGameData& image) {
 void Apply(SaveSlot* slot) {
     SaveGameData& image = *SaveGame::GetData();
     BringIntoRange(image);
-    SetPlayerCharacter(0, image.character, image.costume, false);
+    Players::SetCharacter(0, image.character, image.costume, false);
     ++image.statistics.playCount;
     SaveUi::ApplyDisplayCalibration(image.displayCalibration);
     SaveUi::SetBrightness(image.brightness);

@@ -21,11 +21,11 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
 #include "game/levels/CurrentWorld.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameImage.h"
 #include "game/save/SaveGameStorage_local.h"
 #include "game/save/SaveGameUi.h"
-#include "game/zavuzi/PlayerInput.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ LocalSaveSlot* FindSlot(LocalUserProfile* profile) {
     return profile != nullptr ? profile->FindSaveSlot(kSaveSlotName) : nullptr;
 }
 
-LocalSaveSlot* FindSignedInSlot() { return FindSlot(GetSlotUserProfile(0)); }
+LocalSaveSlot* FindSignedInSlot() { return FindSlot(Players::GetUserProfile(0)); }
 
 }  // namespace
 
@@ -160,7 +160,7 @@ bool Init() {
 void Shutdown() {
     // A write refused while another was pending goes out when that one is
     // delivered; both reach the disk before the listener goes.
-    LocalUserProfile* profile = GetSlotUserProfile(0);
+    LocalUserProfile* profile = Players::GetUserProfile(0);
     for (int round = 0; profile != nullptr && round < kShutdownDeliveryRounds && IsSavePending(); ++round)
         profile->DispatchSaveResults();
     PlatformServices::RemoveListener(&g_saveGame);
@@ -169,12 +169,12 @@ void Shutdown() {
 }
 
 bool IsStorageAvailable() {
-    LocalUserProfile* profile = GetSlotUserProfile(0);
+    LocalUserProfile* profile = Players::GetUserProfile(0);
     return profile != nullptr && profile->HasStorageDevice();
 }
 
 bool CheckStorageDevice() {
-    LocalUserProfile* profile = GetSlotUserProfile(0);
+    LocalUserProfile* profile = Players::GetUserProfile(0);
     g_saveGame.storageSelected = profile != nullptr && profile->SelectStorageDevice();
     return g_saveGame.storageSelected;
 }
@@ -183,7 +183,7 @@ bool IsStorageSelected() { return g_saveGame.storageSelected; }
 
 void ReleaseStorageDevice() {
     g_saveGame.storageSelected = false;
-    if (LocalUserProfile* profile = GetSlotUserProfile(0)) profile->ReleaseStorageDevice();
+    if (LocalUserProfile* profile = Players::GetUserProfile(0)) profile->ReleaseStorageDevice();
     g_saveGame.storageReady = true;
 }
 
@@ -194,7 +194,7 @@ void EnableSaving() { g_saveGame.savingEnabled = true; }
 
 bool Exists() {
     if (!g_saveGame.savingEnabled) return true;
-    LocalUserProfile* profile = GetSlotUserProfile(0);
+    LocalUserProfile* profile = Players::GetUserProfile(0);
     if (profile == nullptr || !g_saveGame.storageReady) return false;
     return profile->HasSaveSlot(kSaveSlotName);
 }
@@ -256,7 +256,7 @@ bool Create() {
     LogMessage("save: creating save game data");
     ResetSaveGameDefaults();
     if (!g_saveGame.savingEnabled) return true;
-    LocalUserProfile* profile = GetSlotUserProfile(0);
+    LocalUserProfile* profile = Players::GetUserProfile(0);
     if (profile == nullptr) return false;
     LocalSaveSlot* slot = profile->GetOrCreateSaveSlot(kSaveSlotName);
     if (slot == nullptr) return false;
@@ -268,7 +268,7 @@ bool Create() {
 bool DeleteAndReset() {
     if (!g_saveGame.savingEnabled) return true;
     bool result = true;
-    if (LocalUserProfile* profile = GetSlotUserProfile(0)) {
+    if (LocalUserProfile* profile = Players::GetUserProfile(0)) {
         result = false;
         LocalSaveSlot* slot = FindSlot(profile);
         // Whatever the player answered, the data he could not load live on beside the save.

@@ -1,9 +1,9 @@
 // Characters, costumes, treasures and rewards, and what unlocking them grants.
 
+#include "game/levels/PlayerFacts.h"
 #include "game/save/Achievements.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameUi.h"
-#include "game/zavuzi/CharacterList.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ namespace SaveGame {
 
 bool IsCharacterUnlocked(int c) {
     // An index the character list does not reach is no character to play.
-    if (c < 0 || c >= GetCharacterCount()) return false;
+    if (c < 0 || c >= Players::GetCharacterCount()) return false;
     if (c < kFirstLockedCharacter || c > kLastLockedCharacter) return true;
     return GetCharacterRecord(c)->unlocked != 0;
 }
@@ -69,9 +69,9 @@ void UnlockCostume(int c, int n) {
 
 int CountUnlockedCostumes() {
     int count = 0;
-    for (int c = 0; c < GetCharacterCount() && c < kSaveCharacterCount; ++c) {
+    for (int c = 0; c < Players::GetCharacterCount() && c < kSaveCharacterCount; ++c) {
         uint32_t bits = GetData()->characters[c].unlockedCostumes;
-        for (int n = 1; n < GetCostumeCount(c) && n < kSaveCostumeBits; ++n) count += (bits >> n) & 1u;
+        for (int n = 1; n < Players::GetCostumeCount(c) && n < kSaveCostumeBits; ++n) count += (bits >> n) & 1u;
     }
     return count;
 }

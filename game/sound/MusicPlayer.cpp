@@ -1,31 +1,17 @@
 #include "game/sound/MusicPlayer.h"
 
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/World.h"
 #include "game/sound/MusicResource.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 
 constexpr SoundId kBaseStemSound = 34;
 constexpr float kBaseStemVolume = 0.6f;
 constexpr int kStemVolumeKey = 0;
-constexpr int kBossLevel = 19;
-constexpr int kLastBossWorld = 4;
-
-bool RetroWorldActive() {
-    const World* world = GetCurrentWorld();
-    return world != nullptr && world->IsRetro();
-}
-
-bool OnBossLevel() {
-    const int index = GetCurrentWorldIndex();
-    const World* world = GetCurrentWorld();
-    return world != nullptr && index <= kLastBossWorld && world->GetLevelIndex() == kBossLevel;
-}
 
 bool LevelMusicHeld() {
     const SoundManager* manager = SoundManager::Instance();
@@ -118,7 +104,7 @@ void MusicPlayer::ResumeStems() {
         if (m_stems[0].event >= 0) m_stems[0].cue.SetPaused(false);
         return;
     }
-    for (int s = RetroWorldActive() ? 1 : 0; s < kMusicStemCount; ++s)
+    for (int s = IsCurrentWorldRetro() ? 1 : 0; s < kMusicStemCount; ++s)
         if (m_stems[s].event >= 0) m_stems[s].cue.SetPaused(false);
 }
 
@@ -144,14 +130,14 @@ void MusicPlayer::OnBar(uint32_t count) {
     (void)count;
     const BeatClock* clock = GetGameBeatClock();
     const float beat = clock != nullptr ? clock->GetSecondsPerBeat() : 0.0f;
-    const bool retro = RetroWorldActive();
+    const bool retro = IsCurrentWorldRetro();
     bool layerStarted = false;
     for (int s = 0; s < kMusicStemCount; ++s) {
         MusicStem& stem = m_stems[s];
         if (stem.event < 0) continue;
         if (stem.cue.IsPaused() || stem.cue.IsStopped()) {
             if (s == 0) {
-                if (!retro && !OnBossLevel()) stem.cue.Play();
+                if (!retro && !IsCurrentLevelBossLevel()) stem.cue.Play();
             } else if (!LevelMusicHeld()) {
                 stem.cue.Play();
                 layerStarted = true;

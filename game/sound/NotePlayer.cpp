@@ -3,16 +3,16 @@
 #include <utility>
 
 #include "engine/platform/os/Log.h"
+#include "game/levels/CurrentWorld.h"
+#include "game/levels/DebugPlot.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/sound/SoundSystem.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/DebugPlot.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
-#include "game/zavuzi/PlayerMode.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 
@@ -30,7 +30,6 @@ constexpr uint32_t kLateUpdates = 3;
 // A run moves with the object once it is this much higher or lower.
 constexpr float kRunHeightStep = 0.1f;
 constexpr int kRunNoteKind = 1;
-constexpr int kBossLevel = 19;
 constexpr int kAlternatingWorld = 2;
 
 // The announce notes: level L on chord c is the sound of id
@@ -43,7 +42,8 @@ constexpr SoundId kAlternatingFirst[kChordCount] = {127, 147, 157, 107, 117, 137
 bool ValidChord(int32_t chord) { return chord >= 0 && chord < kChordCount; }
 bool ValidLevel(int level) { return level >= 0 && level < kMusicSectionCount; }
 
-bool OnBossLevel() { return GetCurrentLevelIndex() == kBossLevel; }
+// Level 19 of any world, the retro worlds too.
+bool OnBossLevel() { return GetCurrentLevelIndex() == kBossLevelIndex; }
 
 int Wrap(int index, int n) {
     if (index < 0) return n - 1;
@@ -185,9 +185,9 @@ int NotePlayer::PickLevel(uint32_t player) const {
         const SoundManager* sound = SoundManager::Instance();
         return sound != nullptr ? sound->GetMusicLevel() : static_cast<int>(m_musicLevel);
     }
-    const PlayerMode* mode = GetPlayerMode(static_cast<int>(player));
-    if (mode == nullptr || mode->level >= kModeLevelCount) return -1;
-    return static_cast<int>(mode->level);
+    uint32_t level = 0;
+    if (!Players::GetModeLevel(static_cast<int>(player), &level) || level >= kModeLevelCount) return -1;
+    return static_cast<int>(level);
 }
 
 int NotePlayer::PositionOf(const std::map<int32_t, int32_t>& events, int32_t note) {
@@ -294,9 +294,9 @@ int NotePlayer::PickMelody(const std::map<int32_t, int32_t>& events, int kind, f
 }
 
 int NotePlayer::PickModeNote(uint32_t player) {
-    const PlayerMode* mode = GetPlayerMode(static_cast<int>(player));
-    if (!ValidChord(m_chord) || mode == nullptr || mode->level >= kModeLevelCount) return -1;
-    const uint32_t level = mode->level;
+    uint32_t level = 0;
+    const bool moded = Players::GetModeLevel(static_cast<int>(player), &level);
+    if (!ValidChord(m_chord) || !moded || level >= kModeLevelCount) return -1;
     return SoundIdToEvent(level == 0 ? 0 : kModeNoteFirst[m_chord] + static_cast<SoundId>(level) - 1);
 }
 

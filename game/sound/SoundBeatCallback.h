@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/zavuzi/BeatListener.h"
+#include "game/zavuzi/clock/BeatListener.h"
 
 template <typename Owner>
 class SoundBeatCallback : public BeatListener {

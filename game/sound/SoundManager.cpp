@@ -2,8 +2,8 @@
 
 #include "game/sound/SoundSystem.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

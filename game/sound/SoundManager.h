@@ -92,14 +92,14 @@ public:
     const char* GetDebugText() const { return "DBEUG!!"; }
 
     // The level's music. From its start to its end the hold flushes listen
-    // to the game beat clock (when it exists). The start loads the current
-    // challenge's music (in a retro world after every pending load), resets
+    // to the game beat clock (when it exists). The start loads the level's
+    // music, null for none (in a retro world after every pending load), resets
     // the notes, holds the level music, starts the stems and the world's
     // ambience stem. The restart silences every cue and the beat loop and
     // starts the stems again at full level from the first stem (on a boss
     // level the first layer, not held); the stop ends the beat loop, unloads
     // the music and the ambience stem.
-    void StartLevelMusic();
+    void StartLevelMusic(const MusicResource* music);
     void RestartLevelMusic();
     void StopLevelMusic();
     // The base stem, prepared and silent, when the in-game screen loads.

@@ -1,13 +1,10 @@
 #include "engine/resource/ResourceManager.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/CurrentWorld.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
-#include "game/zavuzi/PlayerMode.h"
-#include "game/zavuzi/PlayersManager.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 
@@ -17,30 +14,15 @@ constexpr SoundId kFirstAmbienceSound = 211;
 constexpr int kAmbienceWorlds = 5;
 constexpr SoundId kBeatLoopSound = 46;
 constexpr int kBeatLoopVolumeKey = 18;
-constexpr int kBossLevel = 19;
-constexpr int kLastBossWorld = 4;
-constexpr int kFirstRetroWorld = 5;
-constexpr int kLastRetroWorld = 6;
 
 // Level L plays stem L; a level outside 0..5 plays the base stem.
 int StemOfLevel(int level) { return level >= 0 && level < kMusicStemCount ? level : 0; }
 int LevelOfStem(int stem) { return stem >= 0 && stem < kMusicStemCount ? stem : 0; }
 
-bool RetroWorldCurrent() {
-    const World* world = GetCurrentWorld();
-    return world != nullptr && world->IsRetro();
-}
-
-const MusicResource* CurrentLevelMusic() {
-    const World* world = GetCurrentWorld();
-    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    return challenge != nullptr ? challenge->GetMusic() : nullptr;
-}
-
 int CountActive() {
     int count = 0;
-    for (int p = 0; p < kMaxPlayers; ++p)
-        if (IsPlayerActive(p)) ++count;
+    for (int p = 0; p < kPlayerCount; ++p)
+        if (Players::IsActive(p)) ++count;
     return count;
 }
 
@@ -51,9 +33,9 @@ float SecondsPerBeat() {
 
 }  // namespace
 
-void SoundManager::StartLevelMusic() {
-    m_musicPlayer.Load(CurrentLevelMusic());
-    if (RetroWorldCurrent()) ResourceManager::WaitForAll();
+void SoundManager::StartLevelMusic(const MusicResource* music) {
+    m_musicPlayer.Load(music);
+    if (IsCurrentWorldRetro()) ResourceManager::WaitForAll();
     m_forcedMusicLevel = 0;
     if (BeatClock* clock = GetGameBeatClock()) {
         clock->AddBeatListener(&m_beatCallback);
@@ -64,7 +46,7 @@ void SoundManager::StartLevelMusic() {
     m_levelMusicHold = 1;
     m_musicWorld = GetCurrentWorldIndex();
     m_musicPlayer.StartStems();
-    if (RetroWorldCurrent()) EmptyAmbienceStem();
+    if (IsCurrentWorldRetro()) EmptyAmbienceStem();
     StartAmbienceStem();
 }
 
@@ -93,14 +75,12 @@ void SoundManager::RestartLevelMusic() {
     m_beatLoopRequested = false;
     m_beatLoopFading = false;
 
-    if (RetroWorldCurrent()) {
+    if (IsCurrentWorldRetro()) {
         m_levelMusicHold = 1;
         m_musicPlayer.StartStems();
         return;
     }
-    const World* world = GetCurrentWorld();
-    const bool boss =
-        world != nullptr && GetCurrentWorldIndex() <= kLastBossWorld && world->GetLevelIndex() == kBossLevel;
+    const bool boss = IsCurrentLevelBossLevel();
     // A boss fight goes on with the first layer; other levels start over held on the base stem.
     m_levelMusicHold = boss ? 0 : 1;
     const int full = boss ? 1 : 0;
@@ -143,9 +123,10 @@ void SoundManager::KeepAmbienceInTime() {
 
 int SoundManager::ComputeMusicLevel() {
     int level = 1;
-    for (int p = 0; p < kMaxPlayers; ++p) {
-        const PlayerMode* mode = IsPlayerActive(p) ? GetPlayerMode(p) : nullptr;
-        if (mode != nullptr && mode->level > static_cast<uint32_t>(level)) level = static_cast<int>(mode->level);
+    for (int p = 0; p < kPlayerCount; ++p) {
+        uint32_t mode = 0;
+        if (Players::IsActive(p) && Players::GetModeLevel(p, &mode) && mode > static_cast<uint32_t>(level))
+            level = static_cast<int>(mode);
     }
     if (m_forcedMusicLevel != 0) level = m_forcedMusicLevel;
     m_musicLevel = level;

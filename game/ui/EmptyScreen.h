@@ -2,7 +2,7 @@
 // A screen with nothing to load, show or do: it holds a screen id in the
 // screen table until that screen's own class takes its place.
 
-#include "game/app/MenuScreen.h"
+#include "game/ui/MenuScreen.h"
 
 class EmptyScreen : public MenuScreen {
 public:

@@ -2,7 +2,7 @@
 // The in-game screen (id 7), on which a level is played. Until levels run
 // here it only keeps whether its pause overlay is open.
 
-#include "game/app/MenuScreen.h"
+#include "game/ui/MenuScreen.h"
 
 class GameScreen : public MenuScreen {
 public:

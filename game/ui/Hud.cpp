@@ -1,6 +1,6 @@
 #include "game/ui/Hud.h"
 
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 
 namespace {
 

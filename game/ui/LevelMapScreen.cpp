@@ -1,8 +1,7 @@
 #include "game/ui/LevelMapScreen.h"
+#include "game/levels/CurrentWorld.h"
 
 namespace {
-
-constexpr int kBossLevel = 19;
 
 struct LevelMapState {
     LevelMapScreen::Note perfect = {-1, -1, -1};
@@ -17,11 +16,11 @@ LevelMapState g_levelMap;
 namespace LevelMapScreen {
 
 void NotePerfect(int world, int level, int difficulty) {
-    if (level != kBossLevel) g_levelMap.perfect = {world, level, difficulty};
+    if (level != kBossLevelIndex) g_levelMap.perfect = {world, level, difficulty};
 }
 
 void NotePerfectPlus(int world, int level, int difficulty) {
-    if (level != kBossLevel) g_levelMap.perfectPlus = {world, level, difficulty};
+    if (level != kBossLevelIndex) g_levelMap.perfectPlus = {world, level, difficulty};
 }
 
 void NoteRetroBeaten() { g_levelMap.retroBeaten = true; }

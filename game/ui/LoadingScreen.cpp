@@ -1,6 +1,6 @@
 #include "game/ui/LoadingScreen.h"
 
-#include "game/app/FrameTicks.h"
+#include "game/ui/FrameTicks.h"
 #include "game/zavuzi/PlayerInput.h"
 
 namespace {

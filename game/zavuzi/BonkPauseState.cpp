@@ -2,16 +2,16 @@
 
 #include "game/beats/BeatManager.h"
 #include "game/beats/BonkFeedback.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PhysicsProbes.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerPopups.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/StartingState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/BonkPauseState.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/RunningState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 constexpr float kStepSeconds = 1.0f / 60.0f;

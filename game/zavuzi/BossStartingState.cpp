@@ -1,9 +1,9 @@
 #include "game/zavuzi/BossStartingState.h"
 
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/RunningState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 bool BossStartingState::Enter() {
     m_player->SetMoveState(kMoveStarting);

@@ -1,6 +1,6 @@
 #include "game/zavuzi/CameraSettings.h"
 
-#include "game/beats/BeatParams.h"
+#include "game/levels/BeatParams.h"
 #include "game/zavuzi/GameCamera.h"
 
 CameraSettings CurrentCameraSettings;

@@ -5,6 +5,7 @@
 #include "engine/core/Path.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/zavuzi/PlayerCharacters.h"
 #include "game/zavuzi/PlayersManager.h"
 
@@ -189,3 +190,14 @@ uint32_t GetCostumeTrailBlendMode(int c, int k) {
     const CostumeRecord* costume = FindCostume(c, k);
     return costume != nullptr ? costume->trailBlendMode : 0;
 }
+
+namespace {
+
+[[maybe_unused]] const bool kCharacterCountTold = [] {
+    PlayerFacts& facts = EditPlayerFacts();
+    facts.getCharacterCount = GetCharacterCount;
+    facts.getCostumeCount = GetCostumeCount;
+    return true;
+}();
+
+}  // namespace

@@ -6,14 +6,14 @@
 #include "game/save/RunRecord.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/BoostState.h"
 #include "game/zavuzi/DanceBonus.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerStatus.h"
 #include "game/zavuzi/RunningState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 // Dance held with less than this left on the timer chains the next dance.

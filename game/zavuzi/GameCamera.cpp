@@ -2,8 +2,8 @@
 
 #include "engine/scene/SceneCameraNode.h"
 #include "engine/scene/SceneNode.h"
+#include "game/levels/DebugPlot.h"
 #include "game/levels/GameRandom.h"
-#include "game/ui/DebugPlot.h"
 #include "game/zavuzi/BasicCameraView.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/RigCameraView.h"

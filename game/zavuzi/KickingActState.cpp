@@ -1,11 +1,11 @@
 #include "game/zavuzi/KickingActState.h"
 
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/BlockingActState.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/IdleActState.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/SlideKickingActState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

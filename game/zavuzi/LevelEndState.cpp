@@ -4,10 +4,10 @@
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/RunningState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 bool LevelEndState::Enter() {
     m_player->SetVelocity(MoveRunSpeed(), 0.0f);

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/CameraMoveIds.h"
 #include "game/zavuzi/CameraSettings.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/RunningCameraStates.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/ButtonIcons.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerPopups.h"
 #include "game/zavuzi/RunningState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

@@ -7,15 +7,9 @@
 
 #include <cstdint>
 
-class BeatInstance;
+#include "game/levels/PlayerStateIds.h"
 
-enum PlayerActStateId : int {
-    kActStateIdle = 0,
-    kActStateSliding = 1,
-    kActStateKicking = 2,
-    kActStateBlocking = 3,
-    kActStateSlideKicking = 4,
-};
+class BeatInstance;
 
 // The bonk-kind flags that tell the bonk pause what caused a hit.
 enum PlayerBonkFlag : int {

@@ -1,5 +1,6 @@
 #include "game/zavuzi/PlayerCharacters.h"
 
+#include "game/levels/PlayerFacts.h"
 #include "game/save/SaveGame.h"
 #include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/Player.h"
@@ -42,3 +43,15 @@ uint32_t GetPlayerCostume(int player) {
 const char* GetPlayerCharacterName(int player) {
     return GetCharacterName(static_cast<int>(GetPlayerCharacter(player)));
 }
+
+namespace {
+
+// The save applies and records player 0's character as a player fact.
+[[maybe_unused]] const bool kCharacterFactsTold = [] {
+    PlayerFacts& facts = EditPlayerFacts();
+    facts.getCharacter = GetPlayerCharacter;
+    facts.setCharacter = SetPlayerCharacter;
+    return true;
+}();
+
+}  // namespace

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-constexpr int kPlayerCount = 4;
+#include "game/levels/PlayerFacts.h"
 
 // Nothing for a player outside 0 to 3, when there is no character list, when
 // the character is not in it, when the costume is not one of the

@@ -6,6 +6,7 @@
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PlatformServices.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/zavuzi/ButtonIcons.h"
 #include "game/zavuzi/GameInputHandler.h"
 #include "game/zavuzi/GamepadAccess.h"
@@ -156,3 +157,13 @@ void DropPlayerForDevice(int device) {
 LocalUserProfile* GetSlotUserProfile(int slot) {
     return g_slots[slot].signedIn ? PlatformServices::GetLocalUser() : nullptr;
 }
+
+namespace {
+
+// The save game's storage and the achievements belong to slot 0's profile.
+[[maybe_unused]] const bool kProfileFactsTold = [] {
+    EditPlayerFacts().getUserProfile = GetSlotUserProfile;
+    return true;
+}();
+
+}  // namespace

@@ -1,7 +1,8 @@
 #include "game/zavuzi/PlayerMode.h"
 
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/World.h"
+#include "game/levels/PlayerFacts.h"
+#include "game/levels/play/World.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
@@ -83,10 +84,7 @@ void PlayerMode::ModeUp() {
     if (from >= 1 && from < kTopModeLevel) SetMode(from + 1, true);
 }
 
-void PlayerMode::Reset() {
-    const World* world = GetCurrentWorld();
-    SetMode(kStartModeLevel, world == nullptr || !world->IsRetro());
-}
+void PlayerMode::Reset() { SetMode(kStartModeLevel, !IsCurrentWorldRetro()); }
 
 void CreatePlayerModesWithoutEffects() {
     DeleteModes();
@@ -108,7 +106,22 @@ PlayerMode* GetPlayerMode(int player) {
     return g_modes[player];
 }
 
-const char* GetModeDisplayName(uint32_t level) {
-    static const char* const kNames[kModeLevelCount] = {"Nether", "Hyper", "Mega", "Super", "Ultra", "Extra"};
-    return level < kModeLevelCount ? kNames[level] : "InvalidMode";
-}
+namespace {
+
+// The run records and the music read the modes as player facts.
+[[maybe_unused]] const bool kModeFactsTold = [] {
+    PlayerFacts& facts = EditPlayerFacts();
+    facts.getModeLevel = [](int player, uint32_t* level) {
+        const PlayerMode* mode = GetPlayerMode(player);
+        if (mode == nullptr) return false;
+        *level = mode->level;
+        return true;
+    };
+    facts.getScoreMultiplier = [](int player) {
+        const PlayerMode* mode = GetPlayerMode(player);
+        return mode != nullptr ? mode->GetRecord()->GetScoreMultiplier() : 1;
+    };
+    return true;
+}();
+
+}  // namespace

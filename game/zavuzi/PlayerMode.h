@@ -10,10 +10,7 @@
 #include <cstdint>
 
 #include "game/levels/GameEffectSet.h"
-
-constexpr uint32_t kModeLevelCount = 6;
-constexpr uint32_t kTopModeLevel = 5;    // Extra: a Perfect needs it
-constexpr uint32_t kStartModeLevel = 1;  // Hyper: every level starts here
+#include "game/levels/PlayerFacts.h"
 
 class ModeRecord {
 public:
@@ -75,5 +72,3 @@ void DestroyPlayerModes();
 // The mode of player 0 to 3; null for any other index and outside
 // CreatePlayerModes ... DestroyPlayerModes.
 PlayerMode* GetPlayerMode(int player);
-// "Nether", "Hyper", "Mega", "Super", "Ultra", "Extra" for 0 to 5, else "InvalidMode".
-const char* GetModeDisplayName(uint32_t level);

@@ -1,20 +1,20 @@
 #include "game/zavuzi/PlayerMoveState.h"
 
 #include "game/beats/BeatInstance.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/BonkPauseState.h"
 #include "game/zavuzi/BoostState.h"
 #include "game/zavuzi/CannonPuppetState.h"
 #include "game/zavuzi/FanLiftState.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/LevelEndState.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/StateMachine.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

@@ -5,42 +5,10 @@
 // states make first in Next, and the values they all compute the same way.
 // Main thread only.
 
+#include "game/levels/PlayerStateIds.h"
 #include "game/zavuzi/StateMachineState.h"
 
 class Player;
-
-// Move-state ids as Player::SetMoveState stores them.
-enum MoveStateId : int {
-    kMoveRunningIn = 0,
-    kMoveStarting = 1,
-    kMoveRunning = 2,
-    kMoveTransporting = 3,
-    kMoveJumping = 4,
-    kMoveSuperJumpLow = 5,
-    kMoveSuperJumpHigh = 6,
-    kMoveSuperJumpLong = 7,
-    kMoveRailRunning = 8,
-    kMoveRailHanging = 9,
-    kMoveRailPullingUp = 10,
-    kMoveRailDropping = 11,
-    kMoveRailTucked = 12,
-    kMoveRailDucked = 13,
-    kMoveVictory = 14,
-    kMoveGoombaJumping = 15,
-    kMoveGoombaSpring = 16,
-    kMoveLoopRunning = 17,
-    kMoveDancing = 18,
-    kMoveFanLift = 19,
-    kMoveBoostGround = 20,
-    kMoveBoostAir = 21,
-    kMoveBonkPause = 22,
-    kMoveCannonPuppet = 23,
-    kMoveCannonJumpIn = 24,
-    kMoveCannonInside = 25,
-    kMoveCannonShot = 26,
-    kMoveTargetImpact = 27,
-    kMoveTargetMissed = 28,
-};
 
 constexpr int kMoveStateNameCount = 28;  // ids 0..27 have a table entry
 

@@ -5,7 +5,9 @@
 
 class PhysicsPlayer;
 
-constexpr int kMaxPlayers = 4;
+#include "game/levels/PlayerFacts.h"
+
+constexpr int kMaxPlayers = kPlayerCount;
 
 // The player of slot index (0..3), or null when none is installed or the
 // index is out of range.

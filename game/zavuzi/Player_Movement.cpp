@@ -11,8 +11,8 @@
 #include "engine/math/Matrix3.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/LoopBeats.h"
+#include "game/levels/DebugPlot.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/DebugPlot.h"
 #include "game/zavuzi/Player.h"
 
 namespace {

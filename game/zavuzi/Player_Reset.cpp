@@ -3,10 +3,11 @@
 #include <box2d/b2_body.h>
 
 #include "engine/effects/EffectInstance.h"
-#include "game/levels/Challenge.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/levels/GameEffectSet.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kAnimationRun = 1;
 constexpr uint8_t kTrailMaxAlphaInPlay = 192;
-constexpr int kBossLevelIndex = 19;
-constexpr int kLastBossWorldIndex = 5;
 constexpr int kLongBossRunInWorld = 4;
 constexpr float kRunInDistance = 15.9f;
 constexpr float kBossRunInDistance = 95.9f;
@@ -78,7 +77,8 @@ void Player::Reset(float startX, float startY, int kind) {
         const World* world = GetCurrentWorld();
         const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
         if (challenge != nullptr) m_levelEnd.Set(challenge->GetEndX(), challenge->GetEndY());
-        m_bossLevel = GetCurrentWorldIndex() <= kLastBossWorldIndex && GetCurrentLevelIndex() == kBossLevelIndex;
+        // The first retro world's level 19 starts as a boss level too.
+        m_bossLevel = GetCurrentWorldIndex() <= kFirstRetroWorld && GetCurrentLevelIndex() == kBossLevelIndex;
         m_actMachine.Start(new IdleActState(this));
         ReplaceModeEffects();
     }

@@ -1,10 +1,10 @@
 #include "game/zavuzi/PlayersManager.h"
 
 #include "engine/render/Material.h"
-#include "game/app/GameViewport.h"
 #include "game/beats/BeatManager.h"
+#include "game/levels/GameViewport.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/save/SaveGame.h"
-#include "game/zavuzi/BeatListener.h"
 #include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerDrawing.h"
@@ -12,6 +12,7 @@
 #include "game/zavuzi/PlayerStatus.h"
 #include "game/zavuzi/PlayersManagerCalls.h"
 #include "game/zavuzi/TextureMaterials.h"
+#include "game/zavuzi/clock/BeatListener.h"
 
 namespace {
 
@@ -284,3 +285,14 @@ bool IsPlayerFinished(int player) { return player >= 0 && player < kMaxPlayers &
 void SetPlayerFinished(int player, bool finished) {
     if (player >= 0 && player < kMaxPlayers) GetPlayerObject(player).finished = finished;
 }
+
+namespace {
+
+[[maybe_unused]] const bool kPlayerFactsTold = [] {
+    PlayerFacts& facts = EditPlayerFacts();
+    facts.isActive = IsPlayerActive;
+    facts.isFinished = IsPlayerFinished;
+    return true;
+}();
+
+}  // namespace

@@ -3,15 +3,15 @@
 #include "game/beats/BeatManager.h"
 #include "game/bosses/LevelBossUpdate.h"
 #include "game/save/RunRecord.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/CharacterAnimResource.h"
 #include "game/zavuzi/CharacterList.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsWorld.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayersManager.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

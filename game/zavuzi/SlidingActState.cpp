@@ -1,7 +1,7 @@
 #include "game/zavuzi/SlidingActState.h"
 
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/zavuzi/IdleActState.h"

@@ -4,13 +4,13 @@
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/CameraView.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/StateMachine.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

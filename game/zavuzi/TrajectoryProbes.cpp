@@ -1,9 +1,9 @@
 #include "game/zavuzi/TrajectoryProbes.h"
 
+#include "game/levels/ProbeTrace.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PhysicsProbes.h"
 #include "game/zavuzi/PhysicsTuning.h"
-#include "game/zavuzi/ProbeTrace.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "game/bosses/LevelBoss.h"
 #include "game/levels/GameRandom.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayersManager.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 

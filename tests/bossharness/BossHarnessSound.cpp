@@ -14,7 +14,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tools/mkdata/DemoSounds.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
+#include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
@@ -72,6 +73,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoEffects(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: effects: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoMenus(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: menus: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoModeEffects(outDir, &reason)) {

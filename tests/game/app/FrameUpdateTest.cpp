@@ -10,7 +10,7 @@
 #include "game/app/FrameUpdate.h"
 #include "game/app/MenuManager.h"
 #include "game/save/SaveGame.h"
-#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
 #include "tests/game/app/ScreenStackTestSupport.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "game/app/GameViewport.h"
 #include "game/levels/EnvironmentLibrary.h"
+#include "game/levels/GameViewport.h"
 #include "game/levels/PostEffects.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/app/FrameTargets.h"
-#include "game/app/FrameTicks.h"
 #include "game/app/MainLoop.h"
+#include "game/ui/FrameTicks.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/GLTestWindow.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/app/MenuManager.h"
-#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
 #include "tests/game/app/ScreenStackTestSupport.h"
 #include "tests/support/CapturedLog.h"
 

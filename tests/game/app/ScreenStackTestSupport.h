@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "engine/platform/ErrorBox.h"
-#include "game/app/FrameTicks.h"
 #include "game/app/FrameUpdate.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager.h"
-#include "game/app/ScreenTable.h"
 #include "game/ui/EmptyScreen.h"
+#include "game/ui/FrameTicks.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/ScreenTable.h"
 
 // What a recording screen does beyond writing its calls down.
 struct ScreenScript {

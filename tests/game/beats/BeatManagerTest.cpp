@@ -14,7 +14,7 @@
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatSavedRequests.h"
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/GameCamera.h"

@@ -9,13 +9,13 @@
 #include "game/levels/EffectPools.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/levels/LevelTable.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameData.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/sound/SoundTestSupport.h"
 
 namespace {

@@ -10,10 +10,10 @@
 
 #include "game/beats/BeatInstance.h"
 #include "game/beats/LevelEndBeats.h"
-#include "game/levels/Challenge.h"
 #include "game/levels/EffectPools.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundId.h"
 #include "game/tuning/TuningValues.h"

@@ -19,9 +19,9 @@
 #include "engine/resource/ScopedResourceId.h"
 #include "game/beats/LoopBeats.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/TextureMaterials.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/beats/BeatPlayKit.h"
 #include "tests/support/TempDir.h"
 

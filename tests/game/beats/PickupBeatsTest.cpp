@@ -14,7 +14,7 @@
 #include "game/beats/PickupBeats.h"
 #include "game/levels/AnimatedModel.h"
 #include "game/levels/EffectPools.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/SaveGame.h"
 #include "game/ui/Hud.h"
 #include "game/zavuzi/PlayerInput.h"

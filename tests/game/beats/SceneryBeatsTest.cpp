@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "game/app/MenuManager_local.h"
-#include "game/app/ScreenTable.h"
+#include "game/app/PlayHooks.h"
 #include "game/beats/BeatFamilyRules.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/SceneryBeats.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/ScreenTable.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "tests/game/beats/BeatFamilyTestKit.h"
 
@@ -78,6 +79,7 @@ TEST_F(SceneryBeatsTest, ARetroCartridgeLeavesForItsLevelUnlessPerfectModeAndIsD
     bool wasActive = stack.active;
     stack.current = screen;
     stack.active = true;
+    InstallPlayHooks();  // the beat reaches the screen through the game's hooks
 
     const struct {
         int32_t world, level;
@@ -114,6 +116,7 @@ TEST_F(SceneryBeatsTest, ARetroCartridgeLeavesForItsLevelUnlessPerfectModeAndIsD
             EXPECT_FALSE(screen->GetRetroTransition(&world, &level));
         }
     }
+    RemovePlayHooks();
 
     // Passed by 4 units.
     BeatInstance* passed = MakeBeat(&cartridge, 5.0f, 0.0f);

@@ -1,8 +1,8 @@
 #include "game/bosses/GearsBoss.h"
-#include "game/levels/Challenge.h"
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 
 #include "engine/scene/SceneNode.h"
 #include "game/bosses/StandInBoss.h"
-#include "game/levels/SpiralChallenge.h"
 #include "game/levels/SpiralPath.h"
 #include "game/levels/SpiralQueries.h"
+#include "game/levels/play/SpiralChallenge.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/PlayersManager.h"

@@ -6,14 +6,14 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/ScreenTable.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/SaveGame.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/ScreenTable.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "tests/game/save/SaveFixture.h"
 #include "tests/support/CapturedLog.h"

@@ -4,11 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "game/levels/CharacterUnlocks.h"
 #include "game/levels/LevelTable.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/CharacterUnlocks.h"
 
 namespace {
 

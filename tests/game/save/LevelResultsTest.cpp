@@ -13,9 +13,9 @@
 
 #include "engine/platform/LeaderboardRequests.h"
 #include "engine/platform/PlatformDescriptors.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/LevelResults.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/LeaderboardTracker.h"
-#include "game/save/LevelResults.h"
 #include "game/save/RunRecord.h"
 #include "game/save/RunStats.h"
 #include "game/ui/Hud.h"

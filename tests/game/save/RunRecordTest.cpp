@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/app/InstallSaveGameUi.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/SaveGameUi.h"
 #include "game/tuning/TuningValues.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunStats.h"
 #include "game/save/SaveGame.h"
 #include "game/zavuzi/PlayerCharacters.h"

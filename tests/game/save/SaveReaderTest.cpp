@@ -13,7 +13,7 @@
 
 #include "authoring/LegacySaveImageBuilder.h"
 #include "authoring/SaveImageBuilder.h"
-#include "game/app/GameViewport.h"
+#include "game/levels/GameViewport.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameImage.h"
 #include "game/save/SaveReader.h"

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "authoring/MusicFileWriter.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/sound/MusicResource.h"
 #include "game/sound/SoundId.h"
 #include "game/zavuzi/PlayerMode.h"
@@ -68,9 +68,9 @@ protected:
         GetWorld(world)->SetChallenge(new MusicChallenge(world, level, m_music));
     }
     // The level's start as the in-game screen and the world make it.
-    static void Begin() {
+    void Begin() {
         Manager().PrepareFirstStem();
-        Manager().StartLevelMusic();
+        Manager().StartLevelMusic(m_music);
     }
     static MusicPlayer& Music() { return Manager().GetMusicPlayer(); }
     static NotePlayer& Notes() { return Manager().GetNotePlayer(); }

@@ -1,7 +1,7 @@
 #pragma once
 // A level whose music is the test's, for the tests of the level music.
 
-#include "game/levels/Challenge.h"
+#include "game/levels/play/Challenge.h"
 
 class MusicResource;
 

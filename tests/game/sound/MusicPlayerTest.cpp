@@ -9,8 +9,8 @@
 
 #include "authoring/MusicFileWriter.h"
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/sound/MusicResource.h"
 #include "game/sound/SoundId.h"
 #include "game/zavuzi/PlayerMode.h"
@@ -75,7 +75,7 @@ protected:
     void Begin(bool held) {
         Player().SetBaseStem();
         Player().Load(m_music);
-        Manager().StartLevelMusic();
+        Manager().StartLevelMusic(nullptr);
         Manager().SetLevelMusicHold(held);
         Player().StartStems();
     }

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "game/levels/DebugPlot.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/sound/NotePlayer.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundSystem.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/DebugPlot.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/CharacterAnimResource.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PlayerMode.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/sound/SoundTestView.h"
 #include "tests/support/CapturedLog.h"
 

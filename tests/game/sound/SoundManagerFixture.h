@@ -9,8 +9,8 @@
 
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/sound/SoundTestSupport.h"
 #include "tests/game/sound/SoundTestView.h"
 

@@ -8,7 +8,7 @@ using PlayOperation = SoundCue* (SoundManager::*)(int eventIndex, float volume);
 
 // Restarts the game clock at zero with the hold flushes listening to it.
 void StartLevel(SoundManager& manager, BeatClock& clock) {
-    manager.StartLevelMusic();
+    manager.StartLevelMusic(nullptr);
     clock.SetTempo(160.0f, 4.0f);
     clock.Start();
 }

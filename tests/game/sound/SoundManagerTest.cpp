@@ -32,7 +32,7 @@ TEST_F(SoundManagerTest, OneManagerWhoseCuesCallNothingUntilUsedAndWhichLeavesTh
 
     // Gone while its hold flushes listen to the game clock: the clock, which
     // lives on, must not call them.
-    manager->StartLevelMusic();
+    manager->StartLevelMusic(nullptr);
     PumpLoads();
     SoundManager::Destroy();
     EXPECT_EQ(SoundManager::Instance(), nullptr);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/os/Memory.h"
-#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
 #include "tests/game/zavuzi/BeatClockTestSupport.h"
 
 namespace {

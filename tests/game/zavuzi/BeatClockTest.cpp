@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
 #include "tests/game/zavuzi/BeatClockTestSupport.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "game/zavuzi/BeatClock.h"
+#include "game/zavuzi/clock/BeatClock.h"
 
 class BeatRecorder {
 public:

@@ -10,10 +10,10 @@
 #include <typeinfo>
 
 #include "authoring/MusicFileWriter.h"
-#include "game/levels/Challenge.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/RunStats.h"
 #include "game/save/SaveGame.h"
@@ -98,7 +98,7 @@ protected:
         GetWorld(world)->SetLevelIndex(level);
         GetWorld(world)->SetChallenge(new MusicChallenge(world, level, m_music));
         Manager().PrepareFirstStem();
-        Manager().StartLevelMusic();
+        Manager().StartLevelMusic(m_music);
         Manager().SetLevelMusicHold(false);
         Music().StartStems();
         for (int i = 0; i < 200 && Clock().GetBarCount() == 0; ++i) Step();

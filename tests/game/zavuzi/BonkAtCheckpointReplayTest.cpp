@@ -6,8 +6,8 @@
 
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatManager.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/Worlds.h"
 #include "game/zavuzi/CameraState.h"
 #include "game/zavuzi/EventCameraStates.h"
 #include "game/zavuzi/GameCamera.h"

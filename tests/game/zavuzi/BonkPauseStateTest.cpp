@@ -9,15 +9,16 @@
 #include <typeinfo>
 #include <vector>
 
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
-#include "game/zavuzi/BeatClock.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/zavuzi/BonkPauseState.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerPopups.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/StartingState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 

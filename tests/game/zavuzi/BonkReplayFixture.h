@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/zavuzi/PlayerMoveState.h"
 #include "tests/game/zavuzi/ReplayKit.h"
 

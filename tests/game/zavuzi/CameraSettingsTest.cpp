@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/beats/BeatParams.h"
+#include "game/levels/BeatParams.h"
 #include "game/zavuzi/CameraSettings.h"
 #include "game/zavuzi/GameCamera.h"
 #include "tests/game/tuning/TuningSnapshot.h"

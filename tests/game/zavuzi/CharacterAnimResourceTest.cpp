@@ -19,7 +19,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/SceneModelNode.h"
 #include "engine/scene/SceneSkeleton.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/zavuzi/CharacterAnimator.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "tests/engine/scene/SceneFileTestSupport.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/zavuzi/CharacterUnlocks.h"
+#include "game/levels/CharacterUnlocks.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "PhysicsTestKit.h"
 #include "engine/platform/os/Memory.h"
+#include "game/levels/DebugPlot.h"
 #include "game/save/RunStats.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/DebugPlot.h"
 #include "game/ui/Hud.h"
 #include "game/zavuzi/CameraSettings.h"
 #include "game/zavuzi/CameraState.h"

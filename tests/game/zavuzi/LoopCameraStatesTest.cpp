@@ -9,17 +9,17 @@
 
 #include "PhysicsTestKit.h"
 #include "engine/platform/os/Memory.h"
-#include "game/levels/World.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/CameraSettings.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/GameCameras.h"
 #include "game/zavuzi/LoopCameraStates.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/RigCameraView.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/tuning/TuningSnapshot.h"
 
 namespace {

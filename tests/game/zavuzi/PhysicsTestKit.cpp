@@ -3,8 +3,8 @@
 #include <box2d/box2d.h>
 
 #include "game/beats/BeatInstanceKinds.h"
+#include "game/levels/ProbeTrace.h"
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/ProbeTrace.h"
 
 ScriptedPlayer::ScriptedPlayer(int playerIndex) : index(playerIndex) {
     bodyData = PhysicsUserData{kPhysicsPlayerBody, static_cast<PhysicsPlayer*>(this)};

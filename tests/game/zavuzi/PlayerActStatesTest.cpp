@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/BlockingActState.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/IdleActState.h"
 #include "game/zavuzi/KickingActState.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/SlideKickingActState.h"
 #include "game/zavuzi/SlidingActState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 

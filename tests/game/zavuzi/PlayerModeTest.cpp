@@ -13,7 +13,7 @@
 #include "engine/effects/EffectInstance.h"
 #include "engine/effects/EffectsResource.h"
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/Hud.h"
 #include "game/zavuzi/PlayerMode.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "game/save/SaveGame.h"
-#include "game/zavuzi/BeatClock.h"
 #include "game/zavuzi/BonkPauseState.h"
 #include "game/zavuzi/BoostState.h"
 #include "game/zavuzi/BossStartingState.h"
@@ -17,7 +16,6 @@
 #include "game/zavuzi/CannonPuppetState.h"
 #include "game/zavuzi/DancingState.h"
 #include "game/zavuzi/FanLiftState.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/JumpingState.h"
 #include "game/zavuzi/LevelEndState.h"
 #include "game/zavuzi/PlayerInput.h"
@@ -25,6 +23,8 @@
 #include "game/zavuzi/RunningInState.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/StartingState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 
 namespace {

@@ -14,8 +14,9 @@
 
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/SceneModelNode.h"
-#include "game/levels/Challenge.h"
-#include "game/levels/World.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/RunningInState.h"

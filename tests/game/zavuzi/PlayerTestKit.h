@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/levels/GameRandom.h"
-#include "game/levels/Worlds.h"
+#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/RunStats.h"
 #include "game/save/SaveGame.h"

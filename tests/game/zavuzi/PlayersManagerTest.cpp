@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/GameViewport.h"
+#include "game/levels/GameViewport.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameData.h"
 #include "game/zavuzi/CharacterList.h"

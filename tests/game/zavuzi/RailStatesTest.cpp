@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "game/tuning/TuningValues.h"
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GoombaJumpingState.h"
 #include "game/zavuzi/JumpingState.h"
 #include "game/zavuzi/PlayerInput.h"
@@ -25,6 +23,8 @@
 #include "game/zavuzi/RailRunningState.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/SuperJumpingState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 

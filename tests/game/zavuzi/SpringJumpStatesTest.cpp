@@ -9,12 +9,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "game/zavuzi/BeatClock.h"
-#include "game/zavuzi/GameBeatClock.h"
 #include "game/zavuzi/GoombaJumpingState.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/SuperJumpingState.h"
+#include "game/zavuzi/clock/BeatClock.h"
+#include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 

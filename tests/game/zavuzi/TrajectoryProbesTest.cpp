@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "PhysicsTestKit.h"
+#include "game/levels/ProbeTrace.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsProbes.h"
-#include "game/zavuzi/ProbeTrace.h"
 #include "game/zavuzi/TrajectoryProbes.h"
 
 namespace {

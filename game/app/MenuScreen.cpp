@@ -1,5 +1,0 @@
-#include "game/app/MenuScreen.h"
-
-#include "engine/resource/ResourceManager.h"
-
-bool MenuScreen::IsLoaded() { return !ResourceManager::IsLoading(); }

@@ -1,0 +1,5 @@
+#include "game/ui/MenuScreen.h"
+
+#include "engine/resource/ResourceManager.h"
+
+bool MenuScreen::IsLoaded() { return !ResourceManager::IsLoading(); }

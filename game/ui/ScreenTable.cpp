@@ -1,0 +1,69 @@
+#include "game/ui/ScreenTable.h"
+
+#include "game/ui/EmptyScreen.h"
+#include "game/ui/GameScreen.h"
+
+namespace {
+// Defined here, in id order, so that they are constructed in that order.
+EmptyScreen g_bootScreen(kMenuBoot);
+EmptyScreen g_productsScreen(kMenuProducts);
+EmptyScreen g_splashScreen(kMenuSplash);
+EmptyScreen g_mainMenuScreen(kMenuMainMenu);
+EmptyScreen g_worldMapScreen(kMenuWorldMap);
+EmptyScreen g_levelMapScreen(kMenuLevelMap);
+EmptyScreen g_cutsceneScreen(kMenuCutscene);
+GameScreen g_gameScreen;
+EmptyScreen g_levelResultsScreen(kMenuLevelResults);
+EmptyScreen g_titleScreen(kMenuTitle);
+EmptyScreen g_creditsScreen(kMenuCredits);
+EmptyScreen g_optionsScreen(kMenuOptions);
+EmptyScreen g_statsScreen(kMenuStats);
+EmptyScreen g_settingsScreen(kMenuSettings);
+EmptyScreen g_rewardsScreen(kMenuRewards);
+EmptyScreen g_leaderboardsScreen(kMenuLeaderboards);
+EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
+EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
+EmptyScreen g_brightnessScreen(kMenuBrightness);
+EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
+EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
+EmptyScreen g_metronomeTestScreen(kMenuMetronomeTest);
+EmptyScreen g_loginScreen(kMenuLogin);
+
+MenuScreen* g_screens[kMenuNone] = {
+    &g_bootScreen,
+    &g_productsScreen,
+    &g_splashScreen,
+    &g_mainMenuScreen,
+    &g_worldMapScreen,
+    &g_levelMapScreen,
+    &g_cutsceneScreen,
+    &g_gameScreen,
+    &g_levelResultsScreen,
+    &g_titleScreen,
+    &g_creditsScreen,
+    &g_optionsScreen,
+    &g_statsScreen,
+    &g_settingsScreen,
+    &g_rewardsScreen,
+    &g_leaderboardsScreen,
+    &g_keyPalaceUnlockScreen,
+    &g_characterUnlockedScreen,
+    nullptr,
+    &g_brightnessScreen,
+    &g_autosaveNotificationScreen,
+    &g_characterSelectScreen,
+    &g_metronomeTestScreen,
+    &g_loginScreen,
+};
+
+bool InTable(MenuId id) { return id >= 0 && id < kMenuNone; }
+}  // namespace
+
+MenuScreen* GetScreen(MenuId id) { return InTable(id) ? g_screens[id] : nullptr; }
+
+MenuScreen* ReplaceScreen(MenuId id, MenuScreen* screen) {
+    if (!InTable(id) || id == kMenuUnused) return nullptr;
+    MenuScreen* previous = g_screens[id];
+    g_screens[id] = screen;
+    return previous;
+}

@@ -1,0 +1,91 @@
+#include "tools/mkdata/DemoMenus.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/menu/MenuFormat.h"
+
+namespace {
+
+uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+
+MenuWidgetDef Widget(int type, const char* name, int parent, float x, float y, float width, float height) {
+    MenuWidgetDef widget;
+    widget.type = type;
+    widget.name = name;
+    widget.parent = parent;
+    widget.transform[0] = x;
+    widget.transform[1] = y;
+    widget.width = width;
+    widget.height = height;
+    return widget;
+}
+
+}  // namespace
+
+MenuFileDef DemoMenu() {
+    MenuFileDef def;
+    MaterialRecordDef plain;
+    plain.shaderName = "Shaders/texture.qzshader";
+    plain.blendMode = 1;
+    plain.cullMode = 0;
+    plain.depthTest = 0;
+    plain.flags = 0;
+    plain.textures.push_back({"color", "Textures/null.qztex", 0, 0});
+    def.materials.push_back(plain);
+
+    def.widgets.push_back(Widget(kWidgetGroup, "root", -1, 0, 0, 1280, 720));
+    MenuWidgetDef backdrop = Widget(kWidgetImage, "backdrop", 0, 0, 0, 1280, 720);
+    for (uint32_t& color : backdrop.cornerColors) color = Rgba(0, 80, 96, 255);
+    def.widgets.push_back(backdrop);
+    MenuWidgetDef title = Widget(kWidgetText, "title", 0, 0, -200, 800, 80);
+    title.text = "Zintaro";
+    title.textPixels = 48;
+    for (uint32_t& color : title.textColors) color = Rgba(255, 255, 255, 255);
+    title.alignment = 5;
+    def.widgets.push_back(title);
+    MenuWidgetDef play = Widget(kWidgetButton, "play", 0, 0, 40, 320, 60);
+    for (MenuButtonStateDef& state : play.states) state.text = "Play";
+    play.states[2].textColor = Rgba(255, 220, 0, 255);
+    play.eventCode = 10;
+    play.navigation = {{3, 2, 4}, {1, 2, 4}};
+    def.widgets.push_back(play);
+    MenuWidgetDef volume = Widget(kWidgetSlider, "volume", 0, 0, 140, 320, 24);
+    volume.sliderMaterials[0] = volume.sliderMaterials[1] = volume.sliderMaterials[2] = 0;
+    volume.sliderColors[0] = Rgba(255, 220, 0, 255);
+    volume.sliderColors[1] = Rgba(40, 40, 40, 255);
+    volume.sliderColors[2] = Rgba(255, 255, 255, 255);
+    volume.navigation = {{3, 2, 3}, {1, 2, 3}};
+    def.widgets.push_back(volume);
+
+    MenuAnimationDef intro;
+    intro.name = "intro";
+    intro.hasData = true;
+    AnimCurveDef fade;
+    fade.endFrame = 12;
+    fade.keys = {{0, 0.0f}, {12, 1.0f}};
+    intro.data.curves = {fade};
+    AnimClipDef alpha;
+    alpha.name = "titleAlpha";
+    alpha.type = 1;
+    alpha.curve = 0;
+    alpha.length = 12;
+    alpha.framesPerSecond = 60;
+    intro.data.clips = {alpha};
+    intro.bindings = {{0, 2, 3}};
+    MenuAnimationDef idle;
+    idle.name = "idle";
+    def.animations = {intro, idle};
+    return def;
+}
+
+bool WriteDemoMenus(const std::string& outDir, std::string* error) {
+    std::string dir = outDir + "/Menus";
+    std::error_code created;
+    std::filesystem::create_directories(dir, created);
+    if (created) {
+        *error = "cannot create " + dir;
+        return false;
+    }
+    return WriteMenuFile(dir + "/Demo.qzmenu", DemoMenu(), error);
+}
