@@ -26,12 +26,6 @@
 
 namespace {
 
-// The current image's bytes into bytes (sized once).
-void ImageBytes(std::string& bytes) {
-    bytes.resize(kSaveGameImageSize);
-    WriteSaveGameImage(*SaveGame::GetData(), reinterpret_cast<uint8_t*>(&bytes[0]));
-}
-
 // The players' character calls without the character files.
 class NoCharacterFiles : public PlayersManagerCalls {
 public:
@@ -50,14 +44,18 @@ bool InRange(const SaveGameData& image) {
 void FeedOnce(SaveSlot* slot, const uint8_t* data, size_t size) {
     ResetSaveGameData(*SaveGame::GetData());
     SaveGame::ReleaseStorageDevice();
-    static std::string before;
-    static std::string after;
-    ImageBytes(before);
+    // The reset clears the whole image, padding too, so one copy of it taken
+    // once stands for every input's image before the read.
+    static SaveGameData before;
+    static bool taken = false;
+    if (!taken) {
+        std::memcpy(&before, SaveGame::GetData(), sizeof before);
+        taken = true;
+    }
 
     ReadSaveGameData(slot, data, size);
     if (!SaveGame::IsStorageReady()) {
-        ImageBytes(after);
-        if (after != before) FuzzFinding();
+        if (std::memcmp(SaveGame::GetData(), &before, sizeof before) != 0) FuzzFinding();
         return;
     }
     if (!InRange(*SaveGame::GetData())) FuzzFinding();

@@ -1,6 +1,6 @@
 // Tuning files ("Gameplay/tune.data"): the resource's load, as the tuning
-// loader runs it, on the global table. Seeds are sound files; the fuzzer
-// finds the short and damaged ones. A file that loads must have put each
+// loader runs it, on the global table, each input also with its checksum
+// fitted. Seeds are sound files; the fuzzer finds the short and damaged ones. A file that loads must have put each
 // of its words into its row's variable; any input must leave the rows the
 // file does not hold alone. The variables are put back after each input.
 
@@ -14,6 +14,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"
 #include "fuzz/FuzzTarget.h"
+#include "game/tuning/TuneDataFormat.h"
 #include "game/tuning/TuneDataResource.h"
 #include "game/tuning/TuningTable.h"
 #include "tools/mkdata/DemoTuning.h"
@@ -35,7 +36,7 @@ void SetVariableWord(const TuningEntry& entry, uint32_t word) {
     }
 }
 
-void Feed(const uint8_t* data, size_t size) {
+void FeedOnce(const uint8_t* data, size_t size) {
     static bool started = false;
     if (!started) {
         ResourceManager::GetDatabase().Init(16);
@@ -65,6 +66,18 @@ void Feed(const uint8_t* data, size_t size) {
     }
     resource->Release();
     buffer->Release();
+}
+
+// The bytes as they come, then with a checksum that fits them: a random
+// change almost never keeps the checksum, and the values are only applied
+// past it.
+void Feed(const uint8_t* data, size_t size) {
+    FeedOnce(data, size);
+    if (size < kTuneDataSize) return;
+    static std::vector<uint8_t> fitted;
+    fitted.assign(data, data + size);
+    WriteLE32(fitted.data() + kTuneDataChecksumOffset, ComputeTuneDataChecksum(fitted.data()));
+    FeedOnce(fitted.data(), fitted.size());
 }
 
 void Seeds(std::vector<FuzzSeed>& seeds) {

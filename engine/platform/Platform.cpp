@@ -9,6 +9,7 @@
 
 #include "engine/core/Path.h"
 #include "engine/core/Str.h"
+#include "engine/platform/DisplayLoss.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Input.h"
@@ -29,11 +30,17 @@ Log* g_platformLog = nullptr;
 // Written by the signal handlers.
 std::atomic<bool> g_quitSignalPending{false};
 std::atomic<int> g_quitSignalNumber{0};
-std::atomic<bool> g_sdlStarted{false};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
               "signal handlers need lock-free flags");
 
 void OnQuitSignal(int signalNumber) {
+    if (g_quitSignalPending.load()) {
+        // The first one has not been acted on: whatever holds the program up
+        // does not read the flag, so the signal's own action ends it.
+        signal(signalNumber, SIG_DFL);
+        raise(signalNumber);
+        return;
+    }
     g_quitSignalNumber.store(signalNumber);
     g_quitSignalPending.store(true);
 }
@@ -65,19 +72,15 @@ void WriteAll(int fd, const char* text, size_t length) {
 }
 
 void OnFatalSignal(int signalNumber) {
-    // Only async-signal-safe calls, except SDL_Quit when a fullscreen mode
-    // has to be given back to the desktop. SDL_Quit is not safe here: with a
-    // GL window open it can wait forever on a lock the interrupted code
-    // holds, and a windowed desktop has no mode to restore.
+    // Only async-signal-safe calls. Nothing here touches SDL or the display,
+    // not even to give a fullscreen mode back: SDL_Quit can wait forever on a
+    // lock the interrupted code holds, or on a display connection that is
+    // gone (a crash after the X server went away).
     char line[64];
     size_t length = FormatFatalSignalLine(line, signalNumber);
     WriteAll(STDOUT_FILENO, line, length);
     int logFd = GetLogFileDescriptor();
     if (logFd >= 0) WriteAll(logFd, line, length);
-    if (g_sdlStarted.load()) {
-        SDL_Surface* screen = SDL_GetVideoSurface();
-        if (screen != nullptr && (screen->flags & SDL_FULLSCREEN) != 0) SDL_Quit();
-    }
     signal(signalNumber, SIG_DFL);
     kill(getpid(), signalNumber);
 }
@@ -126,7 +129,7 @@ void PlatformInit(const PlatformConfig& config) {
     g_platformLog = CreateLog(StdoutAndFileSink);
     InitTimer();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) FatalError("failed to initialize SDL");
-    g_sdlStarted.store(true);
+    InstallDisplayLossHandler();
     InitEvents(config);
     InitInput(config);
     InitFileRequests(config);
@@ -157,7 +160,6 @@ void PlatformShutdown() {
     ShutdownTimer();
     ShutdownInput();
     ShutdownEvents();
-    g_sdlStarted.store(false);
     SDL_Quit();
     ShutdownMemoryStats();
 }

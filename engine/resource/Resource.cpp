@@ -16,9 +16,14 @@ Resource::Resource(ResourceId resourceId)
 }
 
 Resource::~Resource() {
-    GetDatabaseRecord()->resource = nullptr;
-    // File and embedded records stay, so that a later load gets the same ids.
-    if (IsTransientResourceId(id)) ResourceManager::GetDatabase().FreeId(id);
+    // A global released after the resource system has shut down finds no
+    // table: there is no record left to clear.
+    ResourceDatabase& database = ResourceManager::GetDatabase();
+    if (GetResourceIdIndex(id) < database.capacity) {
+        GetDatabaseRecord()->resource = nullptr;
+        // File and embedded records stay, so that a later load gets the same ids.
+        if (IsTransientResourceId(id)) database.FreeId(id);
+    }
     id = 0;
 }
 

@@ -28,7 +28,13 @@ struct ManagerState {
     bool loadingFlag = false;
 };
 
-ManagerState g_manager;
+// Never destroyed: globals that hold resources (the players, say) are
+// destroyed at exit in an order nobody chooses, and each release still
+// reaches the database.
+ManagerState& Manager() {
+    static ManagerState* const state = new ManagerState();
+    return *state;
+}
 
 }  // namespace
 
@@ -43,10 +49,10 @@ void ResourceManagerConfig::ReadArguments(ArgumentList& arguments) {
 namespace ResourceManager {
 
 void Init(const ResourceManagerConfig& config) {
-    g_manager.database.Init(config.idCapacity);
-    g_manager.packageListener = config.packageListener;
+    Manager().database.Init(config.idCapacity);
+    Manager().packageListener = config.packageListener;
     LogMessage("resource: base dir %s", config.resourceDir);
-    g_manager.basePackage = ResourcePackage::OpenBase(config.resourceDir);
+    Manager().basePackage = ResourcePackage::OpenBase(config.resourceDir);
     SetOutOfMemoryHook(OnOutOfMemory);
 }
 
@@ -57,80 +63,80 @@ void Shutdown() {
     // clears its record when it is destroyed, and destroying a package tree
     // clears its records' dir.
     DestroyTypes();
-    delete g_manager.basePackage;
-    g_manager.basePackage = nullptr;
-    for (ResourcePackage* package : g_manager.packages) delete package;
-    g_manager.packages.Empty();
-    g_manager.database.Clear();
-    g_manager.ownerStack.Empty();
-    g_manager.packageListener = nullptr;
-    g_manager.currentCache = nullptr;
-    g_manager.pendingLoads = 0;
+    delete Manager().basePackage;
+    Manager().basePackage = nullptr;
+    for (ResourcePackage* package : Manager().packages) delete package;
+    Manager().packages.Empty();
+    Manager().database.Clear();
+    Manager().ownerStack.Empty();
+    Manager().packageListener = nullptr;
+    Manager().currentCache = nullptr;
+    Manager().pendingLoads = 0;
 }
 
 void Update() { ResourcePackage::Update(); }
 
-ResourceDatabase& GetDatabase() { return g_manager.database; }
-PackageListener* GetPackageListener() { return g_manager.packageListener; }
+ResourceDatabase& GetDatabase() { return Manager().database; }
+PackageListener* GetPackageListener() { return Manager().packageListener; }
 
-Resource* GetResource(ResourceId id) { return g_manager.database.GetRecord(id)->resource; }
+Resource* GetResource(ResourceId id) { return Manager().database.GetRecord(id)->resource; }
 
-DynArray<ResourceId>& GetOwnerStack() { return g_manager.ownerStack; }
+DynArray<ResourceId>& GetOwnerStack() { return Manager().ownerStack; }
 
 ResourceCache* SetCurrentCache(ResourceCache* cache) {
-    ResourceCache* previous = g_manager.currentCache;
-    g_manager.currentCache = cache;
+    ResourceCache* previous = Manager().currentCache;
+    Manager().currentCache = cache;
     return previous;
 }
 
-ResourceCache* GetCurrentCache() { return g_manager.currentCache; }
+ResourceCache* GetCurrentCache() { return Manager().currentCache; }
 
 void ForgetCache(ResourceCache* cache) {
-    if (g_manager.currentCache == cache) g_manager.currentCache = nullptr;
+    if (Manager().currentCache == cache) Manager().currentCache = nullptr;
     ResourceCacheScope::ForgetCache(cache);
-    ResourceDatabase& database = g_manager.database;
+    ResourceDatabase& database = Manager().database;
     for (uint32_t index = 1; index < database.nextFresh; ++index) {
         Resource* resource = database.records[index].resource;
         if (resource != nullptr) resource->DetachCache(cache);
     }
 }
 
-void SetLoadingFlag(bool loading) { g_manager.loadingFlag = loading; }
-bool GetLoadingFlag() { return g_manager.loadingFlag; }
+void SetLoadingFlag(bool loading) { Manager().loadingFlag = loading; }
+bool GetLoadingFlag() { return Manager().loadingFlag; }
 
 void OnOutOfMemory() {}
 
-void AddPendingLoads(int32_t count) { g_manager.pendingLoads += count; }
-bool IsLoading() { return g_manager.pendingLoads > 0; }
+void AddPendingLoads(int32_t count) { Manager().pendingLoads += count; }
+bool IsLoading() { return Manager().pendingLoads > 0; }
 
 const char* GetDataDir() {
-    ResourcePackage* base = g_manager.basePackage;
+    ResourcePackage* base = Manager().basePackage;
     if (base == nullptr || base->root == nullptr) return "";
     return base->root->path.text;
 }
 
-ResourcePackage* GetBasePackage() { return g_manager.basePackage; }
-int GetPackageCount() { return g_manager.packages.Num(); }
-ResourcePackage* GetPackage(int index) { return g_manager.packages[index]; }
+ResourcePackage* GetBasePackage() { return Manager().basePackage; }
+int GetPackageCount() { return Manager().packages.Num(); }
+ResourcePackage* GetPackage(int index) { return Manager().packages[index]; }
 
 ResourcePackage* FindPackage(const char* name) {
-    for (ResourcePackage* package : g_manager.packages)
+    for (ResourcePackage* package : Manager().packages)
         if (StrEqualNoCase(package->name, name)) return package;
     return nullptr;
 }
 
 ResourcePackage* AddPackage(const char* name) {
-    bool isBase = g_manager.basePackage != nullptr && StrEqualNoCase(g_manager.basePackage->name, name);
+    bool isBase = Manager().basePackage != nullptr && StrEqualNoCase(Manager().basePackage->name, name);
     if (isBase || FindPackage(name) != nullptr) FatalError("resource: duplicate package name %s", name);
     ResourcePackage* package = ResourcePackage::Open(name);
-    g_manager.packages.Append(package);
+    Manager().packages.Append(package);
     return package;
 }
 
 ResourcePackage* GetPackageForName(const char* resourceName) {
     char prefix[kPackageNameSize];
-    if (!StrGetPrefix(prefix, kPackageNameSize, resourceName)) return g_manager.basePackage;
-    ResourcePackage* base = g_manager.basePackage;
+    if (!StrGetPrefix(prefix, kPackageNameSize, resourceName)) return Manager().basePackage;
+    ResourcePackage* base = Manager().basePackage;
     if (base != nullptr && StrEqualNoCase(base->name, prefix)) return base;
     return FindPackage(prefix);
 }
@@ -151,9 +157,9 @@ bool ResolvePackagePath(Path& out, const char* resourceName) {
 }
 
 bool LiesInPackage(const char* path) {
-    ResourcePackage* base = g_manager.basePackage;
+    ResourcePackage* base = Manager().basePackage;
     if (base != nullptr && base->root != nullptr && IsPathUnder(path, base->root->path.text)) return true;
-    for (ResourcePackage* package : g_manager.packages)
+    for (ResourcePackage* package : Manager().packages)
         if (package->root != nullptr && IsPathUnder(path, package->root->path.text)) return true;
     return false;
 }
@@ -161,12 +167,12 @@ bool LiesInPackage(const char* path) {
 ResourceRecord* FindOrCreateRecord(const char* path) {
     ResourcePackage* chosen = nullptr;
     const char* remaining = nullptr;
-    ResourcePackage* base = g_manager.basePackage;
+    ResourcePackage* base = Manager().basePackage;
     if (base != nullptr && base->root != nullptr) {
         remaining = GetRelativePath(path, base->root->path.text);
         if (remaining != nullptr) chosen = base;
     }
-    for (ResourcePackage* package : g_manager.packages) {
+    for (ResourcePackage* package : Manager().packages) {
         if (package->root == nullptr) continue;
         const char* below = GetRelativePath(path, package->root->path.text);
         if (below == nullptr) continue;
@@ -182,7 +188,7 @@ ResourceRecord* FindOrCreateRecord(const char* path) {
     const char* fileName = GetFileNamePart(remaining);
     ResourceRecord* record = node->FindFile(fileName);
     if (record != nullptr) return record;
-    record = g_manager.database.AllocRecord(fileName);
+    record = Manager().database.AllocRecord(fileName);
     record->dir = node;
     node->AddFile(record);
     return record;

@@ -7,7 +7,9 @@
 #include "game/tuning/GameOptions.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/Hud.h"
 #include "game/ui/MenuScreen.h"
+#include "game/ui/ScreenTable.h"
 #include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/InputFront.h"
 #include "game/zavuzi/PlayUi.h"
@@ -37,8 +39,26 @@ public:
 
 AppInputFront g_appInputFront;
 
+GameScreen* GameScreenObject() { return static_cast<GameScreen*>(GetScreen(kMenuGame)); }
+
 class AppPlayUi : public PlayUi {
 public:
+    void ShowScorePopup(int player, int32_t points) override { Hud::ShowScorePopup(player, points); }
+    void SetLives(int player, int32_t lives) override { Hud::SetLives(player, lives); }
+    void ShowMode(int player, uint32_t level) override { Hud::ShowMode(player, level); }
+    void ShowDanceBonus(int player) override { Hud::ShowDanceBonus(player); }
+    void ShowLoopBonus(int rating) override { Hud::ShowLoopBonus(rating); }
+    void SetCoin(int player, bool hasTreasure) override { Hud::SetCoin(player, hasTreasure); }
+    void ShowCostumePopup(int character, int costume) override { Hud::ShowCostumePopup(character, costume); }
+    void ShowTutorialPrompt(Resource* menu) override { Hud::ShowTutorialPrompt(menu); }
+    void SetTutorialPromptPosition(Resource* menu, float x, float y) override {
+        Hud::SetTutorialPromptPosition(menu, x, y);
+    }
+    void PlayCollectOutro(int player) override { Hud::PlayCollectOutro(player); }
+    void ShowTargetBonus(int ring) override { Hud::ShowTargetBonus(ring); }
+    void ShowCheckpoint() override { Hud::ShowCheckpoint(); }
+    void SetKeyPalacePending() override { GameScreenObject()->SetKeyPalacePending(); }
+    void SetCharacterUnlockPending() override { GameScreenObject()->SetCharacterUnlockPending(); }
     void StartRetroTransition(int world, int level) override {
         MenuScreen* active = MenuManager::GetActiveMenu();
         if (active != nullptr && active->GetMenuId() == kMenuGame)
@@ -52,12 +72,16 @@ AppPlayUi g_appPlayUi;
 
 void InstallPlayHooks() {
     SetInputFront(&g_appInputFront);
-    SetPlayUi(&g_appPlayUi);
+    InstallPlayUi();
     SetSavedCharacterSource(SaveGame::GetSelectedCharacter);
 }
 
 void RemovePlayHooks() {
     SetInputFront(nullptr);
-    SetPlayUi(nullptr);
+    RemovePlayUi();
     SetSavedCharacterSource(nullptr);
 }
+
+void InstallPlayUi() { SetPlayUi(&g_appPlayUi); }
+
+void RemovePlayUi() { SetPlayUi(nullptr); }

@@ -10,3 +10,6 @@
 
 void InstallPlayHooks();
 void RemovePlayHooks();
+// The screens' answers alone: the HUD and the in-game screen.
+void InstallPlayUi();
+void RemovePlayUi();

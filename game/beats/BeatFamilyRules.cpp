@@ -5,12 +5,10 @@
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatTemplate.h"
 #include "game/bosses/BossBeatSignals.h"
+#include "game/bosses/CurrentBoss.h"
 #include "game/bosses/CyberBoss.h"
 #include "game/levels/AnimatedModel.h"
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
@@ -125,8 +123,5 @@ void CueCyberBossFire(const BeatInstance* instance, float distanceAhead) {
     const float closing = (GetBeatRunSpeed() - instance->GetVelocity().x) / 60.0f;
     const float lead = 60.0f * closing * kCyberBossFireCueLeadBeats * GetBeatSecondsPerBeat();
     if (!(std::fabs(distanceAhead - GetCyberBossFireDistance() - lead) < closing / 2.0f)) return;
-    const World* world = GetCurrentWorld();
-    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    if (CyberBoss* boss = challenge != nullptr ? BossOfWorld<CyberBoss>(challenge->GetBoss()) : nullptr)
-        boss->fireCue = true;
+    if (CyberBoss* boss = GetCurrentBossOf<CyberBoss>()) boss->fireCue = true;
 }

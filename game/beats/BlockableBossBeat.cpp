@@ -7,10 +7,9 @@
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/beats/BlockableBeats.h"
 #include "game/bosses/BossBeatSignals.h"
+#include "game/bosses/CurrentBoss.h"
 #include "game/bosses/CyberBoss.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerInput.h"
@@ -25,11 +24,7 @@ constexpr float kHalfFrame = 0.5f / 60.0f;
 // The returning beat aims this much above the rider target, as seen from the runner.
 constexpr float kReturnLift = 1.0f;
 
-CyberBoss* CurrentCyberBoss() {
-    const World* world = GetCurrentWorld();
-    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    return challenge != nullptr ? BossOfWorld<CyberBoss>(challenge->GetBoss()) : nullptr;
-}
+CyberBoss* CurrentCyberBoss() { return GetCurrentBossOf<CyberBoss>(); }
 
 }  // namespace
 

@@ -3,19 +3,16 @@
 // sounds by sound id and volume key, the note and the big rumble. Main
 // thread only.
 
+#include "game/bosses/CurrentBoss.h"
 #include "game/bosses/LevelBoss.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 
 // The current challenge's boss when it is Boss's world's, else null: a
 // level file may place a boss beat anywhere, and elsewhere it touches no boss.
 template <class Boss>
 Boss* CurrentBossOf() {
-    const World* world = GetCurrentWorld();
-    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    return challenge != nullptr ? BossOfWorld<Boss>(challenge->GetBoss()) : nullptr;
+    return GetCurrentBossOf<Boss>();
 }
 
 // The sound id at once, or after seconds, at the level volume of the key;

@@ -12,8 +12,8 @@
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/PhysicsPlayer.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerSlots.h"
 
@@ -132,7 +132,7 @@ void BeatType59Template::OnContact(BeatInstance* instance, int playerIndex) {
     if (std::fabs(offset) <= kBullseyeOffset) UnlockAchievement(kBullseyeAchievement);
     if (RunRecord* record = GetRunRecord(playerIndex)) {
         record->SetTargetOffset(offset);
-        Hud::ShowTargetBonus(record->GetTargetRing());
+        GetPlayUi().ShowTargetBonus(record->GetTargetRing());
     }
 
     instance->SetPartGroup(3, false);

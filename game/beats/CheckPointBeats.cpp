@@ -10,17 +10,15 @@
 #include "game/beats/BeatMotion.h"
 #include "game/beats/BeatReactionRules.h"
 #include "game/beats/LevelEndBeats.h"
+#include "game/bosses/CurrentBoss.h"
 #include "game/bosses/LevelBoss.h"
 #include "game/levels/AnimatedModel.h"
 #include "game/levels/CurrentWorld.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/PhysicsPlayer.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/PlayerCharacters.h"
 #include "game/zavuzi/PlayerSlots.h"
 
@@ -119,9 +117,7 @@ void CheckPointTemplate::OnSuccess(BeatInstance* instance, int playerIndex) {
     }
     Vector4 p = instance->GetPosition();
     if (PhysicsPlayer* player = GetPlayer(playerIndex)) player->SetCheckpoint(p.x, p.y);
-    const World* world = GetCurrentWorld();
-    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    if (challenge != nullptr && challenge->GetBoss() != nullptr) challenge->GetBoss()->SaveCheckpoint();
+    if (LevelBoss* boss = GetCurrentBoss()) boss->SaveCheckpoint();
     PlayOnBeat(kSaveSound, kSaveVolumeKey);
     instance->SetPartIndex(0);
     instance->SetPartGroup(3, false);
@@ -140,8 +136,8 @@ void CheckPointTemplate::OnFailure(BeatInstance* instance, int playerIndex) {
     instance->PlayEffect(GetEffectIndex(kBeatEffectThird));
     instance->SetDone(true);
     RaiseBeatScoreUnmultiplied(playerIndex, Tuning::XScoreBonusCheckpointSkip);
-    Hud::ShowScorePopup(playerIndex, Tuning::XScoreBonusCheckpointSkip);
-    Hud::ShowCheckpoint();
+    GetPlayUi().ShowScorePopup(playerIndex, Tuning::XScoreBonusCheckpointSkip);
+    GetPlayUi().ShowCheckpoint();
 }
 
 void CheckPointTemplate::OnIdle(BeatInstance* instance, int playerIndex) {

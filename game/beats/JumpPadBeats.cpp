@@ -3,11 +3,10 @@
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatMotion.h"
 #include "game/beats/BeatReactionRules.h"
+#include "game/bosses/CurrentBoss.h"
 #include "game/bosses/SkyBoss.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/RunStats.h"
 #include "game/sound/SoundId.h"
@@ -86,9 +85,7 @@ void SuperJumpPadTemplate::OnSuccess(BeatInstance* instance, int playerIndex) {
 }
 
 void BeatType63Template::OnSuccess(BeatInstance* instance, int playerIndex) {
-    const World* world = GetCurrentWorld();
-    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    SkyBoss* boss = challenge != nullptr ? BossOfWorld<SkyBoss>(challenge->GetBoss()) : nullptr;
+    SkyBoss* boss = GetCurrentBossOf<SkyBoss>();
     if (boss != nullptr) {
         boss->strikeTarget = instance->GetPosition3();
         boss->strikeTargetSet = true;

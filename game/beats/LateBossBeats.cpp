@@ -8,11 +8,10 @@
 #include "game/beats/BeatMotion.h"
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/bosses/BossBeatSignals.h"
+#include "game/bosses/CurrentBoss.h"
 #include "game/bosses/CyberBoss.h"
 #include "game/bosses/GearsBoss.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/zavuzi/GameCamera.h"
@@ -37,9 +36,7 @@ constexpr float kCameraRangeHalfWidth = 12.75f;
 
 template <class Boss>
 Boss* CurrentBoss() {
-    const World* world = GetCurrentWorld();
-    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    return challenge != nullptr ? BossOfWorld<Boss>(challenge->GetBoss()) : nullptr;
+    return GetCurrentBossOf<Boss>();
 }
 
 // The leader's group number 1..6 into out; a number outside is logged and false.

@@ -10,17 +10,17 @@
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatMotion.h"
 #include "game/beats/BeatSpawnRequest.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/levels/EffectPools.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/GameCamera.h"
+#include "game/zavuzi/LevelFlow.h"
 #include "game/zavuzi/PhysicsPlayer.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/PlayerStatus.h"
@@ -187,20 +187,19 @@ void EndSequenceTemplate::OnSuccess(BeatInstance* instance, int playerIndex) {
     SetPlayerFinished(playerIndex, true);
 
     const BeatParams& params = instance->GetParams();
-    if (IsEndParams(instance) && World::GetExitLevel() < 0) {
-        World::SetExitLevel(params.GetInt(kExitLevelWord) - 1);
+    if (IsEndParams(instance) && GetExitLevel() < 0) {
+        SetExitLevel(params.GetInt(kExitLevelWord) - 1);
         SetAlternateExitTaken(params.GetInt(kExitIdWord) != 0);
-        if (params.GetInt(kExitWorldWord) > 0) World::SetExitWorld(params.GetInt(kExitWorldWord) - 1);
+        if (params.GetInt(kExitWorldWord) > 0) SetExitWorld(params.GetInt(kExitWorldWord) - 1);
     }
 
-    World* world = GetCurrentWorld();
     bool retro = IsRetroWorldCurrent();
     if (retro) {
-        if (world != nullptr) world->CompleteLevel(true);
+        GetLevelFlow().CompleteLevel();
     } else {
         bool perfect = record != nullptr && record->IsPerfect();
         bool cannonFollows = Tuning::CannonDebugEnable && (perfect || Tuning::CannonDebugAlways);
-        if (!cannonFollows && CountActivePlayers() == 1 && world != nullptr) world->CompleteLevel(true);
+        if (!cannonFollows && CountActivePlayers() == 1) GetLevelFlow().CompleteLevel();
         if (BeatManager* manager = GetBeatManager(playerIndex)) {
             float x = instance->GetPosition().x;
             float y = instance->GetPosition().y;
@@ -218,7 +217,7 @@ void EndSequenceTemplate::OnSuccess(BeatInstance* instance, int playerIndex) {
         sound->PlayOnHalfBeat(SoundIdToEvent(id), sound->GetLevelVolume(retro ? kRetroEndVolumeKey : kEndVolumeKey));
         if (BeatClock* clock = GetGameBeatClock()) sound->FadeOutMusic(2.0f * clock->GetSecondsPerBar());
     }
-    Hud::PlayCollectOutro(playerIndex);
+    GetPlayUi().PlayCollectOutro(playerIndex);
 }
 
 void EndSequenceTemplate::OnFailure(BeatInstance*, int) {}

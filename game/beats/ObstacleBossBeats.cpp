@@ -7,12 +7,11 @@
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/beats/ObstacleBeats.h"
 #include "game/bosses/BossBeatSignals.h"
+#include "game/bosses/CurrentBoss.h"
 #include "game/bosses/CyberBoss.h"
 #include "game/bosses/GearsBoss.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
 
 namespace {
 
@@ -29,9 +28,7 @@ constexpr int kKnockedMotion = 0;
 
 template <class Boss>
 Boss* CurrentBoss() {
-    const World* world = GetCurrentWorld();
-    const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    return challenge != nullptr ? BossOfWorld<Boss>(challenge->GetBoss()) : nullptr;
+    return GetCurrentBossOf<Boss>();
 }
 
 // The closing distance of one 60 Hz frame between runner and beat.

@@ -7,15 +7,15 @@
 #include "game/beats/BeatMotion.h"
 #include "game/beats/BeatReactionRules.h"
 #include "game/levels/CharacterUnlocks.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/levels/EffectPools.h"
 #include "game/levels/GameRandom.h"
-#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/save/SaveGame.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/PlayerMode.h"
 
 namespace {
@@ -160,7 +160,7 @@ void BeatType19Template::OnSuccess(BeatInstance* instance, int playerIndex) {
         instance->PlayEffect(GetEffectIndex(kBeatEffectThird));
         instance->SetSuccess(true);
     } else if (IsSlotTreasure(number) && SaveGame::IsTreasureFound(number - 1)) {
-        Hud::SetCoin(playerIndex, true);
+        GetPlayUi().SetCoin(playerIndex, true);
     } else {
         // A new treasure, or one without a slot (0, or a number past the slots).
         instance->SetPartGroup(3, false);
@@ -169,13 +169,13 @@ void BeatType19Template::OnSuccess(BeatInstance* instance, int playerIndex) {
         if (IsSlotTreasure(number)) SaveGame::MarkTreasureFound(number - 1);
         if (SaveLevelResult* result = SaveGame::GetLevelResult(GetCurrentWorldIndex(), GetCurrentLevelIndex(), -1))
             result->treasureFound = 1;
-        Hud::SetCoin(playerIndex, true);
+        GetPlayUi().SetCoin(playerIndex, true);
         int character = 0;
         int costume = 0;
         if (IsSlotTreasure(number) && GetCostumeForUnlock(number - 1, &character, &costume) &&
             !SaveGame::IsCostumeFound(character, costume)) {
             SaveGame::MarkCostumeFound(character, costume);
-            Hud::ShowCostumePopup(character, costume);
+            GetPlayUi().ShowCostumePopup(character, costume);
         }
     }
     if (record != nullptr) AddBonus(record, kBonusTreasure, Tuning::XScoreBonusTreasure);

@@ -11,9 +11,9 @@
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatMotion.h"
 #include "game/levels/CurrentWorld.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/PlayersManager.h"
 
@@ -78,7 +78,7 @@ void LevelMenuTemplate::OnIdle(BeatInstance* instance, int) {
     if (Resource* menu = FindLoadedMenu(path)) {
         ReplaceReference(m_menu, menu);
         m_follow = follow;
-        Hud::ShowTutorialPrompt(menu);
+        GetPlayUi().ShowTutorialPrompt(menu);
     }
     if (follow != 0 && GetCurrentWorldIndex() == kDriftWorld && GetCurrentLevelIndex() == kDriftLevel)
         instance->SetVelocity(Vector4(kDriftSpeed, 0.0f, 0.0f, 0.0f));
@@ -89,12 +89,12 @@ void LevelMenuTemplate::RenderInstance(BeatInstance* instance, BeatRenderQueue*)
     float screen[2] = {0.0f, 0.0f};
     bool inFront = ProjectToLayout(GetPlayerCamera(instance->GetPlayerIndex()), instance->GetPosition3(), screen);
     if (m_follow != 0 && inFront) {
-        Hud::SetTutorialPromptPosition(m_menu, screen[0], screen[1]);
+        GetPlayUi().SetTutorialPromptPosition(m_menu, screen[0], screen[1]);
         return;
     }
     const PhysicsPlayer* player = GetPlayer(GetFirstActivePlayer());
     if (player != nullptr && std::fabs(player->GetPosition2D().y - instance->GetPosition().y) > kAwayHeight)
-        Hud::SetTutorialPromptPosition(m_menu, screen[0], -kLayoutHeight);
+        GetPlayUi().SetTutorialPromptPosition(m_menu, screen[0], -kLayoutHeight);
 }
 
 void LevelMenuTemplate::OnContact(BeatInstance* instance, int playerIndex) {

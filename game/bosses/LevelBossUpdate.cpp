@@ -1,13 +1,7 @@
 #include "game/bosses/LevelBossUpdate.h"
 
-#include "game/bosses/LevelBoss.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
+#include "game/bosses/CurrentBoss.h"
 
 void UpdateLevelBoss(float dt) {
-    World* world = GetCurrentWorld();
-    Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-    LevelBoss* boss = challenge != nullptr ? challenge->GetBoss() : nullptr;
-    if (boss != nullptr) boss->Update(dt);
+    if (LevelBoss* boss = GetCurrentBoss()) boss->Update(dt);
 }

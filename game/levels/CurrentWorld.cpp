@@ -7,6 +7,8 @@ struct WorldRegistry {
     int current = -1;
     int levels[kWorldCount] = {};
     bool alternateExit = false;
+    int exitLevel = -1;
+    int exitWorld = -1;
 };
 WorldRegistry g_registry;
 
@@ -57,6 +59,19 @@ bool IsCurrentWorldRetro() { return HasCurrentWorld() && IsRetroWorld(g_registry
 
 bool IsCurrentLevelBossLevel() {
     return HasCurrentWorld() && IsBossLevel(g_registry.current, g_registry.levels[g_registry.current]);
+}
+
+void SetExitLevel(int level) { g_registry.exitLevel = level; }
+
+int GetExitLevel() { return g_registry.exitLevel; }
+
+void SetExitWorld(int world) { g_registry.exitWorld = world; }
+
+int GetExitWorld() { return g_registry.exitWorld; }
+
+void ClearExitOverride() {
+    g_registry.exitLevel = -1;
+    g_registry.exitWorld = -1;
 }
 
 bool IsAlternateExitTaken() { return g_registry.alternateExit; }

@@ -42,6 +42,13 @@ void SetCurrentLevelIndex(int level);
 bool IsCurrentWorldRetro();
 // A current world whose current level is its boss level.
 bool IsCurrentLevelBossLevel();
+// The exit override, shared by all worlds: set from the end-of-level beat's
+// params, -1 for none; a level's start, restart and finish clear both.
+void SetExitLevel(int level);
+int GetExitLevel();
+void SetExitWorld(int world);
+int GetExitWorld();
+void ClearExitOverride();
 // Set by the end of the level; read by the results and the level's saved result.
 bool IsAlternateExitTaken();
 void SetAlternateExitTaken(bool taken);

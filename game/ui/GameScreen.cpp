@@ -1,5 +1,11 @@
 #include "game/ui/GameScreen.h"
 
+#include "game/tuning/TuningLoader.h"
+
+void GameScreen::Init() {
+    if (TuningLoader* loader = GetTuningLoader()) loader->Load();
+}
+
 void GameScreen::Start() {
     m_pauseOpen = false;
     m_keyPalacePending = false;

@@ -8,7 +8,9 @@ class GameScreen : public MenuScreen {
 public:
     GameScreen() : MenuScreen(kMenuGame) {}
 
-    void Init() override {}
+    // Reads "Gameplay/tune.data" into the tuned variables, once, before any
+    // level; a missing or damaged file is fatal.
+    void Init() override;
     void Shutdown() override {}
     void Load() override {}
     // A level begins with the pause overlay closed and no notices.

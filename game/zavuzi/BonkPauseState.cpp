@@ -2,9 +2,9 @@
 
 #include "game/beats/BeatManager.h"
 #include "game/beats/BonkFeedback.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundManager.h"
+#include "game/zavuzi/LevelFlow.h"
 #include "game/zavuzi/PhysicsProbes.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerPopups.h"
@@ -110,8 +110,7 @@ void BonkPauseState::Update(float dt) {
             restart[1] = checkpoint.y;
         }
         // No level loaded (a runner outside play): nothing to restart.
-        World* world = GetCurrentWorld();
-        if (world != nullptr && world->GetChallenge() != nullptr) world->RestartChallenge(restart);
+        GetLevelFlow().RestartLevel(restart);
         player.SetRespawnIssued(true);
         m_restartIssued = true;
     }

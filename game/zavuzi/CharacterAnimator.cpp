@@ -6,8 +6,8 @@
 #include "engine/math/Vector4.h"
 #include "engine/platform/os/FatalError.h"
 #include "engine/scene/SceneModelNode.h"
+#include "game/levels/DeltaToFrames.h"
 #include "game/levels/GameRandom.h"
-#include "game/ui/DeltaToFrames.h"
 #include "game/zavuzi/CharacterAnimResource.h"
 
 namespace {

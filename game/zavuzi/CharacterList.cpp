@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/Path.h"
+#include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
 #include "game/levels/PlayerFacts.h"
@@ -95,6 +96,10 @@ void LoadCharacterList() {
     CharacterResource* base = LoadList(kCharacterListPath);
     g_characterList->Merge(*base, nullptr);
     base->Release();
+    // Every player starts as character 0 in its first costume, and the base
+    // list stands without any package: without one the first load has no name.
+    if (!IsCharacterAvailable(0) || GetCostumeAnimationName(0, 0)[0] == '\0')
+        FatalError("character list %s: no character 0 with a costume that names its animation", kCharacterListPath);
     for (int i = 0; i < ResourceManager::GetPackageCount(); ++i) {
         ResourcePackage* package = ResourceManager::GetPackage(i);
         if (package->root != nullptr) MergeExtraCharacterList(package);

@@ -5,9 +5,9 @@
 
 #include "game/save/RunRecord.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/BoostState.h"
 #include "game/zavuzi/DanceBonus.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerStatus.h"
@@ -58,7 +58,7 @@ void DancingState::Exit() {
     Player& player = *m_player;
     const int index = player.GetIndex();
     if (m_danceTimer.GetRemaining() > 0.0f || IsPlayerFinished(index)) return;
-    Hud::ShowDanceBonus(index);
+    GetPlayUi().ShowDanceBonus(index);
     if (m_chained) return;
     const PlayerMode* mode = player.GetMode();
     const ModeRecord* record = mode != nullptr ? mode->GetRecord() : nullptr;
@@ -70,5 +70,5 @@ void DancingState::Exit() {
         constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
         run->SetScore(static_cast<int32_t>(sum > kMax ? kMax : sum));
     }
-    Hud::ShowScorePopup(index, bonus);
+    GetPlayUi().ShowScorePopup(index, bonus);
 }

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/CameraMoveIds.h"
 #include "game/zavuzi/CameraSettings.h"
@@ -40,8 +39,7 @@ float SineEase(float f) { return 0.5f + 0.5f * std::sin(f * kPi - kPi * 0.5f); }
 float ProgressOf(const CountdownTimer& timer) { return timer.GetRemaining() > 0.0f ? timer.GetProgress() : 1.0f; }
 
 bool IsFixedTruckLevel() {
-    const World* world = GetCurrentWorld();
-    return GetCurrentWorldIndex() == kFixedTruckWorld && world != nullptr && world->GetLevelIndex() == kFixedTruckLevel;
+    return GetCurrentWorldIndex() == kFixedTruckWorld && GetCurrentLevelIndex() == kFixedTruckLevel;
 }
 
 }  // namespace

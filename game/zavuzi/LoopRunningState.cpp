@@ -8,8 +8,8 @@
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/ButtonIcons.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerPopups.h"
@@ -187,9 +187,9 @@ StateMachineState* LoopRunningState::Next() {
 void LoopRunningState::Exit() {
     Player& player = *m_player;
     if (m_loopType == 1 && m_score.points > Tuning::LoopCirclePointsBase) {
-        Hud::ShowLoopBonus(CircleLoopRating(m_score.points));
+        GetPlayUi().ShowLoopBonus(CircleLoopRating(m_score.points));
     } else if (m_loopType == 2 && m_score.points > Tuning::LoopSquarePointsBase) {
-        Hud::ShowLoopBonus(m_score.rating - 2);
+        GetPlayUi().ShowLoopBonus(m_score.rating - 2);
     }
     if (m_loop != nullptr) m_loop->SetDone(true);
     player.loopInstance = nullptr;

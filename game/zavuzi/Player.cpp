@@ -13,9 +13,9 @@
 #include "game/save/RunRecord.h"
 #include "game/save/RunStats.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/CharacterAnimFormat.h"
 #include "game/zavuzi/CharacterAnimResource.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerSlots.h"
@@ -166,7 +166,7 @@ void Player::SetHit(bool hit) {
     }
     if (hit && !m_hit) {
         --m_lives;
-        Hud::SetLives(m_playerIndex, m_lives);
+        GetPlayUi().SetLives(m_playerIndex, m_lives);
         RunStats::BreakStreak(m_playerIndex);
     }
     m_hit = hit;

@@ -2,10 +2,9 @@
 
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/PlayerFacts.h"
-#include "game/levels/play/World.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
+#include "game/zavuzi/PlayUi.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ ModeRecord* PlayerMode::GetRecordForLevel(uint32_t modeLevel) const {
 
 void PlayerMode::SetMode(uint32_t modeLevel, bool announce) {
     const uint32_t old = level;
-    if (old != modeLevel) Hud::ShowMode(static_cast<int>(playerIndex), modeLevel);
+    if (old != modeLevel) GetPlayUi().ShowMode(static_cast<int>(playerIndex), modeLevel);
     level = modeLevel;
     SoundManager* sound = SoundManager::Instance();
     if (sound != nullptr) sound->SyncMusicLevelIfLayered();

@@ -1,7 +1,7 @@
 #include "game/zavuzi/PlayerMoveState.h"
 
 #include "game/beats/BeatInstance.h"
-#include "game/levels/play/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"

@@ -5,14 +5,12 @@
 #include "engine/effects/EffectInstance.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/GameEffectSet.h"
-#include "game/levels/play/Challenge.h"
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
 #include "game/tuning/TuningValues.h"
-#include "game/ui/Hud.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/IdleActState.h"
+#include "game/zavuzi/LevelFlow.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/RunningInState.h"
@@ -74,9 +72,9 @@ void Player::Reset(float startX, float startY, int kind) {
             m_body->SetEnabled(false);
         }
         m_startPosition.Set(startX, startY);
-        const World* world = GetCurrentWorld();
-        const Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
-        if (challenge != nullptr) m_levelEnd.Set(challenge->GetEndX(), challenge->GetEndY());
+        float endX = 0.0f;
+        float endY = 0.0f;
+        if (GetLevelFlow().GetLevelEnd(&endX, &endY)) m_levelEnd.Set(endX, endY);
         // The first retro world's level 19 starts as a boss level too.
         m_bossLevel = GetCurrentWorldIndex() <= kFirstRetroWorld && GetCurrentLevelIndex() == kBossLevelIndex;
         m_actMachine.Start(new IdleActState(this));
@@ -92,7 +90,7 @@ void Player::Reset(float startX, float startY, int kind) {
         StartRunIn(startX, startY);
         pastLevelEnd = false;
         m_lives = kPlayerStartLives;
-        Hud::SetLives(m_playerIndex, m_lives);
+        GetPlayUi().SetLives(m_playerIndex, m_lives);
     }
     ResetRunState(kind);
 

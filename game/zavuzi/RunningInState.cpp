@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/beats/BeatManager.h"
-#include "game/levels/play/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/save/SaveGame.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"

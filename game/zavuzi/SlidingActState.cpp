@@ -1,7 +1,6 @@
 #include "game/zavuzi/SlidingActState.h"
 
-#include "game/levels/play/World.h"
-#include "game/levels/play/Worlds.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/zavuzi/IdleActState.h"
@@ -20,9 +19,8 @@ constexpr int kRetroSlideVolumeKey = 602;
 bool SlidingActState::Enter() {
     m_player->SetActState(kActStateSliding);
     m_player->UpdateAnimation();
-    const World* world = GetCurrentWorld();
     SoundManager* sound = SoundManager::Instance();
-    if (world != nullptr && world->IsRetro() && sound != nullptr) {
+    if (IsCurrentWorldRetro() && sound != nullptr) {
         sound->PlaySound(SoundIdToEvent(kRetroSlideSound), sound->GetLevelVolume(kRetroSlideVolumeKey));
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/platform/DisplayLoss.h"
 #include "engine/platform/os/Display.h"
 #include "engine/platform/os/Log.h"
 #include "engine/render/gl/GLCallTable.h"
@@ -32,6 +33,8 @@ SDLRenderDevice* OpenWindow(int width, int height, const DisplayFormat& format, 
                    SDL_GetError());
         return nullptr;
     }
+    // Should SDL have put its own handler for a lost display in place.
+    InstallDisplayLossHandler();
     RenderDisplay* display = RenderDisplay::Create(surface, width, height, format.colorFormat, format.depthFormat, 0);
     return new SDLRenderDevice(display);
 }

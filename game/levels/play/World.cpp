@@ -18,8 +18,7 @@
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameStorage.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/GameScreen.h"
-#include "game/ui/ScreenTable.h"
+#include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/clock/GameBeatClock.h"
 
@@ -30,14 +29,6 @@ constexpr float kLevelBeatsPerBar = 4.0f;
 // A main world's boss level grants achievement 9 + world index.
 constexpr int kFirstBossAchievement = 9;
 constexpr int kRunRecordCount = 4;
-
-struct ExitOverride {
-    int level = -1;
-    int world = -1;
-};
-ExitOverride g_exit;
-
-void ClearExitOverride() { g_exit = ExitOverride{}; }
 
 void ClearKeyTotals() {
     for (int p = 0; p < kRunRecordCount; ++p)
@@ -165,14 +156,14 @@ void World::SetScreenNotices() {
     if (current == nullptr) return;
     const int world = current->GetIndex();
     const int level = current->GetLevelIndex();
-    GameScreen* screen = static_cast<GameScreen*>(GetScreen(kMenuGame));
+    PlayUi& screen = GetPlayUi();
     // The special level's notice only the first time it is completed.
     const LevelInfo* special = FindWorldSpecialLevel(world);
     if (special != nullptr && special->level == level && !SaveGame::IsLevelCompleted(world, level))
-        screen->SetKeyPalacePending();
+        screen.SetKeyPalacePending();
     int character = 0;
     if (GetCharacterUnlockedByLevel(world, level, &character) && !SaveGame::IsCharacterUnlocked(character)) {
-        screen->SetCharacterUnlockPending();
+        screen.SetCharacterUnlockPending();
         SaveGame::UnlockCharacter(character);
     }
 }
@@ -188,9 +179,9 @@ void World::UnlockFollowing() {
         }
         return;
     }
-    const int level = g_exit.level;
+    const int level = GetExitLevel();
     if (level < 0) return;
-    const int world = g_exit.world < 0 ? m_index : g_exit.world;
+    const int world = GetExitWorld() < 0 ? m_index : GetExitWorld();
     // The override comes from the level file: it may name no level of the game.
     if (world >= kWorldCount || level >= kLevelTableLevels) {
         LogMessage("World: level %d-%d names exit level %d of world %d, which does not exist; nothing unlocked",
@@ -230,10 +221,10 @@ void World::FinishChallenge() {
     RunStats::CountFinish();
 }
 
-void World::SetExitLevel(int level) { g_exit.level = level; }
+void World::SetExitLevel(int level) { ::SetExitLevel(level); }
 
-int World::GetExitLevel() { return g_exit.level; }
+int World::GetExitLevel() { return ::GetExitLevel(); }
 
-void World::SetExitWorld(int world) { g_exit.world = world; }
+void World::SetExitWorld(int world) { ::SetExitWorld(world); }
 
-int World::GetExitWorld() { return g_exit.world; }
+int World::GetExitWorld() { return ::GetExitWorld(); }

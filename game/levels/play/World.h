@@ -66,9 +66,8 @@ public:
     // finish more in the run statistics.
     void FinishChallenge();
 
-    // The exit override, shared by all worlds: set from the end-of-level
-    // beat's params, -1 for none. A level file gives the values; CompleteLevel
-    // checks them.
+    // The exit override, shared by all worlds (game/levels/CurrentWorld.h);
+    // CompleteLevel checks it.
     static void SetExitLevel(int level);
     static int GetExitLevel();
     static void SetExitWorld(int world);

@@ -1,12 +1,46 @@
 #include "game/levels/play/Worlds.h"
 
+#include "game/bosses/CurrentBoss.h"
+#include "game/levels/play/Challenge.h"
 #include "game/levels/play/WorldKinds.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/CharacterAnimResource.h"
+#include "game/zavuzi/LevelFlow.h"
 
 namespace {
 
 World* g_worlds[kWorldCount] = {};
+
+// The current world's level, as the runners, the beats and the bosses ask for it.
+Challenge* CurrentChallenge() {
+    const World* world = GetCurrentWorld();
+    return world != nullptr ? world->GetChallenge() : nullptr;
+}
+
+LevelBoss* CurrentBoss() {
+    const Challenge* challenge = CurrentChallenge();
+    return challenge != nullptr ? challenge->GetBoss() : nullptr;
+}
+
+class WorldLevelFlow : public LevelFlow {
+public:
+    bool GetLevelEnd(float* x, float* y) override {
+        const Challenge* challenge = CurrentChallenge();
+        if (challenge == nullptr) return false;
+        *x = challenge->GetEndX();
+        *y = challenge->GetEndY();
+        return true;
+    }
+    void CompleteLevel() override {
+        if (World* world = GetCurrentWorld()) world->CompleteLevel(true);
+    }
+    void RestartLevel(const float* position) override {
+        World* world = GetCurrentWorld();
+        if (world != nullptr && world->GetChallenge() != nullptr) world->RestartChallenge(position);
+    }
+};
+
+WorldLevelFlow g_levelFlow;
 
 void DeleteWorlds() {
     for (World*& world : g_worlds) {
@@ -29,9 +63,13 @@ void CreateWorlds() {
     g_worlds[5] = new RetroWorld(bpm);
     g_worlds[6] = new Retro2World(bpm);
     OpenWorldRegistry();
+    SetLevelFlow(&g_levelFlow);
+    SetCurrentBossSource(CurrentBoss);
 }
 
 void DestroyWorlds() {
+    SetCurrentBossSource(nullptr);
+    SetLevelFlow(nullptr);
     DeleteWorlds();
     CloseWorldRegistry();
 }

@@ -8,7 +8,9 @@
 class World;
 
 // The seven worlds in index order, the registry opened (no current world,
-// every level index 0). Called again, it makes them afresh.
+// every level index 0), and the current world's level installed as the
+// runners' and beats' level flow and the bosses' current boss. Called again,
+// it makes them afresh.
 void CreateWorlds();
 // Deletes them and closes the registry; their challenges must have been ended.
 void DestroyWorlds();

@@ -1,6 +1,7 @@
 #include "engine/resource/Resource.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ScopedResourceId.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -60,6 +62,16 @@ public:
     std::vector<PartResource*> parts;
     ResourceCache* seenCache = nullptr;
 };
+
+// A global that holds resources until the program's static destructors run,
+// as the game's players do.
+struct HeldAtExit {
+    ~HeldAtExit() {
+        for (Resource* resource : held) resource->Release();
+    }
+    std::vector<Resource*> held;
+};
+HeldAtExit g_heldAtExit;
 
 class ResourceTest : public testing::Test {
 protected:
@@ -192,3 +204,24 @@ TEST_F(ResourceTest, WaitUntilLoadedMovesTheQueue) {
 }
 
 }  // namespace
+
+TEST(ResourceAtExit, AGlobalLetsItsResourcesGoAfterTheResourceSystem) {
+    // exit() with the system still up (the order of the static destructors
+    // then decides), and after its shutdown.
+    for (bool shutDown : {false, true}) {
+        SCOPED_TRACE(shutDown ? "after the shutdown" : "without a shutdown");
+        ChildResult r = RunInChild([shutDown] {
+            ResourceManager::GetDatabase().Init(16);
+            ResourceRecord* record = ResourceManager::GetDatabase().AllocRecord("file.bin");
+            g_heldAtExit.held.push_back(
+                new PartResource(MakeResourceId(3, ResourceManager::GetDatabase().GetIndex(record))));
+            {
+                ScopedResourceId scope("tmp", 1, kScopedResourceIdTransient);
+                g_heldAtExit.held.push_back(new PartResource(scope.Get()));
+            }
+            if (shutDown) ResourceManager::Shutdown();
+            std::exit(3);
+        });
+        EXPECT_TRUE(r.exited && r.exitCode == 3) << "signal " << r.signalNumber << r.err;
+    }
+}

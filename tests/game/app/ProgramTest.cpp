@@ -158,7 +158,6 @@ TEST(Program, AnUnreadableIconIsLoggedAndTheDefaultKept) {
 TEST(Program, FatalSignalIsLoggedAndKillsTheProcess) {
     if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
     ProgramRun run;
-    // Windowed: in fullscreen the handler gives the desktop its mode back first.
     ChildResult result = SignalRunningProgram(SIGSEGV, &run, "Fullscreen = no\n");
     EXPECT_TRUE(result.signaled) << "exited with " << result.exitCode;
     EXPECT_EQ(result.signalNumber, SIGSEGV);

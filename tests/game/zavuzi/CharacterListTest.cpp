@@ -455,6 +455,30 @@ TEST_F(CharacterListTest, AMountedPackageWithoutAListFailsAsARequiredFile) {
         "resource: failed to load required file dlc1:Gameplay/characters.charlist");
 }
 
+TEST_F(CharacterListTest, ABaseListWithoutAUsableCharacterZeroIsFatalNamingTheFile) {
+    CharlistCharacterDef unnamed = Character(0, "Hero", {0});
+    unnamed.costumes[0].animationName = "";
+    const struct {
+        const char* name;
+        std::vector<CharlistCharacterDef> characters;
+    } cases[] = {
+        {"only a slot outside the list", {Character(kCharacterSlotCount, "Far", {0}), Character(1, "One", {0})}},
+        {"character 0 without costumes", {Character(0, "Hero", {}), Character(1, "One", {0})}},
+        {"a first costume without an animation", {unnamed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CharacterData data;
+        data.Base(ListBytes(c.characters));
+        ExpectFatalRun(
+            [&] {
+                data.Mount();
+                LoadCharacterList();
+            },
+            "character list Gameplay/characters.charlist: no character 0 with a costume that names its animation");
+    }
+}
+
 TEST_F(CharacterListTest, TheDemoDataHoldsTheDemoCharacterWithTwoCostumes) {
     TempDir temp;
     ASSERT_TRUE(WriteDemoData(temp.Path()));
