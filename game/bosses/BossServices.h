@@ -1,9 +1,10 @@
 #pragma once
-// What a boss does to the rest of the game besides its own fields and the
-// sound manager: its body animators, its effect instances, the runner's
-// rumble and camera, and the beats it spawns. The boss reaches them all
-// through the installed services, so that a headless run can record the
-// calls instead. Main thread only.
+// What a boss reads of and does to the layers above it besides its own
+// fields and the sound manager: the runner it fights, its body animators, its
+// effect instances, the runner's rumble and camera, and the beats it spawns.
+// The level being played installs the game's services; a headless run can
+// install recording ones instead. Without any installed, there is no runner,
+// no animator is made and every operation does nothing. Main thread only.
 
 #include <cstdint>
 
@@ -15,19 +16,41 @@ class SceneNode;
 struct Matrix4;
 struct Vector4;
 
+// The runner a boss fights, as the boss reads it.
+struct BossRunner {
+    int index = -1;  // its player index, 0..3
+    float x = 0.0f;  // its feet, world units
+    float y = 0.0f;
+    float velocityX = 0.0f;  // units per second
+    float velocityY = 0.0f;
+    int moveState = 2;  // Running
+    bool hit = false;   // bonked and not yet restarted
+    bool hasCheckpoint = false;
+    float checkpointX = 0.0f;
+};
+
 class BossServices {
 public:
     virtual ~BossServices() = default;
 
-    // Body animators; body numbers a boss's animators (0 its own body, 1 a
-    // second one), so that a recording can tell them apart.
-    virtual void LoadBody(int body, CharacterAnimator& animator, const CharacterAnimResource* resource) = 0;
+    // The first active player into runner; false, runner untouched, when no
+    // player is active.
+    virtual bool FindRunner(BossRunner* runner) = 0;
+
+    // A boss's own empty body animator, and its end (cleared, then deleted);
+    // null where there is nothing to animate.
+    virtual CharacterAnimator* CreateBodyAnimator() = 0;
+    virtual void DestroyBodyAnimator(CharacterAnimator* animator) = 0;
+
+    // Body animators (null does nothing); body numbers a boss's animators (0
+    // its own body, 1 a second one), so that a recording can tell them apart.
+    virtual void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) = 0;
     // A negative set plays nothing.
-    virtual void PlayBodySet(int body, CharacterAnimator& animator, int32_t setId) = 0;
-    virtual void AdvanceBody(int body, CharacterAnimator& animator, float dt) = 0;
-    virtual void PlaceBody(int body, CharacterAnimator& animator, const Matrix4& world) = 0;
+    virtual void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) = 0;
+    virtual void AdvanceBody(int body, CharacterAnimator* animator, float dt) = 0;
+    virtual void PlaceBody(int body, CharacterAnimator* animator, const Matrix4& world) = 0;
     // Attaches the main model's scene root (when bound) under node.
-    virtual void RenderBody(int body, CharacterAnimator& animator, SceneNode* node) = 0;
+    virtual void RenderBody(int body, CharacterAnimator* animator, SceneNode* node) = 0;
 
     // Effect instances; slot numbers a boss's effects. Create answers null
     // when the library lacks the name (or there is no library); the other
@@ -53,7 +76,7 @@ public:
     virtual void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) = 0;
 };
 
-// The installed services; the game's own unless a harness installed others.
+// The installed services, or those that do nothing.
 BossServices& GetBossServices();
-// Installs services (not owned); null puts the game's own back.
+// Installs services (not owned); null for none.
 void SetBossServices(BossServices* services);

@@ -5,32 +5,36 @@
 #include "engine/math/Transform.h"
 #include "engine/math/Vector4.h"
 #include "game/bosses/BossServices.h"
-#include "game/zavuzi/PlayersManager.h"
 
-LevelBoss::~LevelBoss() { m_animator.Clear(); }
+LevelBoss::LevelBoss(int worldIndex)
+    : m_animator(GetBossServices().CreateBodyAnimator()),
+      m_animatorServices(&GetBossServices()),
+      m_worldIndex(worldIndex) {}
 
-int LevelBoss::GetRunnerIndex() const { return GetFirstActivePlayer(); }
+LevelBoss::~LevelBoss() { m_animatorServices->DestroyBodyAnimator(m_animator); }
 
-PhysicsPlayer* LevelBoss::GetRunner() const {
-    int index = GetFirstActivePlayer();
-    return index < 0 ? nullptr : GetPlayer(index);
+bool LevelBoss::GetRunner(BossRunner* runner) const { return GetBossServices().FindRunner(runner); }
+
+int LevelBoss::GetRunnerIndex() const {
+    BossRunner runner;
+    return GetRunner(&runner) ? runner.index : -1;
 }
 
-void LevelBoss::AdvanceBody(int body, CharacterAnimator& animator, float dt) {
+void LevelBoss::AdvanceBody(int body, CharacterAnimator* animator, float dt) {
     GetBossServices().AdvanceBody(body, animator, dt);
 }
 
-void LevelBoss::PlaceBody(int body, CharacterAnimator& animator, const Vector4& position, const Quaternion& rotation) {
+void LevelBoss::PlaceBody(int body, CharacterAnimator* animator, const Vector4& position, const Quaternion& rotation) {
     Matrix4 world;
     Transform(position, rotation).ToMatrix(world);
     GetBossServices().PlaceBody(body, animator, world);
 }
 
-void LevelBoss::PlayBodySet(int body, CharacterAnimator& animator, int32_t setId) {
+void LevelBoss::PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) {
     GetBossServices().PlayBodySet(body, animator, setId);
 }
 
-void LevelBoss::RenderBody(int body, CharacterAnimator& animator, SceneNode* node) {
+void LevelBoss::RenderBody(int body, CharacterAnimator* animator, SceneNode* node) {
     GetBossServices().RenderBody(body, animator, node);
 }
 

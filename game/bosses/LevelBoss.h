@@ -10,11 +10,14 @@
 // themselves in seconds, steps or bars and beats of the game beat clock and
 // talk to the beats only through the boss's public fields and getters.
 
-#include "game/zavuzi/CharacterAnimator.h"
-#include "game/zavuzi/StateMachine.h"
+#include <cstdint>
 
-class PhysicsPlayer;
+#include "game/zavuzi/clock/StateMachine.h"
+
+class BossServices;
+class CharacterAnimator;
 class SceneNode;
+struct BossRunner;
 struct Quaternion;
 struct Vector4;
 
@@ -22,11 +25,12 @@ class LevelBoss {
 public:
     // worldIndex: the world whose boss this is (0..4); beats test it before
     // they touch a subclass's fields, as a level file can place a boss beat in
-    // any level. No state, an empty animator.
-    explicit LevelBoss(int worldIndex) : m_worldIndex(worldIndex) {}
+    // any level. No state; an empty body animator from the boss services.
+    explicit LevelBoss(int worldIndex);
     LevelBoss(const LevelBoss&) = delete;
     LevelBoss& operator=(const LevelBoss&) = delete;
-    // Clears the animator; the machine deletes the current and pending state.
+    // Clears and deletes the animator; the machine deletes the current and
+    // pending state.
     virtual ~LevelBoss();
 
     // At every start of a run of the level (after ClearCheckpoint on a fresh start).
@@ -57,16 +61,17 @@ public:
     void SetStateId(int stateId) { m_stateId = stateId; }
     int GetWorldIndex() const { return m_worldIndex; }
 
-    // The runner the boss fights: the first active player, or null when no
-    // player is active ("no runner"). Then a boss holds still and leaves the
-    // rumble and the cameras alone.
-    PhysicsPlayer* GetRunner() const;
+    // The runner the boss fights, the first active player, into runner;
+    // false when no player is active ("no runner"). Then a boss holds still
+    // and leaves the rumble and the cameras alone.
+    bool GetRunner(BossRunner* runner) const;
     // The first active player's index, -1 when none.
     int GetRunnerIndex() const;
 
     StateMachine& GetMachine() { return m_machine; }
     const StateMachine& GetMachine() const { return m_machine; }
-    CharacterAnimator& GetAnimator() { return m_animator; }
+    // The body's animator; null where the services animate nothing.
+    CharacterAnimator* GetAnimator() { return m_animator; }
 
 protected:
     // Installs a new first state (made with new): the states held are
@@ -81,11 +86,11 @@ protected:
     void StepMachine(float dt) { m_machine.Step(dt); }
 
     // The body animators through the boss services; body 0 is this boss's own.
-    void AdvanceBody(int body, CharacterAnimator& animator, float dt);
+    void AdvanceBody(int body, CharacterAnimator* animator, float dt);
     // The world matrix from position and rotation at unit scale.
-    void PlaceBody(int body, CharacterAnimator& animator, const Vector4& position, const Quaternion& rotation);
-    void PlayBodySet(int body, CharacterAnimator& animator, int32_t setId);
-    void RenderBody(int body, CharacterAnimator& animator, SceneNode* node);
+    void PlaceBody(int body, CharacterAnimator* animator, const Vector4& position, const Quaternion& rotation);
+    void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId);
+    void RenderBody(int body, CharacterAnimator* animator, SceneNode* node);
 
     // Feedback on the runner, skipped when there is none.
     void RumbleRunner(float strength, float seconds);
@@ -95,7 +100,8 @@ protected:
 private:
     int m_stateId = 0;
     StateMachine m_machine;
-    CharacterAnimator m_animator;
+    CharacterAnimator* m_animator;  // made by m_animatorServices, which also ends it
+    BossServices* m_animatorServices;
     int m_worldIndex;
 };
 

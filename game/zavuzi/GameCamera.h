@@ -15,7 +15,7 @@
 #include "engine/math/Vector4.h"
 #include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/CameraViewState.h"
-#include "game/zavuzi/StateMachine.h"
+#include "game/zavuzi/clock/StateMachine.h"
 
 class Player;
 class SceneNode;

@@ -3,7 +3,6 @@
 #include "game/bosses/BossServices.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/clock/GameBeatClock.h"
 
@@ -125,8 +124,8 @@ public:
 private:
     void OnEnter() override { Become(kDrillReturn); }
     StateMachineState* OnNext() override {
-        const PhysicsPlayer* runner = m_boss->GetRunner();
-        return runner != nullptr && !runner->IsHit() ? new DrillChaseState(m_boss) : nullptr;
+        BossRunner runner;
+        return m_boss->GetRunner(&runner) && !runner.hit ? new DrillChaseState(m_boss) : nullptr;
     }
 };
 
@@ -146,18 +145,18 @@ void DrillChaseState::OnUpdate(float dt) {
         m_boss->TakeHit();
         m_hit = true;
     }
-    const PhysicsPlayer* runner = m_boss->GetRunner();
-    if (runner == nullptr) {
+    BossRunner runner;
+    if (!m_boss->GetRunner(&runner)) {
         // No one to chase: the boss holds still where it is.
         m_boss->velocity = Vector4();
         return;
     }
-    m_boss->position.x = runner->GetPosition2D().x + DrillBoss::kLead;
-    m_boss->velocity = Vector4(runner->GetVelocity().x, 0.0f, 0.0f, 0.0f);
+    m_boss->position.x = runner.x + DrillBoss::kLead;
+    m_boss->velocity = Vector4(runner.velocityX, 0.0f, 0.0f, 0.0f);
     m_shotIn -= dt;
     if (m_shotIn <= 0.0f) {
         m_shotIn += kShotBeats * SecondsPerBeat();
-        GetBossServices().SpawnBeat(m_boss->GetRunnerIndex(), "DrillShot", m_boss->position.x - 1.0f, 1.0f, 1);
+        GetBossServices().SpawnBeat(runner.index, "DrillShot", m_boss->position.x - 1.0f, 1.0f, 1);
     }
 }
 

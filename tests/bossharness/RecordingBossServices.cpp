@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/effects/EffectInstance.h"
+#include "game/levels/play/GameBossServices.h"
 
 RecordingBossServices::RecordingBossServices() { m_events.reserve(512); }
 
@@ -24,24 +25,26 @@ void RecordingBossServices::Note(const std::string& line) {
     if (m_journalOn) m_journal.push_back(line);
 }
 
-void RecordingBossServices::LoadBody(int body, CharacterAnimator&, const CharacterAnimResource*) {
+bool RecordingBossServices::FindRunner(BossRunner* runner) { return GetGameBossServices().FindRunner(runner); }
+
+void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const CharacterAnimResource*) {
     Event("load body %d", body);
 }
 
-void RecordingBossServices::PlayBodySet(int body, CharacterAnimator&, int32_t setId) {
+void RecordingBossServices::PlayBodySet(int body, CharacterAnimator*, int32_t setId) {
     m_sets.emplace_back(body, setId);
     Event("play body %d set %d", body, setId);
 }
 
-void RecordingBossServices::AdvanceBody(int body, CharacterAnimator&, float) {
+void RecordingBossServices::AdvanceBody(int body, CharacterAnimator*, float) {
     if (m_journalOn) m_journal.push_back("advance body " + std::to_string(body));
 }
 
-void RecordingBossServices::PlaceBody(int body, CharacterAnimator&, const Matrix4&) {
+void RecordingBossServices::PlaceBody(int body, CharacterAnimator*, const Matrix4&) {
     if (m_journalOn) m_journal.push_back("place body " + std::to_string(body));
 }
 
-void RecordingBossServices::RenderBody(int body, CharacterAnimator&, SceneNode*) {
+void RecordingBossServices::RenderBody(int body, CharacterAnimator*, SceneNode*) {
     if (m_journalOn) m_journal.push_back("render body " + std::to_string(body));
 }
 

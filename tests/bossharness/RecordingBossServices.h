@@ -23,11 +23,16 @@ public:
     RecordingBossServices();
     ~RecordingBossServices() override;
 
-    void LoadBody(int body, CharacterAnimator& animator, const CharacterAnimResource* resource) override;
-    void PlayBodySet(int body, CharacterAnimator& animator, int32_t setId) override;
-    void AdvanceBody(int body, CharacterAnimator& animator, float dt) override;
-    void PlaceBody(int body, CharacterAnimator& animator, const Matrix4& world) override;
-    void RenderBody(int body, CharacterAnimator& animator, SceneNode* node) override;
+    // The runner as the game finds it: the PhysicsPlayer of the first active player.
+    bool FindRunner(BossRunner* runner) override;
+    // No models: the body operations are recorded, never carried out.
+    CharacterAnimator* CreateBodyAnimator() override { return nullptr; }
+    void DestroyBodyAnimator(CharacterAnimator*) override {}
+    void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) override;
+    void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) override;
+    void AdvanceBody(int body, CharacterAnimator* animator, float dt) override;
+    void PlaceBody(int body, CharacterAnimator* animator, const Matrix4& world) override;
+    void RenderBody(int body, CharacterAnimator* animator, SceneNode* node) override;
     EffectInstance* CreateEffect(int slot, EffectsResource* effects, const char* name) override;
     void ResetEffect(int slot, EffectInstance* effect) override;
     void StopEffect(int slot, EffectInstance* effect) override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/bosses/BossServices.h"
+#include "game/levels/play/GameBossServices.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/GameCameras.h"
 #include "game/zavuzi/PlayerInput.h"
@@ -15,6 +17,7 @@ namespace {
 class BossServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        SetBossServices(&GetGameBossServices());
         CreateCameras();
         SetKeyboardInputActive(false);
         for (int slot = 0; slot < kMaxPlayers; ++slot) {
@@ -31,6 +34,7 @@ protected:
         }
         SetKeyboardInputActive(true);
         DestroyCameras();
+        SetBossServices(nullptr);
     }
 };
 

@@ -263,7 +263,8 @@ TEST_F(BossHarnessTest, WithoutARunnerTheBossHoldsStillAndLeavesRumbleAndCameraA
     // The intro's end leaves the camera alone, the chase stays where it is
     // and spawns nothing; a hit still counts and sounds, without rumble or shake.
     std::string trace = RunScript(harness, "0 leave\n100 set struck 1\n", 120);
-    EXPECT_EQ(boss.GetRunner(), nullptr);
+    BossRunner runner;
+    EXPECT_FALSE(boss.GetRunner(&runner));
     EXPECT_EQ(boss.GetRunnerIndex(), -1);
     EXPECT_EQ(boss.position.x, 0.0f);
     EXPECT_EQ(boss.phase, 2);
@@ -276,7 +277,8 @@ TEST_F(BossHarnessTest, WithoutARunnerTheBossHoldsStillAndLeavesRumbleAndCameraA
 
     // The runner back: the chase and the feedback resume.
     RunScript(harness, "120 join\n130 set struck 1\n", 40);
-    EXPECT_EQ(boss.GetRunner(), &harness.GetRunner());
+    ASSERT_TRUE(boss.GetRunner(&runner));
+    EXPECT_EQ(runner.x, harness.GetRunner().x) << "the runner is the scripted one";
     EXPECT_GT(boss.position.x, x);
     EXPECT_EQ(services.GetRumbles(), 1);
     EXPECT_EQ(services.GetShakes(), 1);
