@@ -6,6 +6,7 @@
 #include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceManager.h"
+#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatLibraryResource.h"
 #include "game/beats/BeatSavedRequests.h"
@@ -13,6 +14,7 @@
 #include "game/levels/BeatParams.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/GameResourcePools.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/save/RunRecord.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/GameCamera.h"
@@ -23,11 +25,8 @@
 
 namespace {
 
-constexpr int kManagerCount = 4;
 constexpr int kBeatsPool = 3;
 constexpr uint32_t kUncountedSpawnMode = 2;
-constexpr int kMoveStateRunningIn = 0;
-constexpr int kMoveStateRunning = 2;
 constexpr int32_t kCheckpointType = 33;
 constexpr int32_t kCheckpointCompanionType = 34;
 constexpr int32_t kLevelStartType = 29;
@@ -44,7 +43,7 @@ constexpr float kRenderWindowRight = 48.0f;
 const char* const kWorldLibraries[kBeatManagerWorldCount] = {"level1", "level2", "level3", "level5",
                                                              "level4", "level6", "level6"};
 
-BeatManager* g_managers[kManagerCount] = {};
+BeatManager* g_managers[kPlayerCount] = {};
 
 int32_t TypeOf(const BeatInstance* instance) { return instance->GetTemplate()->GetType(); }
 
@@ -177,7 +176,7 @@ void BeatManager::Update(float dt) {
         if (player->IsHit() || player->IsRespawnIssued()) {
             UnparkHidden();
             SortSpawnQueue();
-        } else if (player->GetMoveState() == kMoveStateRunningIn || player->GetMoveState() == kMoveStateRunning) {
+        } else if (player->GetMoveState() == kMoveRunningIn || player->GetMoveState() == kMoveRunning) {
             UnparkAll();
             SortSpawnQueue();
             CatchUpTriggers(player->GetPosition2D().x);
@@ -253,6 +252,7 @@ void BeatManager::RestoreForRestart(float restartX) {
                 previous->SetNext(next);
             else
                 m_retired = next;
+            instance->SetBodyInPlay(true);
             if (IsCheckpoint(instance)) {
                 instance->Reset();
                 PushActive(instance);
@@ -315,6 +315,7 @@ void BeatManager::UpdateInstances(float dt) {
     }
     for (BeatInstance* instance = m_active; instance != nullptr;) {
         instance->Update(dt);
+        ApplyBeatBodyReach(instance);
         BeatInstance* next = instance->GetNext();
         if (next != nullptr && IsRetirable(next)) {
             instance->SetNext(next->GetNext());
@@ -448,6 +449,7 @@ void BeatManager::PushParked(BeatInstance* instance) {
 
 void BeatManager::PushRetired(BeatInstance* instance) {
     ForgetPendingCheckpoint(m_playerIndex, instance);
+    instance->SetBodyInPlay(false);
     instance->SetNext(m_retired);
     m_retired = instance;
 }
@@ -461,7 +463,7 @@ void BeatManager::ClearCounters() {
 }
 
 void CreateBeatManagers() {
-    for (int player = 0; player < kManagerCount; ++player) {
+    for (int player = 0; player < kPlayerCount; ++player) {
         if (g_managers[player] != nullptr) continue;
         g_managers[player] = new BeatManager(player);
         g_managers[player]->LoadCommonLibrary();
@@ -476,7 +478,7 @@ void DestroyBeatManagers() {
 }
 
 BeatManager* GetBeatManager(int playerIndex) {
-    return playerIndex >= 0 && playerIndex < kManagerCount ? g_managers[playerIndex] : nullptr;
+    return playerIndex >= 0 && playerIndex < kPlayerCount ? g_managers[playerIndex] : nullptr;
 }
 
 BeatInstance* GetCannonBaseInstance(int playerIndex) {

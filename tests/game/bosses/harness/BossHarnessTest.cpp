@@ -3,7 +3,7 @@
 // line at fault.
 
 #include "game/sound/SoundId.h"
-#include "tests/game/bosses/BossHarnessFixture.h"
+#include "tests/game/bosses/harness/BossHarnessFixture.h"
 
 namespace {
 

@@ -20,14 +20,14 @@ protected:
         SetBossServices(&GetGameBossServices());
         CreateCameras();
         SetKeyboardInputActive(false);
-        for (int slot = 0; slot < kMaxPlayers; ++slot) {
+        for (int slot = 0; slot < kPlayerCount; ++slot) {
             GetPlayerInputSlot(slot).device = slot;
             GetPlayerInputSlot(slot).rumbleCount = 0;
             DeactivatePlayer(slot);
         }
     }
     void TearDown() override {
-        for (int slot = 0; slot < kMaxPlayers; ++slot) {
+        for (int slot = 0; slot < kPlayerCount; ++slot) {
             GetPlayerInputSlot(slot).device = -1;
             GetPlayerInputSlot(slot).rumbleCount = 0;
             DeactivatePlayer(slot);
@@ -46,13 +46,13 @@ TEST_F(BossServicesTest, AHitReachesTheFirstActiveRunnersPadAndCameraOnly) {
         int active;  // the one active player, -1 for none
     };
     for (const Case& c : {Case{"player 2 alone", 2}, Case{"no player", -1}}) {
-        for (int slot = 0; slot < kMaxPlayers; ++slot) GetPlayerInputSlot(slot).rumbleCount = 0;
+        for (int slot = 0; slot < kPlayerCount; ++slot) GetPlayerInputSlot(slot).rumbleCount = 0;
         if (c.active >= 0) ActivatePlayer(c.active);
         DrillBoss boss;
         ASSERT_EQ(boss.GetRunnerIndex(), c.active) << c.what;
         boss.TakeHit();
         boss.SetRunnerCameraScriptedFor(true);
-        for (int player = 0; player < kMaxPlayers; ++player) {
+        for (int player = 0; player < kPlayerCount; ++player) {
             bool runner = player == c.active;
             EXPECT_EQ(GetPlayerInputSlot(player).rumbleCount, runner ? 1 : 0) << c.what << ", player " << player;
             EXPECT_EQ(GetPlayerCamera(player)->GetShakeStrength(), runner ? 0.4f : 0.0f)

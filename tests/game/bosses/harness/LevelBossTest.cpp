@@ -8,7 +8,7 @@
 #include "game/sound/SoundCue.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
-#include "tests/game/bosses/BossHarnessFixture.h"
+#include "tests/game/bosses/harness/BossHarnessFixture.h"
 
 namespace {
 
