@@ -1,6 +1,7 @@
 #include "engine/core/ReadResult.h"
 
 #include <cstring>
+#include <optional>
 
 #include "engine/core/Str.h"
 #include "engine/platform/os/FatalError.h"
@@ -40,6 +41,10 @@ ReadResult ReadResult::NameTooLong(const uint8_t* field, int fieldSize) {
 }
 
 void FailBadFile(const char* className, const char* file, const ReadResult& result) {
+    // The version and value texts do not name the file: the fatal path logs
+    // it first, unless the reader's own scope names it already.
+    std::optional<FatalErrorFile> named;
+    if (!FatalErrorFile::AnyInScope()) named.emplace(className, file, file);
     switch (result.status) {
         case ReadStatus::kVersionMismatch:
             FatalError("%s: version mismatch (%d != %d)", className, result.value, result.expected);
