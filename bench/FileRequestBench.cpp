@@ -8,6 +8,11 @@
 // request's creation), then for each file fstat (still a linked regular
 // file, and its size), pread() and close, into two warm buffers taken in
 // turn as the requests take theirs.
+//
+// BM_FileRequestsPolled takes the path where no caller waits, as a level's
+// files are loaded while the game runs: every request submitted at once,
+// then frames that only poll (UpdateFileRequests, back to back) until all
+// are in, against the bare read() of the same bytes.
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -93,6 +98,19 @@ void ReadThroughRequests(const FileSet& set) {
     if (listener.bytes != uint64_t{set.fileSize} * set.paths.size()) std::abort();
 }
 
+// Every request at once, then polls only, as frames do, until all are in.
+void PollThroughRequests(const FileSet& set) {
+    CountingListener listener;
+    for (const std::string& path : set.paths) {
+        FileReadRequest* request = CreateFileRequest(path.c_str());
+        if (request == nullptr) std::abort();
+        request->Submit(0, &listener, kFileRequestUseReadBuffer);
+    }
+    const int count = static_cast<int>(set.paths.size());
+    while (listener.loaded < count) UpdateFileRequests();
+    if (listener.bytes != uint64_t{set.fileSize} * set.paths.size()) std::abort();
+}
+
 // Reads size bytes into buffer; aborts on a short read.
 void ReadAll(int fd, uint8_t* buffer, uint32_t size) {
     uint32_t total = 0;
@@ -157,7 +175,28 @@ void BM_FileRequests(benchmark::State& state) {
     for (uint8_t* buffer : buffers) MemFree(buffer);
 }
 
+// Arguments: file size in KiB, file count.
+void BM_FileRequestsPolled(benchmark::State& state) {
+    StartFileRequests();
+    FileSet set = MakeFiles(static_cast<uint32_t>(state.range(0)) * 1024, static_cast<int>(state.range(1)));
+    uint8_t* buffer = static_cast<uint8_t*>(MemAllocAligned(4096, kReadBufferSize));
+    PairedTiming timing;
+    for (auto _ : state)
+        timing.Round(
+            state, [&] { PollThroughRequests(set); }, [&] { ReadBare(set, buffer); });
+    timing.Report(state, uint64_t{set.fileSize} * set.paths.size());
+    MemFree(buffer);
+}
+
 }  // namespace
+
+BENCHMARK(BM_FileRequestsPolled)
+    ->ArgNames({"KiB", "files"})
+    ->Args({64, 256})
+    ->Args({1024, 32})
+    ->Args({6144, 8})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_FileRequests)
     ->ArgNames({"KiB", "files", "bare"})

@@ -1,31 +1,39 @@
-// One fixed step of the four players' beat managers over a whole written
-// level (2,000 objects each, read through the challenge loader), while a
-// stand-in runner with its camera crosses it at the run speed: beats spawn
-// their triggers as the runner nears, update, and retire behind the camera.
-// Its limit is 2% of a 60 Hz frame (0.333 ms); counters give the step's
-// time, its share of that limit (budget), and the most heap allocations of
-// any step after the first.
+// One fixed step of the four players' beat managers over a level of 2,000
+// objects written from the demo libraries' beat types (BenchLevels) and
+// loaded through the game's challenge step: the demo libraries' own
+// templates with their part scenes and effects, and bodies in the level's
+// physics world as the runners' reach gives them. A stand-in runner with
+// its camera crosses the level at the run speed: beats spawn their triggers
+// as the runner nears, update, get and lose their bodies, and retire behind
+// the camera. Its limit is 2% of a 60 Hz frame (0.333 ms); counters give the
+// step's time, its share of that limit (budget), the most engine heap
+// allocations of any step after the first (allocs_per_step) and the most
+// heap calls of the program's thread in such a step (heap_calls_per_step).
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "authoring/ChallengeWriter.h"
+#include "bench/support/BenchGame.h"
+#include "bench/support/BenchLevels.h"
+#include "bench/support/BenchRenderer.h"
+#include "bench/support/HeapCalls.h"
 #include "bench/support/PairedTiming.h"
-#include "engine/platform/os/DataBuffer.h"
 #include "engine/platform/os/Memory.h"
-#include "engine/resource/ResourceDatabase.h"
-#include "engine/resource/ResourceManager.h"
-#include "engine/resource/ScopedResourceId.h"
-#include "game/beats/BeatInstanceKinds.h"
+#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatTemplate.h"
 #include "game/levels/ChallengeResource.h"
+#include "game/levels/play/Challenge.h"
+#include "game/levels/play/World.h"
+#include "game/levels/play/Worlds.h"
 #include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/GameCameras.h"
 #include "game/zavuzi/PhysicsPlayer.h"
+#include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerSlots.h"
+#include "game/zavuzi/PlayersManager.h"
 
 namespace {
 
@@ -34,12 +42,6 @@ constexpr double kLimitSeconds = 0.02 / 60.0;
 constexpr int kPlayers = 4;
 constexpr int kObjects = 2000;
 constexpr float kRunSpeed = 4.0f * 160.0f / 60.0f;  // 4 units a beat at 160 beats a minute
-constexpr float kSpacing = 2.0f;
-
-[[noreturn]] void Fail(const std::string& what) {
-    std::fprintf(stderr, "bench: %s\n", what.c_str());
-    std::exit(1);
-}
 
 class BenchRunner : public PhysicsPlayer {
 public:
@@ -71,46 +73,23 @@ private:
     int m_index;
 };
 
-// A beat with the common behaviour and no looks.
-class BenchBeat : public BeatTemplate {
-public:
-    explicit BenchBeat(const BeatTemplateArgs& args) : BeatTemplate(args) {}
-    int32_t GetType() const override { return 21; }
-    BeatInstance* CreateInstance(int, const BeatSpawnRequest& request) override {
-        return new GenericBeatInstance(request);
-    }
-};
-
-std::string BuildLevel() {
-    ChallengeDef def;
-    for (int i = 0; i < kObjects; ++i) {
-        ChallengeObjectDef object;
-        object.name = "Bench";
-        object.x = static_cast<int32_t>(kSpacing * static_cast<float>(i)) + 20;
-        def.objects.push_back(object);
-    }
-    std::string bytes;
-    std::string error;
-    if (!BuildChallengeFile(def, &bytes, &error)) Fail(error);
-    return bytes;
-}
-
 // Every player's manager empty, then holding the level's objects, the
 // runners at the start and the first step taken.
-void StartLevel(BeatManager* managers[], BenchRunner* runners[], const ChallengeResource& level, BeatTemplate* beat) {
+void StartLevel(BeatManager* managers[], BenchRunner* runners[], const ChallengeResource& level) {
     for (int p = 0; p < kPlayers; ++p) {
         managers[p]->Reset();
         managers[p]->ResetSpawnClock();
         for (int i = 0; i < level.GetObjectCount(); ++i) {
             const ChallengeObject& object = level.GetObject(i);
-            managers[p]->SpawnBeat(object.spawnTime, beat, static_cast<float>(object.x), static_cast<float>(object.y),
-                                   1, &object.params);
+            managers[p]->SpawnBeat(object.spawnTime, managers[p]->FindTemplate(object.name),
+                                   static_cast<float>(object.x), static_cast<float>(object.y), 1, &object.params);
         }
         runners[p]->position = b2Vec2(0.0f, 0.0f);
     }
 }
 
 void Step(BeatManager* managers[], BenchRunner* runners[]) {
+    UpdateBeatBodyReach();
     for (int p = 0; p < kPlayers; ++p) {
         runners[p]->position.x += kRunSpeed * kStep;
         GetPlayerCamera(p)->GetLens()->Snap(Vector4(runners[p]->position.x, 0.0f, 0.0f, 0.0f), 0.0f);
@@ -119,46 +98,55 @@ void Step(BeatManager* managers[], BenchRunner* runners[]) {
 }
 
 void BM_BeatManagersUpdate(benchmark::State& state) {
-    ResourceManager::GetDatabase().Init(64);
-    const std::string file = BuildLevel();
-    ScopedResourceId scope("bench.challenge", kChallengeResourceType, kScopedResourceIdTransient);
-    auto* level = new ChallengeResource(scope.Get());
-    DataBuffer* buffer = DataBuffer::Wrap(const_cast<char*>(file.data()), static_cast<uint32_t>(file.size()));
-    level->Load(buffer);
-    buffer->Release();
-
-    BeatTemplateArgs args;
-    args.name = "Bench";
-    args.bounds[0] = -0.5f;
-    args.bounds[2] = 1.0f;
-    args.bounds[3] = 1.0f;
-    BenchBeat beat(args);
-    CreateCameras();
+    if (!OpenBenchGame()) {
+        state.SkipWithError("no window for the demo beats' models");
+        return;
+    }
+    WriteGeneratedLevel(BenchDataDir(), kObjects);
+    World* world = GetCurrentWorld();
+    world->CreateChallenge();
     BeatManager* managers[kPlayers];
+    for (int p = 0; p < kPlayers; ++p) {
+        managers[p] = GetBeatManager(p);
+        managers[p]->LoadWorldLibrary();
+    }
+    PumpBenchLoads();
+    const ChallengeResource* level = world->GetChallenge()->GetChallengeResource();
+    if (level == nullptr || level->GetObjectCount() != kObjects) {
+        state.SkipWithError("the written level did not load");
+        CloseBenchGame();
+        return;
+    }
+    float levelEnd = 0.0f;
+    for (int i = 0; i < level->GetObjectCount(); ++i)
+        if (static_cast<float>(level->GetObject(i).x) > levelEnd) levelEnd = static_cast<float>(level->GetObject(i).x);
+    levelEnd += 40.0f;
+
     BenchRunner* runners[kPlayers];
     for (int p = 0; p < kPlayers; ++p) {
-        managers[p] = new BeatManager(p);
         runners[p] = new BenchRunner(p);
         SetPlayer(p, runners[p]);
     }
-    const float levelEnd = kSpacing * kObjects + 40.0f;
-
-    StartLevel(managers, runners, *level, &beat);
+    StartLevel(managers, runners, *level);
     Step(managers, runners);
     uint64_t mostAllocations = 0;
+    uint64_t mostHeapCalls = 0;
     double seconds = 0.0;
     int64_t steps = 0;
     for (auto _ : state) {
         if (runners[0]->position.x > levelEnd) {
             state.PauseTiming();
-            StartLevel(managers, runners, *level, &beat);
+            StartLevel(managers, runners, *level);
             Step(managers, runners);
             state.ResumeTiming();
         }
-        uint64_t before = GetAllocationCallCount();
+        const uint64_t before = GetAllocationCallCount();
+        const uint64_t heapBefore = GetHeapAllocationCalls() + GetHeapFreeCalls();
         const double step = PairedTiming::Time([&] { Step(managers, runners); });
         const uint64_t allocations = GetAllocationCallCount() - before;
+        const uint64_t heapCalls = GetHeapAllocationCalls() + GetHeapFreeCalls() - heapBefore;
         if (allocations > mostAllocations) mostAllocations = allocations;
+        if (heapCalls > mostHeapCalls) mostHeapCalls = heapCalls;
         state.SetIterationTime(step);
         seconds += step;
         ++steps;
@@ -166,15 +154,15 @@ void BM_BeatManagersUpdate(benchmark::State& state) {
     state.counters["step_us"] = steps > 0 ? seconds / static_cast<double>(steps) * 1e6 : 0.0;
     state.counters["budget"] = steps > 0 ? seconds / static_cast<double>(steps) / kLimitSeconds : 0.0;
     state.counters["allocs_per_step"] = static_cast<double>(mostAllocations);
+    state.counters["heap_calls_per_step"] = IsCountingHeapCalls() ? static_cast<double>(mostHeapCalls) : -1.0;
 
     for (int p = 0; p < kPlayers; ++p) {
-        delete managers[p];
-        SetPlayer(p, nullptr);
+        managers[p]->Reset();
+        // The game's runners back in their slots for the set-up's close.
+        SetPlayer(p, &GetPlayerObject(p));
         delete runners[p];
     }
-    DestroyCameras();
-    level->Release();
-    ResourceManager::GetDatabase().Clear();
+    CloseBenchGame();
 }
 
 }  // namespace

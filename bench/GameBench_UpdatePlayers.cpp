@@ -1,13 +1,20 @@
 // One fixed step of the players manager (UpdatePlayers, then the game beat
-// clock) with four runners on the demo level that mkdata writes (world 0,
-// level 1), loaded whole through the game's resource steps under a window:
+// clock) with four runners on a level of the row's object count (12, 200,
+// 2,000), written in place of the demo level that mkdata writes (world 0,
+// level 1) from the demo libraries' beat types (BenchLevels), loaded whole
+// through the game's resource steps under a window:
 // each runner's physics, probes, move and act states, camera states and beat
 // manager. The runners jump the obstacles and the level is restarted as the
-// game restarts it once all four are through. The demo level has no ground
-// under the run-in, so every run begins with a fall, a bonk and the ride
-// back to the start marker before the run over the level.
+// game restarts it once all four are through, or after 3,000 steps (about
+// 530 units: the longer levels are never run to their end). The level has no
+// ground under the run-in, so every run begins with a fall, a bonk and the
+// ride back to the start marker before the run over the level.
 // Its limit is 2% of a 60 Hz frame (0.333 ms). Counters: the step's time and
-// its share of that limit (budget); heap allocations, the most of a step in
+// its share of that limit (budget); every heap call of the program's main
+// thread, the most of a steady step that also entered no state (the state
+// before is deleted then) (heap_calls_per_step: malloc, calloc, realloc,
+// the aligned allocations and free, Box2D's and the C++ library's
+// included); the engine's allocations, the most of a step in
 // which nothing new started (allocs_per_step: steady running), the most
 // beyond the new states themselves in steps where state machines made
 // states, and the most per effect in steps where beats played effects (each
@@ -17,7 +24,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/support/BenchGame.h"
+#include "bench/support/BenchLevels.h"
 #include "bench/support/BenchRenderer.h"
+#include "bench/support/HeapCalls.h"
 #include "bench/support/PairedTiming.h"
 #include "engine/effects/EffectsResource.h"
 #include "engine/platform/os/Memory.h"
@@ -65,7 +75,6 @@ constexpr float kJumpFrom = 0.5f;
 constexpr float kJumpTo = 2.0f;
 // Three machines a runner: move states, act states, camera states.
 constexpr int kMachines = kPlayers * 3;
-constexpr float kGravityInPlay = -85.333336f;
 // Effects on the live beats of all four players at once, at most.
 constexpr int kMostBeatEffects = 512;
 constexpr int kRunSet = 1;
@@ -145,15 +154,18 @@ public:
 
     // The new states the machines made since the last call: a machine's
     // Next makes at most one a step, held as its pending state until the
-    // next step enters it; a Start puts one in at once.
-    int CountNewStates() {
+    // next step enters it; a Start puts one in at once. *entered counts the
+    // machines that entered another state (deleting the one before).
+    int CountNewStates(int* entered = nullptr) {
         int count = 0;
+        if (entered != nullptr) *entered = 0;
         for (int m = 0; m < kMachines; ++m) {
             const StateMachine& machine = Machine(m);
             const StateMachineState* pending = machine.GetPending();
             const StateMachineState* current = machine.GetCurrent();
             if (pending != nullptr && pending != m_pending[m]) ++count;
             if (current != nullptr && current != m_current[m] && current != m_pending[m]) ++count;
+            if (entered != nullptr && current != m_current[m]) ++*entered;
             m_pending[m] = pending;
             m_current[m] = current;
         }
@@ -220,70 +232,13 @@ private:
     const StateMachineState* m_current[kMachines] = {};
 };
 
-// False when no window opens.
-bool OpenGame() {
-    if (!OpenBenchRenderer()) return false;
-    SceneResource::RegisterType();
-    EffectsResource::RegisterType();
-    CharacterAnimResource::RegisterType();
-    RegisterBeatLibraryResourceType();
-    CreateGameBeatClock();
-    RegisterGameResourceTypes();
-    InitEnvironmentLibrary();
-    ResetSaveGameData(*SaveGame::GetData());
-    RunStats::Init();
-    CreateCameras();
-    CreateWorlds();
-    SetCurrentWorldIndex(0);
-    SetCurrentLevelIndex(0);
-    CreatePlayerModesWithoutEffects();
-    CreateRunRecords();
-    CreateBeatManagers();
-    InitPlayers();
-    PumpBenchLoads();
-    CreatePhysicsWorld();
-    InstallLevelPlayServices();
-    CreateLevelRailList();
-    for (int p = 0; p < kPlayers; ++p) {
-        // Another benchmark of this program may have put stand-ins in the slots.
-        SetPlayer(p, &GetPlayerObject(p));
-        ActivatePlayer(p);
-    }
-    // The compiled-in default, which the demo data copies, points up; in play
-    // it points down, as the player tests have it.
-    Tuning::GravityNormal = kGravityInPlay;
-    return true;
-}
-
-void CloseGame() {
-    GetCurrentWorld()->EndChallenge();
-    for (int p = 0; p < kPlayers; ++p) DeactivatePlayer(p);
-    ReleasePlayersAfterLevel();
-    DestroyLevelRailList();
-    RemoveLevelPlayServices();
-    DestroyPhysicsWorld();
-    ShutdownPlayers();
-    DestroyBeatManagers();
-    DestroyRunRecords();
-    DestroyPlayerModes();
-    DestroyWorlds();
-    SetCurrentWorldIndex(-1);
-    DestroyCameras();
-    RunStats::Reset();
-    ResetSaveGameData(*SaveGame::GetData());
-    ShutdownEnvironmentLibrary();
-    ReleaseGameResources();
-    UnregisterBeatLibraryResourceType();
-    EffectsResource::UnregisterType();
-    SceneResource::UnregisterType();
-    CloseBenchRenderer();
-}
-
 void BM_UpdatePlayers(benchmark::State& state) {
-    if (!OpenGame()) {
+    if (!OpenBenchGame()) {
         state.SkipWithError("no window for the demo level's models");
         return;
     }
+    const int objects = static_cast<int>(state.range(0));
+    WriteGeneratedLevel(BenchDataDir(), objects);
     Run run;
     run.Start();
     for (int i = 0; i < kWarmUpSteps; ++i) {
@@ -297,6 +252,7 @@ void BM_UpdatePlayers(benchmark::State& state) {
     // Steps in which nothing started (steady running), those in which only
     // states were made, and those in which beats played effects.
     uint64_t mostSteady = 0;
+    uint64_t mostSteadyHeapCalls = 0;
     uint64_t mostBeyondStates = 0;
     double mostPerEffect = 0.0;
     int64_t newStates = 0;
@@ -313,9 +269,12 @@ void BM_UpdatePlayers(benchmark::State& state) {
         }
         run.PrepareStep();
         const uint64_t before = GetAllocationCallCount();
+        const uint64_t heapBefore = GetHeapAllocationCalls() + GetHeapFreeCalls();
         const double step = PairedTiming::Time([] { Run::Step(); });
         const uint64_t allocations = GetAllocationCallCount() - before;
-        const int made = run.CountNewStates();
+        const uint64_t heapCalls = GetHeapAllocationCalls() + GetHeapFreeCalls() - heapBefore;
+        int entered = 0;
+        const int made = run.CountNewStates(&entered);
         const int effects = run.CountNewBeatEffects();
         newStates += made;
         beatEffects += effects;
@@ -327,6 +286,8 @@ void BM_UpdatePlayers(benchmark::State& state) {
             if (beyond > mostBeyondStates) mostBeyondStates = beyond;
         } else {
             if (allocations > mostSteady) mostSteady = allocations;
+            // A state entered deletes the one before: its frees are the change's.
+            if (entered == 0 && heapCalls > mostSteadyHeapCalls) mostSteadyHeapCalls = heapCalls;
             ++steadySteps;
         }
         state.SetIterationTime(step);
@@ -339,14 +300,17 @@ void BM_UpdatePlayers(benchmark::State& state) {
         state.SkipWithError("the runners ran without meeting beats, or never ran between them");
     state.counters["step_us"] = steps > 0 ? seconds / static_cast<double>(steps) * 1e6 : 0.0;
     state.counters["budget"] = steps > 0 ? seconds / static_cast<double>(steps) / kLimitSeconds : 0.0;
+    state.counters["objects"] =
+        static_cast<double>(GetCurrentWorld()->GetChallenge()->GetChallengeResource()->GetObjectCount());
+    state.counters["heap_calls_per_step"] = IsCountingHeapCalls() ? static_cast<double>(mostSteadyHeapCalls) : -1.0;
     state.counters["allocs_per_step"] = static_cast<double>(mostSteady);
     state.counters["allocs_beyond_states"] = static_cast<double>(mostBeyondStates);
     state.counters["allocs_per_beat_effect"] = mostPerEffect;
     state.counters["new_states"] = static_cast<double>(newStates);
     state.counters["beat_effects"] = static_cast<double>(beatEffects);
-    CloseGame();
+    CloseBenchGame();
 }
 
 }  // namespace
 
-BENCHMARK(BM_UpdatePlayers)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdatePlayers)->Arg(12)->Arg(200)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,12 @@
 // without. The platform starts once per process, so every round runs in fresh
 // children; the parent never opens SDL or GL. The counters split the engine's
 // time into its three steps.
+//
+// BM_StartupToFirstSwap runs the game itself, zintaro on the demo data as a
+// first start (a fresh home: no options, no save), from the exec to its
+// first buffer swap on screen, against a bare SDL and GL program that opens
+// a window of the same size and swaps one cleared frame. A shim loaded into
+// both (LD_PRELOAD) reports the time of the first swap and ends the program.
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -15,7 +21,10 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <string>
+#include <time.h>
+#include <vector>
 
+#include "bench/firstswap/FirstSwapReport.h"
 #include "bench/support/BenchDir.h"
 #include "bench/support/BenchRenderer.h"
 #include "bench/support/PairedTiming.h"
@@ -140,6 +149,78 @@ void BM_Startup(benchmark::State& state) {
     state.counters["render_ms"] = total.render / static_cast<double>(rounds) * 1e3;
 }
 
+double MonotonicSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Seconds from the exec of args (in dir, with home as its home) to its first
+// swap; the shim's report in *report. Negative when it never swapped.
+double RunToFirstSwap(const std::vector<std::string>& args, const std::string& dir, const std::string& home,
+                      FirstSwapReport* report) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return -1.0;
+    const double start = MonotonicSeconds();
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        if (chdir(dir.c_str()) != 0) _exit(7);
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+        setenv("LD_PRELOAD", ZINTARO_FIRST_SWAP_LIB, 1);
+        setenv("ZINTARO_FIRST_SWAP_FD", std::to_string(pipeEnds[1]).c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(8);
+    }
+    close(pipeEnds[1]);
+    const bool ok = read(pipeEnds[0], report, sizeof *report) == static_cast<ssize_t>(sizeof *report);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return ok ? report->seconds - start : -1.0;
+}
+
+void BM_StartupToFirstSwap(benchmark::State& state) {
+    const std::string dataDir = MakeDemoDataDir();
+    const std::string home = MakeBenchDir();
+    const std::vector<std::string> game = {ZINTARO_GAME_EXE};
+    double gameTotal = 0;
+    double bareTotal = 0;
+    int64_t rounds = 0;
+    for (auto _ : state) {
+        FirstSwapReport shown{};
+        const double engine = RunToFirstSwap(game, dataDir, home, &shown);
+        FirstSwapReport bareShown{};
+        const double bare =
+            RunToFirstSwap({ZINTARO_BARE_WINDOW_EXE, std::to_string(shown.width), std::to_string(shown.height)},
+                           dataDir, home, &bareShown);
+        if (engine < 0.0 || bare < 0.0 || bareShown.width != shown.width || bareShown.height != shown.height) {
+            state.SkipWithError("no first swap (no display?)");
+            break;
+        }
+        state.SetIterationTime(engine);
+        gameTotal += engine;
+        bareTotal += bare;
+        ++rounds;
+        state.counters["width"] = shown.width;
+        state.counters["height"] = shown.height;
+    }
+    if (rounds == 0) return;
+    state.counters["engine_ms"] = gameTotal / static_cast<double>(rounds) * 1e3;
+    state.counters["limit_ms"] = bareTotal / static_cast<double>(rounds) * 1e3;
+    state.counters["ratio"] = gameTotal / bareTotal;
+}
+
 }  // namespace
 
+BENCHMARK(BM_StartupToFirstSwap)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Startup)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -2,8 +2,10 @@
 // reason by the check the resource runs first, or its material records are
 // read as the material builder reads them, its animation data is read as an
 // embedded animation and every binding's clip is looked up in it, and every
-// widget's type data is read where the widgets read it. Materials, fonts and
-// nested menus need a renderer and files, so they are not loaded.
+// widget's type data is read where the widgets read it. A file that needs no
+// renderer and no other file (no materials, no nested menus, no button
+// fonts; its fonts stand empty) is then built into a Menu, reset, animated,
+// driven by the menu keys and drawn without a scene.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +19,13 @@
 #include "engine/anim/AnimFormat.h"
 #include "engine/anim/AnimResource.h"
 #include "engine/core/ByteOrder.h"
+#include "engine/menu/Menu.h"
 #include "engine/menu/MenuFileCheck.h"
 #include "engine/menu/MenuFormat.h"
+#include "engine/menu/MenuKeys.h"
+#include "engine/menu/MenuResource.h"
+#include "engine/menu/Widget.h"
+#include "engine/platform/Events.h"
 #include "engine/render/MaterialRecord.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/resource/ResourceManager.h"
@@ -107,6 +114,66 @@ void ReadWidgets(const uint8_t* data, size_t size) {
     (void)size;
 }
 
+// No materials, nested menus or button fonts, and only types the factory
+// makes (any other ends the build after part of the tree is made).
+bool BuildsAlone(const uint8_t* data) {
+    if (ReadLE32(data + kMenuMaterialTable + 4) != 0) return false;
+    uint32_t table = ReadLE32(data + kMenuWidgetTable);
+    uint32_t count = ReadLE32(data + kMenuWidgetTable + 4);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint8_t* definition = data + table + static_cast<size_t>(i) * kWidgetDefinitionSize;
+        int type = static_cast<int16_t>(ReadLE16(definition + kWidgetType));
+        if (type < kWidgetImage || type > kWidgetCustom || type == kWidgetSubMenu) return false;
+        const uint8_t* typeData = data + ReadLE32(definition + kWidgetTypeData);
+        if (type == kWidgetButton && typeData[kButtonFont] != 0) return false;
+    }
+    return true;
+}
+
+void BuildMenu(const uint8_t* data, size_t size) {
+    ScopedResourceId scope("fuzz.qzmenu", kMenuResourceType, kScopedResourceIdTransient);
+    MenuResource* resource = new MenuResource(scope.Get());
+    resource->fileData = data;
+    uint32_t fonts = ReadLE32(data + kMenuFontTable + 4);
+    for (uint32_t i = 0; i < fonts; ++i) resource->fonts.Append(nullptr);
+    bool sound = true;
+    int animations = resource->GetAnimationCount();
+    for (int i = 0; i < animations; ++i) {
+        const uint8_t* record = resource->GetAnimationRecord(i);
+        uint32_t offset = ReadLE32(record + kMenuAnimationData);
+        AnimResource* anim = nullptr;
+        if (offset != 0) {
+            ScopedResourceId animScope("fuzz.qzanim", kAnimResourceType, kScopedResourceIdTransient);
+            anim = new AnimResource(animScope.Get());
+            sound = sound && ReadAnimData(*anim, data + offset, data, size).Ok();
+            uint32_t entries = ReadLE32(record + kMenuAnimationBindingCount);
+            uint32_t bindings = ReadLE32(record + kMenuAnimationBindings);
+            for (uint32_t b = 0; b < entries && sound; ++b)
+                sound = static_cast<int16_t>(ReadLE16(data + bindings + b * kAnimationBindingSize)) < anim->clips.Num();
+        }
+        resource->animations.Append(anim);
+    }
+    if (sound) {
+        Menu* menu = new Menu(resource);
+        for (int i = 0; i < menu->GetAnimationCount(); ++i) menu->PlayAnimationLooped(menu->GetAnimation(i));
+        menu->Reset();
+        const uint32_t keys[] = {kMenuKeyDown, kMenuKeyRight, kMenuKeyReturn, kMenuKeyUp, kMenuKeyLeft, kMenuKeyEscape};
+        for (uint32_t key : keys) {
+            InputEvent event{};
+            event.type = kInputKeyDown;
+            event.key = key;
+            menu->OnKeyDown(event);
+            menu->Update(1.0f / 7);
+            menu->Draw();
+        }
+        // The search starts at the root: its own name finds it first.
+        Widget* root = menu->GetRoot();
+        if (root != nullptr && menu->FindWidget(root->name) != root) FuzzFinding();
+        delete menu;
+    }
+    resource->Release();
+}
+
 void Feed(const uint8_t* data, size_t size) {
     static bool started = false;
     if (!started) {
@@ -117,6 +184,7 @@ void Feed(const uint8_t* data, size_t size) {
     ReadMaterials(data, size);
     ReadAnimations(data, size);
     ReadWidgets(data, size);
+    if (BuildsAlone(data)) BuildMenu(data, size);
 }
 
 void Seeds(std::vector<FuzzSeed>& seeds) {
@@ -127,7 +195,7 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
     for (int type = kWidgetImage; type <= kWidgetCustom; ++type) {
         MenuFileDef def;
         MaterialRecordDef material;
-        material.shaderName = "Shaders/texture.qzshader";
+        material.shaderName = "texture.qzshader";
         material.blendMode = 1;
         material.textures = {{"color", "Textures/null.qztex", 0, 0}};
         def.materials = {material};
@@ -186,6 +254,51 @@ void Seeds(std::vector<FuzzSeed>& seeds) {
         if (BuildMenuFile(def, &bytes, &error)) seeds.push_back({"type" + std::to_string(type), bytes});
     }
     if (BuildMenuFile(MenuFileDef(), &bytes, &error)) seeds.push_back({"empty", bytes});
+    // A tree the fuzzer builds whole: text, button, slider and custom
+    // widgets with navigation between them and an animation on each kind.
+    MenuFileDef alone;
+    alone.fonts = {"Fonts/populaire"};
+    alone.widgets.push_back({});
+    alone.widgets[0].name = "root";
+    const int types[] = {kWidgetText, kWidgetButton, kWidgetSlider, kWidgetCustom, kWidgetGroup};
+    for (int i = 0; i < 5; ++i) {
+        MenuWidgetDef widget;
+        widget.type = types[i];
+        widget.name = "w" + std::to_string(i);
+        widget.parent = 0;
+        widget.text = "label";
+        widget.fontIndex = 0;
+        widget.className = "Custom";
+        if (types[i] == kWidgetButton) widget.navigation = {{3, 2, 2}, {2, 1, 9}};
+        if (types[i] == kWidgetSlider) widget.navigation = {{1, 2, 1}, {3, 7, 0}};
+        alone.widgets.push_back(widget);
+    }
+    MenuAnimationDef moves;
+    moves.name = "moves";
+    moves.hasData = true;
+    AnimCurveDef ramp;
+    ramp.endFrame = 20;
+    ramp.keys = {{0, 0.0f}, {20, 1.0f}};
+    moves.data.curves = {ramp};
+    AnimClipDef position;
+    position.name = "position";
+    position.type = 3;
+    position.length = 20;
+    position.track.position[1] = 0;
+    AnimClipDef sizeClip;
+    sizeClip.name = "size";
+    sizeClip.type = 2;
+    sizeClip.length = 20;
+    sizeClip.vector = {0, 0, -1, -1};
+    AnimClipDef fade;
+    fade.name = "fade";
+    fade.type = 1;
+    fade.length = 20;
+    fade.curve = 0;
+    moves.data.clips = {position, sizeClip, fade};
+    moves.bindings = {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {2, 4, 5}};
+    alone.animations = {moves};
+    if (BuildMenuFile(alone, &bytes, &error)) seeds.push_back({"alone", bytes});
 }
 
 }  // namespace

@@ -173,6 +173,10 @@ int RunGame(const char* programPath) {
     GameOptions::Load();
 
     SDLRenderDevice* device = OpenWindow();
+    // The window shows black at once rather than whatever lay under it
+    // while the renderer and the game start.
+    device->SetClearColor(kBlack);
+    device->PresentClearedFrame();
     RenderDisplay* display = device->GetDisplay();
     FrameTargets targets;
     targets.backColor = display->colorBuffer;

@@ -9,6 +9,7 @@
 #include "engine/effects/EffectsResource.h"
 #include "engine/math/FloatCompare.h"
 #include "engine/scene/SceneModelNode.h"
+#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatCollisionColors.h"
 #include "game/beats/BeatRenderQueue.h"
 #include "game/beats/BeatSavedRequests.h"
@@ -254,8 +255,25 @@ void BeatInstance::StopEffect(int32_t effectIndex) {
 
 const BeatSpawnRequest* BeatInstance::FindSavedRequest() const { return FindSavedBeatRequest(m_serialId); }
 
+void BeatInstance::StartBody(float x, float y) {
+    m_bodySlot = 1;
+    m_bodyX = x;
+    m_bodyY = y;
+    ApplyBeatBodyReach(this);
+}
+
+void BeatInstance::SetBodyInPlay(bool inPlay) {
+    m_bodyInPlay = inPlay ? 1 : 0;
+    ApplyBeatBodyReach(this);
+}
+
 void BeatInstance::PlaceBody() {
-    if (m_body != nullptr) m_body->SetTransform(b2Vec2(m_position.x, m_position.y), 0.0f);
+    m_bodyX = m_position.x;
+    m_bodyY = m_position.y;
+    if (m_body != nullptr) m_body->SetTransform(b2Vec2(m_bodyX, m_bodyY), 0.0f);
+    // Moved into reach during a step: there before anything looks for it.
+    const bool off = m_body == nullptr || !m_body->IsEnabled();
+    if (off && m_bodySlot != 0 && m_bodyInPlay != 0 && IsWithinBeatBodyReach(*this)) ApplyBeatBodyReach(this);
 }
 
 void BeatInstance::PlaceCurrentPart() {

@@ -172,10 +172,23 @@ public:
     BeatInstance* GetNext() const { return m_next; }
     void SetNext(BeatInstance* next) { m_next = next; }
 
-    // The physics box (Spawn makes it; the instance destroys it) and its user data.
+    // The physics box and its user data. Spawned while a physics world is
+    // there, the instance has a body while it is in play and within a
+    // runner's reach (BeatBodyReach): made as it first comes into reach,
+    // switched off out of reach, destroyed when the instance retires or goes.
     b2Body* GetBody() const { return m_body; }
     void SetBody(b2Body* body) { m_body = body; }
     BeatContactTag* GetContactTag() { return &m_contactTag; }
+    // Spawn's start of the body: where it is made, until the instance is placed.
+    void StartBody(float x, float y);
+    bool HasBodySlot() const { return m_bodySlot != 0; }
+    // Where the body is, or would be: the place last given to it.
+    float GetBodyX() const { return m_bodyX; }
+    float GetBodyY() const { return m_bodyY; }
+    // False while the instance is retired.
+    bool IsBodyInPlay() const { return m_bodyInPlay != 0; }
+    // Sets it and makes, switches or destroys the body by the step's reach.
+    void SetBodyInPlay(bool inPlay);
 
     // Effects.
 
@@ -209,6 +222,10 @@ private:
     int32_t m_partGroup = 0;
     int32_t m_partIndex = 0;
     b2Body* m_body = nullptr;  // owned by the physics world, destroyed with the instance
+    uint8_t m_bodyInPlay = 1;
+    uint8_t m_bodySlot = 0;
+    float m_bodyX = 0.0f;
+    float m_bodyY = 0.0f;
     Vector4 m_target;
     Vector4 m_position;
     Vector4 m_previousPosition;

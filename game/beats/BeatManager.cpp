@@ -6,6 +6,7 @@
 #include "engine/platform/os/FatalError.h"
 #include "engine/resource/ResourceCache.h"
 #include "engine/resource/ResourceManager.h"
+#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatLibraryResource.h"
 #include "game/beats/BeatSavedRequests.h"
@@ -253,6 +254,7 @@ void BeatManager::RestoreForRestart(float restartX) {
                 previous->SetNext(next);
             else
                 m_retired = next;
+            instance->SetBodyInPlay(true);
             if (IsCheckpoint(instance)) {
                 instance->Reset();
                 PushActive(instance);
@@ -315,6 +317,7 @@ void BeatManager::UpdateInstances(float dt) {
     }
     for (BeatInstance* instance = m_active; instance != nullptr;) {
         instance->Update(dt);
+        ApplyBeatBodyReach(instance);
         BeatInstance* next = instance->GetNext();
         if (next != nullptr && IsRetirable(next)) {
             instance->SetNext(next->GetNext());
@@ -448,6 +451,7 @@ void BeatManager::PushParked(BeatInstance* instance) {
 
 void BeatManager::PushRetired(BeatInstance* instance) {
     ForgetPendingCheckpoint(m_playerIndex, instance);
+    instance->SetBodyInPlay(false);
     instance->SetNext(m_retired);
     m_retired = instance;
 }

@@ -212,13 +212,8 @@ BeatInstance* BeatTemplate::Spawn(int playerIndex, const BeatSpawnRequest& reque
     BeatInstance* instance = CreateInstance(playerIndex, placed);
     if (instance == nullptr) instance = CreateInstance(playerIndex, placed);
     if (instance == nullptr) return nullptr;
-    PhysicsWorld* physics = GetPhysicsWorld();
-    if (physics != nullptr) {
-        float r[4];
-        GetBounds(r);
-        instance->SetBody(physics->CreateKinematicBox(playerIndex, b2Vec2(placed.x, placed.y),
-                                                      PhysicsRect{r[0], r[1], r[2], r[3]}, instance->GetContactTag()));
-    }
+    // The body is made now when the beat is within a runner's reach, else as it comes into reach.
+    if (GetPhysicsWorld() != nullptr) instance->StartBody(placed.x, placed.y);
     return instance;
 }
 

@@ -100,7 +100,9 @@ b2Body* PhysicsWorld::CreateKinematicBox(int layer, const b2Vec2& position, cons
                    0.0f);
     AddFixture(body, shape, kBoxDensity, LayerBits(layer), LayerBits(layer), kBeatGroup);
     body->SetTransform(position, 0.0f);
-    body->SetSleepingAllowed(false);
+    // Asleep it is still touched and probed (the runners never sleep, and a
+    // new transform moves its proxy), but costs the solver nothing.
+    body->SetSleepingAllowed(true);
     body->SetEnabled(true);
     return body;
 }

@@ -35,6 +35,25 @@ struct PhysicsRect {
     float x0, y0, x1, y1;
 };
 
+// The stretches of the level within reach of a runner in this step: up to
+// one per runner, from x0 to x1. Until a step sets it, everything is within
+// reach.
+struct PhysicsReach {
+    static constexpr int kMostSpans = 4;
+    bool known = false;
+    int count = 0;
+    float x0[kMostSpans] = {};
+    float x1[kMostSpans] = {};
+
+    // The stretch left .. right overlaps a span (always before it is known).
+    bool Covers(float left, float right) const {
+        if (!known) return true;
+        for (int i = 0; i < count; ++i)
+            if (right >= x0[i] && left <= x1[i]) return true;
+        return false;
+    }
+};
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -55,7 +74,8 @@ public:
     // the body then touches nothing.
     b2Body* CreateInactiveBox(int layer, const b2Vec2& position, const PhysicsRect& rect, const b2Vec2& centre,
                               PhysicsUserData* userData);
-    // A kinematic one-box beat part on layer 0..3, enabled: the box is
+    // A kinematic one-box beat part on layer 0..3, enabled and allowed to
+    // sleep (the game moves it by its transform, never by a velocity): the box is
     // centred horizontally on the body whatever rect.x0 and rect.x1 are and
     // spans rect.y0 .. rect.y1.
     b2Body* CreateKinematicBox(int layer, const b2Vec2& position, const PhysicsRect& rect, PhysicsUserData* userData);
@@ -74,6 +94,7 @@ public:
     DynArray<ContactRecord> contacts;  // touches of this step: the listener and the stomp probe append
     DynArray<ContactRecord> hits;      // beats met by the players' after-step sweeps
     GameContactListener listener;      // installed in world
+    PhysicsReach reach;                // where beats' bodies are enabled this step
 };
 
 // Makes a new world the global one and returns it (a previous one is destroyed first).

@@ -141,6 +141,7 @@ void ResetPlayersForLevel(float x, float y, int kind) {
 void UpdatePlayers(float dt) {
     PlayersManagerCalls& calls = GetPlayersManagerCalls();
     Recount();
+    calls.ReachBeatBodies();
     for (int i = 0; i < kMaxPlayers; ++i)
         if (IsPlayerActive(i)) calls.BeginStep(i);
     calls.StepPhysics(dt);

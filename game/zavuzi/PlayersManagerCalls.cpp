@@ -1,5 +1,6 @@
 #include "game/zavuzi/PlayersManagerCalls.h"
 
+#include "game/beats/BeatBodyReach.h"
 #include "game/beats/BeatManager.h"
 #include "game/bosses/LevelBossUpdate.h"
 #include "game/save/RunRecord.h"
@@ -21,6 +22,8 @@ PlayersManagerCalls* g_calls = nullptr;
 Player& Runner(int player) { return GetPlayerObject(player); }
 
 }  // namespace
+
+void PlayersManagerCalls::ReachBeatBodies() { UpdateBeatBodyReach(); }
 
 void PlayersManagerCalls::BeginStep(int player) { Runner(player).BeginStep(); }
 

@@ -11,6 +11,8 @@ public:
     virtual ~PlayersManagerCalls() = default;
 
     // One step.
+    // First: the beats' bodies within reach of the runners on, the rest off.
+    virtual void ReachBeatBodies();
     virtual void BeginStep(int player);
     virtual void StepPhysics(float dt);
     virtual void ProbeAfterStep(int player);

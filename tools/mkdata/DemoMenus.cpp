@@ -26,7 +26,7 @@ MenuWidgetDef Widget(int type, const char* name, int parent, float x, float y, f
 MenuFileDef DemoMenu() {
     MenuFileDef def;
     MaterialRecordDef plain;
-    plain.shaderName = "Shaders/texture.qzshader";
+    plain.shaderName = "texture.qzshader";
     plain.blendMode = 1;
     plain.cullMode = 0;
     plain.depthTest = 0;

@@ -87,3 +87,12 @@ void SDLRenderDevice::Flush() {
     GLCalls.Flush();
     caps.flags |= kGLCapFramePending;
 }
+
+void SDLRenderDevice::PresentClearedFrame() {
+    BeginFrame();
+    SetViewport(0, 0, GetTargetWidth(), GetTargetHeight());
+    Clear(kClearColor | kClearDepth);
+    Flush();
+    BeginFrame();
+    EndFrame();
+}

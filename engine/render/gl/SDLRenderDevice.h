@@ -51,4 +51,7 @@ public:
     void EndFrame();
     // glFlush, and marks the frame to be presented by the next BeginFrame.
     void Flush();
+    // A frame of the clear colour over the whole target, presented at once:
+    // the window shows it before anything else is set up.
+    void PresentClearedFrame();
 };

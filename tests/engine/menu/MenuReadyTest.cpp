@@ -48,7 +48,7 @@ TEST_F(MenuReadyTest, ReadinessWaitsForTexturesNestedMenusAndFonts) {
     inner.fonts = {"Fonts/hitchcock"};
     MenuFileDef outer;
     MaterialRecordDef material;
-    material.shaderName = "Shaders/texture.qzshader";
+    material.shaderName = "texture.qzshader";
     material.blendMode = 4;
     material.diffuseColor = 0x80112233u;
     material.textures = {{"color", "Textures/invalid.qztex", 0, 0}};

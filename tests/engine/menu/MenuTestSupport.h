@@ -16,9 +16,11 @@
 #include "authoring/PackageTocWriter.h"
 #include "engine/anim/AnimResource.h"
 #include "engine/core/Str.h"
+#include "engine/menu/Menu.h"
 #include "engine/menu/MenuFormat.h"
 #include "engine/menu/MenuResource.h"
 #include "engine/menu/MenuSystem.h"
+#include "engine/menu/Widget.h"
 #include "engine/platform/FileRequest.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/os/DataBuffer.h"
@@ -126,4 +128,45 @@ public:
     }
 
     TempDir temp;
+};
+
+// A menu built from the def's bytes; the resource is released at once, as
+// screens may do.
+class BuiltMenu {
+public:
+    explicit BuiltMenu(const MenuFileDef& def, const char* name = "Test.qzmenu") : bytes(MenuBytes(def)) {
+        MenuResource* resource = LoadMenuBytes(bytes, name);
+        menu = new Menu(resource);
+        resource->Release();
+    }
+    ~BuiltMenu() { delete menu; }
+    BuiltMenu(const BuiltMenu&) = delete;
+    BuiltMenu& operator=(const BuiltMenu&) = delete;
+    Menu* operator->() const { return menu; }
+
+    std::string bytes;
+    Menu* menu;
+};
+
+// Records each drawing and update of the widgets of this class by name.
+class RecordingWidget : public Widget {
+public:
+    RecordingWidget(Menu* menu_, Widget* parent_, const char* name_, std::vector<std::string>* log_)
+        : Widget(menu_, parent_), log(log_) {
+        SetName(name_);
+    }
+    int GetType() const override { return kWidgetCustom; }
+    void Draw(const Matrix4& world, const float rect[4]) override {
+        lastWorld = world;
+        for (int i = 0; i < 4; ++i) lastRect[i] = rect[i];
+        if (log != nullptr) log->push_back(name);
+    }
+    void Update(float dt) override {
+        if (log != nullptr) log->push_back(std::string("update ") + name);
+        Widget::Update(dt);
+    }
+
+    std::vector<std::string>* log;
+    Matrix4 lastWorld;
+    float lastRect[4] = {0, 0, 0, 0};
 };

@@ -1,6 +1,7 @@
 // The game's window device: the video mode it asks SDL for, what it logs,
 // and when finished frames are presented.
 
+#include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,37 @@ TEST(SDLWindowTest, FramesArePresentedWhenTheNextBegins) {
         device->BeginFrame();
         std::vector<std::string> calls = recorder.Take();
         GL_CHECK(calls == std::vector<std::string>{"Flush"});
+        delete device;
+    }));
+}
+
+// The first frame, shown as soon as the window opens: one swap, the frame
+// closed again, and the clear colour on screen over the whole window.
+TEST(SDLWindowTest, AClearedFrameIsPresentedAtOnce) {
+    if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
+    ExpectCleanGLRun(InVideoChild([] {
+        SDLRenderDevice* device = SDLRenderDevice::CreateWindowed(64, 48, DisplayFormat());
+        if (device == nullptr) return;
+        const float red[4] = {1.0f, 0.0f, 0.0f, 1.0f};
+        device->SetClearColor(red);
+        device->SetViewport(0, 0, 8, 8);  // a stale viewport: the frame covers the window anyway
+        GLCallRecorder recorder;
+        device->PresentClearedFrame();
+        GL_CHECK_EQ(recorder.Count("SwapBuffers"), 1);
+        GL_CHECK(!device->IsInFrame());
+        recorder.Take();
+        device->BeginFrame();
+        GL_CHECK_EQ(recorder.Count("SwapBuffers"), 0);  // presented once
+        device->EndFrame();
+        glReadBuffer(GL_FRONT);
+        const int points[3][2] = {{0, 0}, {63, 47}, {32, 24}};
+        for (const auto& p : points) {
+            unsigned char pixel[4] = {};
+            glReadPixels(p[0], p[1], 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+            GL_CHECK_EQ(pixel[0], 255);
+            GL_CHECK_EQ(pixel[1], 0);
+            GL_CHECK_EQ(pixel[2], 0);
+        }
         delete device;
     }));
 }
