@@ -1,6 +1,7 @@
 #include "engine/platform/os/FatalError.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -34,28 +35,34 @@ size_t Utf8SequenceLength(const unsigned char* text, const unsigned char* end) {
 }
 
 // Names in a message may come from a damaged file: control bytes other than
-// line breaks and tabs, and bytes that are no UTF-8, are written as \xNN, so that the log line and the dialog
-// show what is there and nothing acts on the terminal or the dialog.
-std::string EscapeMessage(const char* message) {
-    std::string out;
+// line breaks and tabs, and bytes that are no UTF-8, are written as \xNN, so
+// that the log line and the dialog show what is there and nothing acts on the
+// terminal or the dialog. Into out (size bytes, cut there, terminated); no
+// allocation, since a fatal-error hook may jump out of the fatal path.
+void EscapeMessage(const char* message, char* out, size_t size) {
     const unsigned char* at = reinterpret_cast<const unsigned char*>(message);
     const unsigned char* end = at + std::strlen(message);
+    size_t used = 0;
     while (at < end) {
+        size_t length = 1;
+        char escaped[5];
+        const char* piece = reinterpret_cast<const char*>(at);
         // Line breaks and tabs stay: some of the fixed texts are laid out with them.
         if ((*at >= 0x20 && *at < 0x7F) || *at == '\n' || *at == '\t') {
-            out += static_cast<char>(*at++);
-            continue;
+            at += 1;
+        } else if (size_t sequence = *at >= 0x80 ? Utf8SequenceLength(at, end) : 0) {
+            length = sequence;
+            at += sequence;
+        } else {
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", *at++);
+            piece = escaped;
+            length = 4;
         }
-        if (size_t length = *at >= 0x80 ? Utf8SequenceLength(at, end) : 0) {
-            out.append(reinterpret_cast<const char*>(at), length);
-            at += length;
-            continue;
-        }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", *at++);
-        out += escaped;
+        if (used + length >= size) break;
+        std::memcpy(out + used, piece, length);
+        used += length;
     }
-    return out;
+    out[used] = '\0';
 }
 }  // namespace
 
@@ -94,11 +101,15 @@ void FatalError(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(formatted, sizeof formatted, format, args);
     va_end(args);
-    const std::string text = EscapeMessage(formatted);
+    char text[sizeof formatted];
+    EscapeMessage(formatted, text, sizeof text);
 
     if (FatalErrorHook hook = g_fatalErrorHook.load()) {
         char message[1024];
-        std::snprintf(message, sizeof message, "%s", text.c_str());
+        // Cut to the hook's size.
+        const size_t length = std::min(std::strlen(text), sizeof message - 1);
+        std::memcpy(message, text, length);
+        message[length] = '\0';
         // Cleared first: a hook that jumps out never comes back to clear it.
         g_inFatalError.store(false);
         hook(message);
@@ -108,23 +119,24 @@ void FatalError(const char* format, ...) {
     if (const FatalErrorFile* file = g_fatalErrorFile) {
         // Many specified texts name the problem but not the file it is in.
         if (std::strstr(formatted, file->m_name) == nullptr) {
-            const std::string path = EscapeMessage(file->m_path);
+            char path[1024];
+            EscapeMessage(file->m_path, path, sizeof path);
             if (GetDefaultLogChannel() != nullptr)
-                LogMessage("%s: error in file %s", file->m_prefix, path.c_str());
+                LogMessage("%s: error in file %s", file->m_prefix, path);
             else
-                std::fprintf(stderr, "%s: error in file %s\n", file->m_prefix, path.c_str());
+                std::fprintf(stderr, "%s: error in file %s\n", file->m_prefix, path);
         }
     }
 
     if (GetDefaultLogChannel() == nullptr) {
         // No log yet (or any more): the message still has to reach someone.
         std::fputs("Fatal error\n", stderr);
-        std::fputs(text.c_str(), stderr);
+        std::fputs(text, stderr);
         std::fputc('\n', stderr);
         FatalQuit();
     }
     LogMessage("Fatal error");
-    LogChannelPrint(GetDefaultLogChannel(), kLogFatal, "%s", text.c_str());
+    LogChannelPrint(GetDefaultLogChannel(), kLogFatal, "%s", text);
 
     bool showDialog = true;
     SDL_Surface* surface = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetVideoSurface() : nullptr;
