@@ -64,7 +64,7 @@ bool OpenBenchGame() {
     CreatePhysicsWorld();
     InstallLevelPlayServices();
     CreateLevelRailList();
-    for (int p = 0; p < kMaxPlayers; ++p) {
+    for (int p = 0; p < kPlayerCount; ++p) {
         // Another benchmark of this program may have put stand-ins in the slots.
         SetPlayer(p, &GetPlayerObject(p));
         ActivatePlayer(p);
@@ -75,7 +75,7 @@ bool OpenBenchGame() {
 
 void CloseBenchGame() {
     GetCurrentWorld()->EndChallenge();
-    for (int p = 0; p < kMaxPlayers; ++p) DeactivatePlayer(p);
+    for (int p = 0; p < kPlayerCount; ++p) DeactivatePlayer(p);
     ReleasePlayersAfterLevel();
     DestroyLevelRailList();
     RemoveLevelPlayServices();

@@ -7,7 +7,11 @@ class Widget;
 struct WidgetDefinition;
 
 // Makes a widget of a custom class for a menu being built: the menu, the
-// widget's definition, and the start of the menu file it comes from.
+// widget's definition (its 132 checked bytes in the file, read with the
+// offsets of MenuFormat.h), and the start of the menu file it comes from.
+// The factory takes the menu's widget at the definition's parent index as
+// parent, reads its type data after the class name and applies the
+// definition; a factory that makes nothing gets an inert custom widget.
 using CustomWidgetFactory = Widget* (*)(Menu* menu, const WidgetDefinition* definition, const void* fileStart);
 
 // At engine start-up, before the application registers its widget classes:

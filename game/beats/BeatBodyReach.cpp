@@ -46,7 +46,7 @@ void UpdateBeatBodyReach() {
     PhysicsReach& reach = physics->reach;
     const float ahead = ReachAhead();
     reach.count = 0;
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         const PhysicsPlayer* player = GetPlayer(i);
         if (player == nullptr) continue;
         const float x = player->GetPosition2D().x;
@@ -58,7 +58,7 @@ void UpdateBeatBodyReach() {
     // Without a runner nothing limits the reach.
     reach.known = reach.count > 0;
     // The active beats follow it as their managers update them; the parked ones wait here.
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         const BeatManager* manager = GetBeatManager(i);
         if (manager != nullptr) ApplyToList(manager->GetParkedList());
     }

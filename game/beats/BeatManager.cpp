@@ -14,6 +14,7 @@
 #include "game/levels/BeatParams.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/GameResourcePools.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/save/RunRecord.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/GameCamera.h"
@@ -24,11 +25,8 @@
 
 namespace {
 
-constexpr int kManagerCount = 4;
 constexpr int kBeatsPool = 3;
 constexpr uint32_t kUncountedSpawnMode = 2;
-constexpr int kMoveStateRunningIn = 0;
-constexpr int kMoveStateRunning = 2;
 constexpr int32_t kCheckpointType = 33;
 constexpr int32_t kCheckpointCompanionType = 34;
 constexpr int32_t kLevelStartType = 29;
@@ -45,7 +43,7 @@ constexpr float kRenderWindowRight = 48.0f;
 const char* const kWorldLibraries[kBeatManagerWorldCount] = {"level1", "level2", "level3", "level5",
                                                              "level4", "level6", "level6"};
 
-BeatManager* g_managers[kManagerCount] = {};
+BeatManager* g_managers[kPlayerCount] = {};
 
 int32_t TypeOf(const BeatInstance* instance) { return instance->GetTemplate()->GetType(); }
 
@@ -178,7 +176,7 @@ void BeatManager::Update(float dt) {
         if (player->IsHit() || player->IsRespawnIssued()) {
             UnparkHidden();
             SortSpawnQueue();
-        } else if (player->GetMoveState() == kMoveStateRunningIn || player->GetMoveState() == kMoveStateRunning) {
+        } else if (player->GetMoveState() == kMoveRunningIn || player->GetMoveState() == kMoveRunning) {
             UnparkAll();
             SortSpawnQueue();
             CatchUpTriggers(player->GetPosition2D().x);
@@ -465,7 +463,7 @@ void BeatManager::ClearCounters() {
 }
 
 void CreateBeatManagers() {
-    for (int player = 0; player < kManagerCount; ++player) {
+    for (int player = 0; player < kPlayerCount; ++player) {
         if (g_managers[player] != nullptr) continue;
         g_managers[player] = new BeatManager(player);
         g_managers[player]->LoadCommonLibrary();
@@ -480,7 +478,7 @@ void DestroyBeatManagers() {
 }
 
 BeatManager* GetBeatManager(int playerIndex) {
-    return playerIndex >= 0 && playerIndex < kManagerCount ? g_managers[playerIndex] : nullptr;
+    return playerIndex >= 0 && playerIndex < kPlayerCount ? g_managers[playerIndex] : nullptr;
 }
 
 BeatInstance* GetCannonBaseInstance(int playerIndex) {

@@ -19,6 +19,6 @@ bool IsBeatPassedBy(const BeatInstance* instance, int playerIndex, float margin)
 }
 
 void RumbleBeatSmall(int playerIndex) {
-    if (playerIndex < 0 || playerIndex >= kPlayerInputSlotCount) return;
+    if (playerIndex < 0 || playerIndex >= kPlayerCount) return;
     RumbleSlot(playerIndex, Tuning::RumbleSmallMagnitude, 60.0f * Tuning::RumbleSmallDuration / Tuning::TimingLevelBpm);
 }

@@ -21,6 +21,6 @@ void PlayBossBeatNote(float y, int playerIndex) {
 }
 
 void RumbleBeatBig(int playerIndex, float durationBeats) {
-    if (playerIndex < 0 || playerIndex >= kPlayerInputSlotCount) return;
+    if (playerIndex < 0 || playerIndex >= kPlayerCount) return;
     RumbleSlot(playerIndex, Tuning::RumbleBigMagnitude, 60.0f * durationBeats / Tuning::TimingLevelBpm);
 }

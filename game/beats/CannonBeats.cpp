@@ -141,7 +141,7 @@ void BeatType59Template::OnContact(BeatInstance* instance, int playerIndex) {
     if (SoundManager* sound = GetSoundManager())
         sound->PlayDelayed(kImpactSoundDelay, SoundIdToEvent(kFirstImpactSound + GameRand() % kImpactSoundCount),
                            sound->GetLevelVolume(kImpactVolumeKey));
-    if (playerIndex < kPlayerInputSlotCount) RumbleSlot(playerIndex, kImpactRumbleStrength, kImpactRumbleSeconds);
+    if (playerIndex < kPlayerCount) RumbleSlot(playerIndex, kImpactRumbleStrength, kImpactRumbleSeconds);
     instance->SetDone(true);
 }
 

@@ -95,8 +95,7 @@ void BeatType23Template::OnSuccess(BeatInstance* instance, int playerIndex) {
     bool slideKick = player != nullptr && player->GetActState() == kActStateSlideKicking;
     CountBeatStatistic(slideKick ? kBeatStatisticSlideKicked : kBeatStatisticKicked, playerIndex);
     instance->SetDone(true);
-    if (playerIndex >= 0 && playerIndex < kPlayerInputSlotCount)
-        RumbleSlot(playerIndex, 1.0f, Tuning::RumbleFramesKick);
+    if (playerIndex >= 0 && playerIndex < kPlayerCount) RumbleSlot(playerIndex, 1.0f, Tuning::RumbleFramesKick);
 }
 
 void BeatType23Template::OnFailure(BeatInstance* instance, int playerIndex) {

@@ -11,13 +11,12 @@
 
 namespace {
 
-constexpr int kRunRecordCount = 4;
 constexpr int kTargetRingCount = 6;
 // Points by ring 1 (outermost) to 6: the outermost ring is worth a point.
 constexpr int32_t kTargetBonus[kTargetRingCount] = {1, 1000, 2000, 4000, 7000, 10000};
 constexpr float kPerfectPlusOffset = 1.0f;
 
-RunRecord* g_runRecords[kRunRecordCount] = {};
+RunRecord* g_runRecords[kPlayerCount] = {};
 
 int32_t Saturate(int64_t value) {
     if (value > INT32_MAX) return INT32_MAX;
@@ -192,7 +191,7 @@ void RunRecord::ResetForLevel() {
 
 void CreateRunRecords() {
     DestroyRunRecords();
-    for (int i = 0; i < kRunRecordCount; ++i) g_runRecords[i] = new RunRecord(i);
+    for (int i = 0; i < kPlayerCount; ++i) g_runRecords[i] = new RunRecord(i);
 }
 
 void DestroyRunRecords() {
@@ -202,7 +201,7 @@ void DestroyRunRecords() {
     }
 }
 
-RunRecord* GetRunRecord(int player) { return player >= 0 && player < kRunRecordCount ? g_runRecords[player] : nullptr; }
+RunRecord* GetRunRecord(int player) { return player >= 0 && player < kPlayerCount ? g_runRecords[player] : nullptr; }
 
 bool FormatThousands(char* buffer, int size, uint64_t value) {
     // 64-bit values go through 64-bit conversions.

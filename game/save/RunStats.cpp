@@ -14,7 +14,6 @@ constexpr int kMarathonAchievement = 20;
 constexpr uint32_t kManyDances = 99;
 constexpr int kDancesAchievement = 16;
 // Move states that start an air time without being a jump.
-constexpr int kMoveStateJumpingToo = 21;
 constexpr int kMoveStateAir6 = 6;
 constexpr int kMoveStateAir7 = 7;
 
@@ -132,7 +131,7 @@ SaveLevelResult* CurrentResult() {
     return SaveGame::GetLevelResult(GetCurrentWorldIndex(), GetCurrentLevelIndex(), -1);
 }
 
-bool IsJump(int state) { return state == kMoveStateJumping || state == kMoveStateJumpingToo; }
+bool IsJump(int state) { return state == kMoveJumping || state == kMoveBoostAir; }
 
 // One more on a beat counter of player 0, and the reward of the highest step passed.
 template <size_t N>
@@ -186,12 +185,12 @@ void OnPlayerMoveStateChanged(int player, int oldState, int newState) {
     if (!Counts(player)) return;
     GameStatistics& stats = *SaveGame::GetStatistics();
     switch (newState) {
-        case kMoveStateRunning:
+        case kMoveRunning:
             FlushTimers(kRunTimerSliding, kRunTimerDancing, kRunTimerAir);
             StartTimer(kRunTimerRunning);
             break;
-        case kMoveStateDancing:
-            if (oldState != kMoveStateDancing) {
+        case kMoveDancing:
+            if (oldState != kMoveDancing) {
                 ++g_run.streak;
                 ++stats.dances;
                 if (g_run.streak > stats.longestDanceCombo) stats.longestDanceCombo = g_run.streak;
@@ -201,13 +200,13 @@ void OnPlayerMoveStateChanged(int player, int oldState, int newState) {
             FlushTimers(kRunTimerRunning, kRunTimerSliding, kRunTimerAir);
             StartTimer(kRunTimerDancing);
             break;
-        case kMoveStateLoopRunning:
-            if (oldState != kMoveStateLoopRunning) ++stats.loopsRun;
+        case kMoveLoopRunning:
+            if (oldState != kMoveLoopRunning) ++stats.loopsRun;
             // The running timer goes on through the loop.
             FlushTimers(kRunTimerSliding, kRunTimerDancing, kRunTimerAir);
             break;
-        case kMoveStateJumping:
-        case kMoveStateJumpingToo:
+        case kMoveJumping:
+        case kMoveBoostAir:
             if (!IsJump(oldState)) {
                 ++stats.jumps;
                 UnlockHighest(kJumpRewards, static_cast<float>(stats.jumps), false);
@@ -215,10 +214,10 @@ void OnPlayerMoveStateChanged(int player, int oldState, int newState) {
             FlushTimers(kRunTimerRunning, kRunTimerSliding, kRunTimerDancing);
             StartTimer(kRunTimerAir);
             break;
-        case kMoveStateSuperJumping:
+        case kMoveSuperJumpLow:
         case kMoveStateAir6:
         case kMoveStateAir7:
-        case kMoveStateFanLift:
+        case kMoveFanLift:
             FlushTimers(kRunTimerRunning, kRunTimerSliding, kRunTimerDancing);
             StartTimer(kRunTimerAir);
             break;

@@ -16,14 +16,6 @@ constexpr int kRunTimerDancing = 2;
 constexpr int kRunTimerAir = 3;
 constexpr int kRunTimerCount = 4;
 
-// The runner's states the statistics follow.
-constexpr int kMoveStateRunning = 2;
-constexpr int kMoveStateJumping = 4;
-constexpr int kMoveStateSuperJumping = 5;
-constexpr int kMoveStateLoopRunning = 17;
-constexpr int kMoveStateDancing = 18;
-constexpr int kMoveStateFanLift = 19;
-
 namespace RunStats {
 
 // Game start-up: the timers cleared.

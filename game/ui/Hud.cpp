@@ -1,13 +1,12 @@
 #include "game/ui/Hud.h"
 
+#include "game/levels/PlayerFacts.h"
 #include "game/levels/play/Worlds.h"
 
 namespace {
 
-constexpr int kPlayers = 4;
-
 struct HudState {
-    Hud::Shown players[kPlayers] = {};
+    Hud::Shown players[kPlayerCount] = {};
     int retroPrevious = 0;
     int retroNow = 0;
     Hud::TutorialPromptShown tutorial = {};
@@ -18,7 +17,7 @@ Hud::ModeObserver g_modeObserver = nullptr;
 
 void ClearLoopBonus();
 
-Hud::Shown* PlayerShown(int player) { return player >= 0 && player < kPlayers ? &g_hud.players[player] : nullptr; }
+Hud::Shown* PlayerShown(int player) { return player >= 0 && player < kPlayerCount ? &g_hud.players[player] : nullptr; }
 
 }  // namespace
 

@@ -49,16 +49,16 @@ const char* GetCameraStateName(int id) {
 int ChooseCameraRule(const CameraRuleFacts& f, LandingFoundFn landingFound, void* context) {
     const int m = f.moveState;
     if (f.runOver && f.cannonStage == -1) return kCameraStateEnd;
-    if (m == kCameraMoveBonkPause && f.stateId != kCameraStateBonkPause) return kCameraStateBonkPause;
-    if (m == kCameraMoveTransporting) return kCameraStateTransport;
-    if (m == kCameraMoveCannonInside && f.stateId != kCameraStateCannonAim) return kCameraStateCannonAim;
-    if (m == kCameraMoveFanLift && f.stateId != kCameraStateFan) return kCameraStateFan;
-    if ((m == kCameraMoveRailRunning || m == kCameraMoveRailHanging) && f.stateId != kCameraStateRailRun) {
+    if (m == kMoveBonkPause && f.stateId != kCameraStateBonkPause) return kCameraStateBonkPause;
+    if (m == kMoveTransporting) return kCameraStateTransport;
+    if (m == kMoveCannonInside && f.stateId != kCameraStateCannonAim) return kCameraStateCannonAim;
+    if (m == kMoveFanLift && f.stateId != kCameraStateFan) return kCameraStateFan;
+    if ((m == kMoveRailRunning || m == kMoveRailHanging) && f.stateId != kCameraStateRailRun) {
         return kCameraStateRailRun;
     }
     // A NaN velocity is no fall.
     if (f.velocityY < kFallingSpeed && f.stateId != kCameraStateFalling && f.stateId != kCameraStateFan &&
-        m != kCameraMoveBonkPause && !f.hit && !landingFound(context)) {
+        m != kMoveBonkPause && !f.hit && !landingFound(context)) {
         return kCameraStateFalling;
     }
     if (f.hasCheckpoint && !f.bossLevel && f.checkpointX > f.playerX) return kCameraStateCheckpoint;

@@ -52,7 +52,7 @@ void CheckpointCameraState::Update(float dt) {
     CameraView* lens = GetGameCamera()->GetLens();
     const Vector4 p = player->GetPosition();
     // A jump up is not followed; the way down is.
-    const bool rising = p.y > m_referenceHeight && player->GetMoveState() == kCameraMoveJumping;
+    const bool rising = p.y > m_referenceHeight && player->GetMoveState() == kMoveJumping;
     if (!rising) m_referenceHeight = p.y;
     lens->SnapX(p.x);
     lens->SetTargetY(m_referenceHeight);
@@ -130,7 +130,7 @@ void CannonAimCameraState::Update(float dt) {
 StateMachineState* CannonAimCameraState::Next() {
     const Player* player = GetPlayer();
     // A missed shot keeps the aiming camera.
-    if (player->GetMoveState() == kCameraMoveCannonShot && player->GetCannonStage() != kCannonStageMissed &&
+    if (player->GetMoveState() == kMoveCannonShot && player->GetCannonStage() != kCannonStageMissed &&
         GetGameCamera()->GetStateId() != kCameraStateCannonShot) {
         return new CannonShotCameraState(GetGameCamera(), GetPlayer());
     }

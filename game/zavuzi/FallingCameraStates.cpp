@@ -141,7 +141,7 @@ bool RailRunCameraState::Enter() {
     LoadPreset(Tuning::ZCameraRailRun);
     const Vector4 c = lens->GetPosition();
     const Vector4 p = player->GetPosition();
-    if (player->HasRailContact() && player->GetMoveState() == kCameraMoveRailHanging) {
+    if (player->HasRailContact() && player->GetMoveState() == kMoveRailHanging) {
         // The follow point comes down to the hanging runner; the truck takes
         // up the difference so the picture does not jump.
         float truckX;
@@ -166,8 +166,8 @@ void RailRunCameraState::Update(float dt) {
     const int m = player->GetMoveState();
     bool changed = false;
     // A jump above the rail moves neither the height nor the camera.
-    if (!(p.y > m_runnerHeight && m == kCameraMoveJumping)) {
-        changed = std::fabs(p.y - m_runnerHeight) > kRailHeightChange && m != kCameraMoveRailDropping;
+    if (!(p.y > m_runnerHeight && m == kMoveJumping)) {
+        changed = std::fabs(p.y - m_runnerHeight) > kRailHeightChange && m != kMoveRailDropping;
         m_runnerHeight = p.y;
     }
     const float xAhead = p.x + RunSpeed() * dt * kRailLookAheadSteps;
@@ -176,7 +176,7 @@ void RailRunCameraState::Update(float dt) {
               b2Vec2(xAhead, m_runnerHeight + kRailSightBelow));
     if (sight.hitFlag) {
         const float contact = sight.point.y;
-        if (std::fabs(contact - m_railHeightAhead) > kRailHeightChange && m != kCameraMoveRailDropping) {
+        if (std::fabs(contact - m_railHeightAhead) > kRailHeightChange && m != kMoveRailDropping) {
             changed = true;
         }
         m_railHeightAhead = contact;
@@ -201,8 +201,8 @@ void RailRunCameraState::Update(float dt) {
 StateMachineState* RailRunCameraState::Next() {
     if (CameraState* next = ChooseNext()) return next;
     const int m = GetPlayer()->GetMoveState();
-    const bool onRail = m == kCameraMoveJumping || m == kCameraMoveRailRunning || m == kCameraMoveRailHanging ||
-                        m == kCameraMoveRailPullingUp || m == kCameraMoveRailDropping;
+    const bool onRail = m == kMoveJumping || m == kMoveRailRunning || m == kMoveRailHanging ||
+                        m == kMoveRailPullingUp || m == kMoveRailDropping;
     if (!onRail) return new RunCameraState(GetGameCamera(), GetPlayer());
     return nullptr;
 }

@@ -13,6 +13,7 @@
 #include "engine/math/Matrix4.h"
 #include "engine/math/Projection.h"
 #include "engine/math/Vector4.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/CameraViewState.h"
 #include "game/zavuzi/StateMachine.h"
@@ -22,7 +23,6 @@ class SceneNode;
 
 constexpr int kCameraCount = 8;
 // Cameras 1 to 4 follow players 0 to 3.
-constexpr int kPlayerCameraCount = 4;
 
 // The kinds a camera is made as: the basic lens (camera 0) or a rig lens.
 constexpr int kBasicCameraKind = 0;
@@ -117,6 +117,5 @@ GameCamera* GetCamera(int index);
 inline int GetPlayerCameraIndex(int playerIndex) { return playerIndex + 1; }
 // Player 0..3's camera (cameras 1 to 4); null for another index.
 inline GameCamera* GetPlayerCamera(int playerIndex) {
-    return playerIndex >= 0 && playerIndex < kPlayerCameraCount ? GetCamera(GetPlayerCameraIndex(playerIndex))
-                                                                : nullptr;
+    return playerIndex >= 0 && playerIndex < kPlayerCount ? GetCamera(GetPlayerCameraIndex(playerIndex)) : nullptr;
 }

@@ -26,7 +26,7 @@ bool IsOwnedBy(int slotIndex, int gamepad) {
 // The first signed-in slot with an active player on that gamepad.
 int FindPadOwner(int gamepad) {
     bool anyPlayer = false;
-    for (int i = 0; i < kPlayerInputSlotCount; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         if (IsOwnedBy(i, gamepad)) return i;
         if (GetPlayerInputSlot(i).signedIn && IsPlayerActive(i)) anyPlayer = true;
     }

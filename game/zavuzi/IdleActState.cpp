@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int kMoveStateRailRunning = 8;
-
 // The move states during which no act starts: dancing, rail hanging, looping,
 // transporting, rail ducked or tucked, running in, the bonk pause, the cannon puppet.
 bool HoldsIdle(int moveState) {
@@ -39,7 +37,7 @@ bool IdleActState::Enter() {
 StateMachineState* IdleActState::Next() {
     const int move = MoveState();
     if (HoldsIdle(move)) return nullptr;
-    if (move != kMoveStateRailRunning) {
+    if (move != kMoveRailRunning) {
         if (IsSlideHeld() && IsSlideUnlocked() && (IsSlideWhileJumpingUnlocked() || !m_player->jumping)) {
             return new SlidingActState(m_player);
         }

@@ -7,12 +7,7 @@
 #include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/clock/GameBeatClock.h"
 
-namespace {
-
-constexpr int kMoveStateRailRunning = 8;
-constexpr int kMoveStateRailHanging = 9;
-
-}  // namespace
+namespace {}  // namespace
 
 float KickDuration(float duration) {
     if (duration != 0.0f) return duration;
@@ -35,7 +30,7 @@ void KickingActState::Update(float dt) { m_timer.Update(dt); }
 StateMachineState* KickingActState::Next() {
     if (StateMachineState* idle = CheckForcedIdle()) return idle;
     const int move = MoveState();
-    if (move == kMoveStateRailRunning || move == kMoveStateRailHanging) return new IdleActState(m_player);
+    if (move == kMoveRailRunning || move == kMoveRailHanging) return new IdleActState(m_player);
     if (m_timer.GetRemaining() > 0.0f) {
         if (IsSlideHeld() && IsSlideUnlocked() && IsSlideKickUnlocked()) {
             return new SlideKickingActState(m_player, m_timer.GetRemaining());

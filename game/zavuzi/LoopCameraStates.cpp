@@ -120,7 +120,7 @@ void LoopCameraState::Update(float dt) {
 
 StateMachineState* LoopCameraState::Next() {
     if (CameraState* next = ChooseNext()) return next;
-    if (GetPlayer()->GetMoveState() == kCameraMoveRunning) return new RunCameraState(GetGameCamera(), GetPlayer());
+    if (GetPlayer()->GetMoveState() == kMoveRunning) return new RunCameraState(GetGameCamera(), GetPlayer());
     return nullptr;
 }
 
@@ -150,7 +150,7 @@ void FanCameraState::Update(float dt) {
 
 StateMachineState* FanCameraState::Next() {
     if (CameraState* next = ChooseNext()) return next;
-    if (GetPlayer()->GetMoveState() != kCameraMoveFanLift) return new RunCameraState(GetGameCamera(), GetPlayer());
+    if (GetPlayer()->GetMoveState() != kMoveFanLift) return new RunCameraState(GetGameCamera(), GetPlayer());
     return nullptr;
 }
 
@@ -196,7 +196,7 @@ void TransportCameraState::Update(float dt) {
 }
 
 StateMachineState* TransportCameraState::Next() {
-    if (GetPlayer()->GetMoveState() != kCameraMoveTransporting) {
+    if (GetPlayer()->GetMoveState() != kMoveTransporting) {
         return new RunCameraState(GetGameCamera(), GetPlayer());
     }
     return nullptr;

@@ -40,8 +40,6 @@ enum PlayerResetKind : int {
 };
 
 // Move-state ids the player itself sets.
-constexpr int kMoveStateRunningIn = 0;
-constexpr int kMoveStateStarting = 1;
 
 constexpr int kPlayerModeEffectCount = 5;  // mode levels 1 to 5
 constexpr int kPlayerStartLives = 3;
@@ -211,7 +209,7 @@ public:
     RunRecord* GetRunRecord() const { return m_runRecord; }
     PlayerMode* GetMode() const { return m_mode; }
 
-    // Effects and drawing (PlayerEffects_Player.cpp, PlayerDrawing_Player.cpp).
+    // Effects and drawing (Player_Effects.cpp, Player_Drawing.cpp).
     // Once per frame while active: the animator, then the mode, state and dust effects.
     void UpdateEffects(float dt);
     void UpdateModeEffects(float dt);

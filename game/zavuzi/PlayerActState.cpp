@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMoveStateRailRunning = 8;
 constexpr float kCeilingHeight = 1.5f;
 
 // Running in, transporting, hanging, tucked or ducked on a rail, looping,
@@ -40,7 +39,7 @@ bool PlayerActState::IsForcedIdle() const {
     if (m_player->IsHit()) return true;
     const int move = MoveState();
     if (CannotAct(move)) return true;
-    return move == kMoveStateRailRunning && act != kActStateBlocking;
+    return move == kMoveRailRunning && act != kActStateBlocking;
 }
 
 bool PlayerActState::IsUnderCeiling() const {

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kMoveStateRunningIn = 0;
-constexpr int kMoveStateRailHanging = 9;
 // The character whose aura sits higher on its model.
 constexpr int kRaisedAuraCharacter = 5;
 constexpr float kRaisedAuraHeight = 0.151f;
@@ -31,7 +29,7 @@ Transform ModeEffectTransform(const PlayerEffectsFrame& frame) {
     if (frame.character == kRaisedAuraCharacter) t.position.y += kRaisedAuraHeight;
     if (frame.actState == kActStateSliding || frame.actState == kActStateSlideKicking)
         t.scale = Vector4(1.0f, 0.5f, 1.0f, t.scale.w);
-    else if (frame.moveState == kMoveStateRailHanging)
+    else if (frame.moveState == kMoveRailHanging)
         t.scale = Vector4(1.0f, -1.0f, 1.0f, t.scale.w);
     return t;
 }
@@ -80,7 +78,7 @@ PlayerDustSource& GetModeDustSource(int playerIndex) {
 }
 
 void UpdateModeEffects(EffectInstance* const modeEffects[5], const PlayerEffectsFrame& frame, float dt) {
-    bool following = IsMoving(frame) && frame.moveState != kMoveStateRunningIn;
+    bool following = IsMoving(frame) && frame.moveState != kMoveRunningIn;
     for (int i = 0; i < 5; ++i) {
         EffectInstance* effect = modeEffects[i];
         if (effect == nullptr) continue;
@@ -122,7 +120,7 @@ void UpdateStateAndDustEffects(PlayerEffectsState& state, const PlayerEffectsFra
             railDustMade = true;
         }
     }
-    if (!railDustMade && frame.grounded && frame.moveState != kMoveStateRunningIn && frame.animationId != -1) {
+    if (!railDustMade && frame.grounded && frame.moveState != kMoveRunningIn && frame.animationId != -1) {
         JudgeFoot(frame.footA, state.footARaised, frame, dust);
         JudgeFoot(frame.footB, state.footBRaised, frame, dust);
     }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kAllGamepadSlots = 15;
 
-PlayerInputSlot g_slots[kPlayerInputSlotCount];
+PlayerInputSlot g_slots[kPlayerCount];
 bool g_keyboardActive = true;
 GameInputHandler* g_inputHandler = nullptr;
 
@@ -145,7 +145,7 @@ void SignInSlotWithoutDevice(int slot) { SignInSlot(-1, slot); }
 int GetSlotDevice(int slot) { return g_slots[slot].signedIn ? g_slots[slot].device : -1; }
 
 void DropPlayerForDevice(int device) {
-    for (int i = 0; i < kPlayerInputSlotCount; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         PlayerInputSlot& slot = g_slots[i];
         if (!slot.signedIn || !IsPlayerActive(i) || slot.device != device) continue;
         DeactivatePlayer(i);

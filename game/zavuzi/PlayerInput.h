@@ -6,6 +6,7 @@
 // them into the step's bits once per fixed step. Main thread only. Slot
 // indices are 0..3 and are not checked.
 
+#include "game/levels/PlayerFacts.h"
 #include <cstdint>
 
 class LocalUserProfile;
@@ -39,7 +40,6 @@ enum GameButtonBit : uint32_t {
     kInputRightStick = 0x4000000,
 };
 
-constexpr int kPlayerInputSlotCount = 4;
 constexpr int kRumbleQueueSize = 4;
 
 struct RumbleEntry {

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kPlayerModeCount = 4;
 constexpr int kTechnoWorld = 4;
 // The level-value key of the announce note's volume.
 constexpr int kAnnounceVolumeKey = 6;
@@ -34,7 +33,7 @@ using ModeRecordTable = ModeRecord* [kModeLevelCount];
 const ModeRecordTable kNormalTable = {&g_nether, &g_normal[0], &g_normal[1], &g_normal[2], &g_normal[3], &g_normal[4]};
 const ModeRecordTable kTechnoTable = {&g_nether, &g_techno[0], &g_techno[1], &g_techno[2], &g_techno[3], &g_techno[4]};
 
-PlayerMode* g_modes[kPlayerModeCount] = {};
+PlayerMode* g_modes[kPlayerCount] = {};
 
 template <typename Action>
 void ForEachRecord(Action action) {
@@ -87,7 +86,7 @@ void PlayerMode::Reset() { SetMode(kStartModeLevel, !IsCurrentWorldRetro()); }
 
 void CreatePlayerModesWithoutEffects() {
     DeleteModes();
-    for (int p = 0; p < kPlayerModeCount; ++p) g_modes[p] = new PlayerMode(static_cast<uint32_t>(p));
+    for (int p = 0; p < kPlayerCount; ++p) g_modes[p] = new PlayerMode(static_cast<uint32_t>(p));
 }
 
 void CreatePlayerModes() {
@@ -101,7 +100,7 @@ void DestroyPlayerModes() {
 }
 
 PlayerMode* GetPlayerMode(int player) {
-    if (player < 0 || player >= kPlayerModeCount) return nullptr;
+    if (player < 0 || player >= kPlayerCount) return nullptr;
     return g_modes[player];
 }
 

@@ -14,7 +14,7 @@ struct PopupLists {
         for (DynArray<PlayerPopup>& list : lists)
             for (PlayerPopup& popup : list) delete[] popup.text;
     }
-    DynArray<PlayerPopup> lists[kMaxPlayers];
+    DynArray<PlayerPopup> lists[kPlayerCount];
 };
 
 PopupLists g_popups;

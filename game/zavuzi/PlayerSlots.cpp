@@ -1,11 +1,11 @@
 #include "game/zavuzi/PlayerSlots.h"
 
 namespace {
-PhysicsPlayer* g_players[kMaxPlayers] = {};
+PhysicsPlayer* g_players[kPlayerCount] = {};
 }
 
-PhysicsPlayer* GetPlayer(int index) { return index >= 0 && index < kMaxPlayers ? g_players[index] : nullptr; }
+PhysicsPlayer* GetPlayer(int index) { return index >= 0 && index < kPlayerCount ? g_players[index] : nullptr; }
 
 void SetPlayer(int index, PhysicsPlayer* player) {
-    if (index >= 0 && index < kMaxPlayers) g_players[index] = player;
+    if (index >= 0 && index < kPlayerCount) g_players[index] = player;
 }

@@ -3,11 +3,9 @@
 // installs itself in its slot when it is made and clears the slot when it
 // goes. Main thread only.
 
-class PhysicsPlayer;
-
 #include "game/levels/PlayerFacts.h"
 
-constexpr int kMaxPlayers = kPlayerCount;
+class PhysicsPlayer;
 
 // The player of slot index (0..3), or null when none is installed or the
 // index is out of range.

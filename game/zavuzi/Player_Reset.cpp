@@ -38,7 +38,7 @@ void Player::Reset(float startX, float startY, int kind) {
     m_jumpHeldSteps = 0;
     m_kickHeldSteps = 0;
 
-    SetMoveState(kind == kResetRespawn ? kMoveStateStarting : kMoveStateRunningIn);
+    SetMoveState(kind == kResetRespawn ? kMoveStarting : kMoveRunningIn);
     m_velocity.Set(kind == kResetRespawn ? 0.0f : RunSpeed(), 0.0f);
     m_acceleration.Set(0.0f, Tuning::GravityNormal);
     if (kind == kResetLevelLoad) {

@@ -7,9 +7,6 @@
 namespace {
 
 constexpr uint32_t kTrailModeLevel = 5;  // Extra
-constexpr int kMoveStateTransporting = 3;
-constexpr int kMoveStateTargetImpact = 27;
-constexpr int kMoveStateTargetMissed = 28;
 
 }  // namespace
 
@@ -19,8 +16,8 @@ void Player::UpdateTrail(float dt) {
 }
 
 void Player::RenderTrail() {
-    if (m_moveState == kMoveStateTransporting || m_moveState == kMoveStateTargetImpact ||
-        m_moveState == kMoveStateTargetMissed || m_animationId == -1)
+    if (m_moveState == kMoveTransporting || m_moveState == kMoveTargetImpact || m_moveState == kMoveTargetMissed ||
+        m_animationId == -1)
         return;
     m_trail.Render();
 }

@@ -33,9 +33,9 @@ struct PlayersState {
     Material* loopRatingBackground = nullptr;  // one reference
     int activeCount = -1;                      // -1: not yet counted
     int firstActive = -1;
-    GameViewport viewports[kMaxPlayers] = {};
-    bool leaveQueued[kMaxPlayers] = {};
-    bool joinQueued[kMaxPlayers] = {};
+    GameViewport viewports[kPlayerCount] = {};
+    bool leaveQueued[kPlayerCount] = {};
+    bool joinQueued[kPlayerCount] = {};
 };
 
 PlayersState g_state;
@@ -44,14 +44,14 @@ PlayersState g_state;
 // a slot; destroyed at program exit in reverse slot order.
 struct PlayerArray {
     PlayerArray() {
-        for (int i = 0; i < kMaxPlayers; ++i) players[i] = new Player(i);
+        for (int i = 0; i < kPlayerCount; ++i) players[i] = new Player(i);
     }
     ~PlayerArray() {
-        for (int i = kMaxPlayers - 1; i >= 0; --i) delete players[i];
+        for (int i = kPlayerCount - 1; i >= 0; --i) delete players[i];
     }
     PlayerArray(const PlayerArray&) = delete;
     PlayerArray& operator=(const PlayerArray&) = delete;
-    Player* players[kMaxPlayers];
+    Player* players[kPlayerCount];
 };
 
 PlayerArray g_players;
@@ -59,7 +59,7 @@ PlayerArray g_players;
 void Recount() {
     int count = 0;
     int first = -1;
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         if (!GetPlayerObject(i).active) continue;
         if (first < 0) first = i;
         ++count;
@@ -69,7 +69,7 @@ void Recount() {
 }
 
 void PlayersBeatListener::OnTick(uint32_t count) {
-    for (int i = 0; i < kMaxPlayers; ++i)
+    for (int i = 0; i < kPlayerCount; ++i)
         if (GetPlayerObject(i).active) GetPlayerObject(i).OnBeat(static_cast<int>(count));
 }
 
@@ -80,7 +80,7 @@ Player& GetPlayerObject(int index) { return *g_players.players[index]; }
 void InitPlayers() {
     PlayersManagerCalls& calls = GetPlayersManagerCalls();
     calls.LoadCharacterList();
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         Player& player = GetPlayerObject(i);
         calls.SetCharacterResource(i, GetCostumeAnimationName(player.GetCharacter(), player.GetCostume()));
         calls.LinkPlayer(i);
@@ -97,7 +97,7 @@ void ShutdownPlayers() {
     PlayersManagerCalls& calls = GetPlayersManagerCalls();
     calls.UnregisterCharacterAnimType();
     calls.RemoveBeatListener(&g_state.beatListener);
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         calls.ReleaseCharacter(i);
         calls.ReleaseCharacterResource(i);
         // Their icons are the renderer's: let them go while it is there.
@@ -110,7 +110,7 @@ void ShutdownPlayers() {
 
 void PreparePlayersForLevel() {
     PlayersManagerCalls& calls = GetPlayersManagerCalls();
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         Player& player = GetPlayerObject(i);
         if (!player.characterLoaded) {
             calls.LoadCharacter(i);
@@ -124,7 +124,7 @@ void PreparePlayersForLevel() {
 
 void ResetPlayersForLevel(float x, float y, int kind) {
     PlayersManagerCalls& calls = GetPlayersManagerCalls();
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         calls.ResetPlayer(i, x, y, kind);
         calls.ResetMode(i);
         ClearPlayerPopups(i);
@@ -142,17 +142,17 @@ void UpdatePlayers(float dt) {
     PlayersManagerCalls& calls = GetPlayersManagerCalls();
     Recount();
     calls.ReachBeatBodies();
-    for (int i = 0; i < kMaxPlayers; ++i)
+    for (int i = 0; i < kPlayerCount; ++i)
         if (IsPlayerActive(i)) calls.BeginStep(i);
     calls.StepPhysics(dt);
-    for (int i = 0; i < kMaxPlayers; ++i)
+    for (int i = 0; i < kPlayerCount; ++i)
         if (IsPlayerActive(i)) calls.ProbeAfterStep(i);
     calls.DispatchBeatContacts();
     if (g_state.finishCountdownRunning) {
         g_state.finishCountdown.Update(dt);
         if (g_state.finishCountdown.GetRemaining() == 0.0f) g_state.allFinished = true;
     }
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         if (!IsPlayerActive(i)) continue;
         calls.UpdateBeatManager(i, dt);
         calls.UpdateStates(i, dt);
@@ -164,15 +164,15 @@ void UpdatePlayers(float dt) {
     }
     calls.UpdateBoss(dt);
     bool allOver = true;
-    for (int i = 0; i < kMaxPlayers; ++i)
+    for (int i = 0; i < kPlayerCount; ++i)
         if (IsPlayerActive(i) && !calls.IsRunOver(i)) allOver = false;
     if (allOver) g_state.allFinished = true;
-    for (int i = 0; i < kMaxPlayers; ++i)
+    for (int i = 0; i < kPlayerCount; ++i)
         if (IsPlayerActive(i)) UpdatePlayerPopups(i, dt);
 }
 
 void UpdatePlayerEffects(float dt) {
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         if (!IsPlayerActive(i)) continue;
         GetPlayerObject(i).UpdateEffects(dt);
     }
@@ -187,12 +187,12 @@ void LayoutPlayerViewports() {
     const float y0 = static_cast<float>(static_cast<int>(game->y));
     const float w = static_cast<float>(static_cast<int>(game->width));
     const float h = static_cast<float>(static_cast<int>(game->height));
-    int active[kMaxPlayers];
+    int active[kPlayerCount];
     int count = 0;
-    for (int i = 0; i < kMaxPlayers; ++i)
+    for (int i = 0; i < kPlayerCount; ++i)
         if (IsPlayerActive(i)) active[count++] = i;
     const float hw = w / 2.0f, hh = h / 2.0f;
-    GameViewport views[kMaxPlayers];
+    GameViewport views[kPlayerCount];
     switch (count) {
         case 1:
             views[0] = {x0, y0, w, h};
@@ -219,7 +219,7 @@ void LayoutPlayerViewports() {
 }
 
 void ReleasePlayersAfterLevel() {
-    for (int i = 0; i < kMaxPlayers; ++i) GetPlayersManagerCalls().ForgetBodies(i);
+    for (int i = 0; i < kPlayerCount; ++i) GetPlayersManagerCalls().ForgetBodies(i);
 }
 
 bool IsPlayerActive(int index) { return GetPlayerObject(index).active; }
@@ -248,7 +248,7 @@ void QueuePlayerLeave(int index) { g_state.leaveQueued[index] = true; }
 void QueuePlayerJoin(int index) { g_state.joinQueued[index] = true; }
 
 void ApplyQueuedPlayerChanges() {
-    for (int i = 0; i < kMaxPlayers; ++i) {
+    for (int i = 0; i < kPlayerCount; ++i) {
         if (g_state.leaveQueued[i]) {
             GetPlayerObject(i).active = false;
             g_state.leaveQueued[i] = false;
@@ -281,10 +281,10 @@ float GetFinishCountdown() { return g_state.finishCountdownRunning ? g_state.fin
 
 Material* GetLoopRatingBackground() { return g_state.loopRatingBackground; }
 
-bool IsPlayerFinished(int player) { return player >= 0 && player < kMaxPlayers && GetPlayerObject(player).finished; }
+bool IsPlayerFinished(int player) { return player >= 0 && player < kPlayerCount && GetPlayerObject(player).finished; }
 
 void SetPlayerFinished(int player, bool finished) {
-    if (player >= 0 && player < kMaxPlayers) GetPlayerObject(player).finished = finished;
+    if (player >= 0 && player < kPlayerCount) GetPlayerObject(player).finished = finished;
 }
 
 namespace {

@@ -46,7 +46,7 @@ void ReleasePlayersAfterLevel();
 
 // The slot's runner; the four live from first use to program exit.
 Player& GetPlayerObject(int index);
-constexpr int GetMaxPlayers() { return kMaxPlayers; }
+constexpr int GetMaxPlayers() { return kPlayerCount; }
 bool IsPlayerActive(int index);
 // Set or clear the active flag (sign-in and the loss of a device) and recount.
 void ActivatePlayer(int index);

@@ -1,22 +1,21 @@
 #include "game/zavuzi/RailFeedback.h"
 
 #include "engine/core/CountdownTimer.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PlayerInput.h"
 
 namespace {
 
-constexpr int kSlotCount = 4;
-
 struct SlotRumble {
     CountdownTimer timer;
     bool on = false;
 };
 
-SlotRumble g_railRumble[kSlotCount];
+SlotRumble g_railRumble[kPlayerCount];
 
-bool IsSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
+bool IsSlot(int slot) { return slot >= 0 && slot < kPlayerCount; }
 
 }  // namespace
 
@@ -46,7 +45,7 @@ void StopRailRumble(int slot) {
 bool IsRailRumbleOn(int slot) { return IsSlot(slot) && g_railRumble[slot].on; }
 
 void RepeatRailRumble(float dt) {
-    for (int slot = 0; slot < kSlotCount; ++slot) {
+    for (int slot = 0; slot < kPlayerCount; ++slot) {
         SlotRumble& rumble = g_railRumble[slot];
         if (!rumble.on) continue;
         rumble.timer.Update(dt);

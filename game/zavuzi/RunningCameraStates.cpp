@@ -24,7 +24,7 @@ void StartCameraState::Update(float) { GetGameCamera()->GetLens()->SetTarget(Get
 
 StateMachineState* StartCameraState::Next() {
     if (CameraState* next = ChooseNext()) return next;
-    if (GetPlayer()->GetMoveState() == kCameraMoveRunning) return new RunCameraState(GetGameCamera(), GetPlayer());
+    if (GetPlayer()->GetMoveState() == kMoveRunning) return new RunCameraState(GetGameCamera(), GetPlayer());
     return nullptr;
 }
 
@@ -47,11 +47,10 @@ void RunCameraState::Update(float dt) {
     const Vector4 p = player->GetPosition();
     const int m = player->GetMoveState();
     // In ordinary jumps the camera follows the runner down but not up.
-    if ((m != kCameraMoveJumping && m != kCameraMoveGoombaJumping && m != kCameraMoveBoostAir) ||
-        p.y <= m_referenceHeight) {
+    if ((m != kMoveJumping && m != kMoveGoombaJumping && m != kMoveBoostAir) || p.y <= m_referenceHeight) {
         m_referenceHeight = p.y;
     }
-    if (m == kCameraMoveCannonInside) {
+    if (m == kMoveCannonInside) {
         lens->SetTargetX(p.x);
     } else if (m_catchUpTimer.GetRemaining() > 0.0f) {
         const float remaining = m_catchUpTimer.GetRemaining();
@@ -69,7 +68,7 @@ StateMachineState* RunCameraState::Next() {
     if (CameraState* next = ChooseNext()) return next;
     const int m = GetPlayer()->GetMoveState();
     if (IsCameraSpringJump(m)) return new JumpCameraState(GetGameCamera(), GetPlayer());
-    if (m == kCameraMoveLoopRunning) return new LoopCameraState(GetGameCamera(), GetPlayer());
+    if (m == kMoveLoopRunning) return new LoopCameraState(GetGameCamera(), GetPlayer());
     return nullptr;
 }
 

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int kMoveStateRailRunning = 8;
 constexpr SoundId kRetroSlideSound = 61;
 constexpr int kRetroSlideVolumeKey = 602;
 
@@ -29,7 +28,7 @@ bool SlidingActState::Enter() {
 StateMachineState* SlidingActState::Next() {
     const bool ceiling = IsUnderCeiling();
     if (!ceiling && IsForcedIdle()) return new IdleActState(m_player);
-    if (MoveState() == kMoveStateRailRunning) return new IdleActState(m_player);
+    if (MoveState() == kMoveRailRunning) return new IdleActState(m_player);
     const bool kick = WasKickPressed() && IsKickUnlocked();
     if (!IsSlideHeld() && !ceiling) {
         if (kick) return new KickingActState(m_player, 0.0f);

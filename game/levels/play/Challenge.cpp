@@ -11,6 +11,7 @@
 #include "game/beats/BeatTemplate.h"
 #include "game/bosses/LevelBoss.h"
 #include "game/levels/ChallengeResource.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/levels/SceneQuadtree.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/MusicResource.h"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kPlayerSlots = 4;
 constexpr int kGoldType = 18;
 constexpr int kTreasureType = 19;
 constexpr int kStartType = 29;
@@ -72,7 +72,7 @@ const MusicResource* Challenge::GetMusic() const { return dynamic_cast<const Mus
 void Challenge::Start() {
     PlaceBeats();
     const bool modified = m_resource != nullptr && m_resource->IsModified() != 0;
-    for (int p = 0; p < kPlayerSlots; ++p) {
+    for (int p = 0; p < kPlayerCount; ++p) {
         if (BeatManager* manager = GetBeatManager(p)) manager->ResetSpawnClock();
         if (RunRecord* run = GetRunRecord(p)) run->SetResultsBlocked(modified);
     }
@@ -82,12 +82,12 @@ void Challenge::Start() {
 
 void Challenge::PlaceBeats() {
     if (m_resource == nullptr) return;
-    int32_t gold[kPlayerSlots] = {};
-    int32_t ordinal[kPlayerSlots] = {};
-    std::set<float> goldX[kPlayerSlots];
-    bool playing[kPlayerSlots];
-    int difficulty[kPlayerSlots];
-    for (int p = 0; p < kPlayerSlots; ++p) {
+    int32_t gold[kPlayerCount] = {};
+    int32_t ordinal[kPlayerCount] = {};
+    std::set<float> goldX[kPlayerCount];
+    bool playing[kPlayerCount];
+    int difficulty[kPlayerCount];
+    for (int p = 0; p < kPlayerCount; ++p) {
         playing[p] = IsPlaying(p);
         difficulty[p] = playing[p] ? GetPlayerDifficulty(p) : 0;
     }
@@ -97,7 +97,7 @@ void Challenge::PlaceBeats() {
         ChallengeObject& object = m_resource->GetObject(i);
         const float x = static_cast<float>(object.x);
         const float y = static_cast<float>(object.y);
-        for (int p = 0; p < kPlayerSlots; ++p) {
+        for (int p = 0; p < kPlayerCount; ++p) {
             if (!playing[p] || difficulty[p] < object.difficulty) continue;
             BeatManager* manager = GetBeatManager(p);
             RunRecord* run = GetRunRecord(p);
@@ -127,7 +127,7 @@ void Challenge::PlaceBeats() {
     }
     // The coins raise the total as they are queued; without gold there are no
     // coins, so nothing can be collected.
-    for (int p = 0; p < kPlayerSlots; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (RunRecord* run = GetRunRecord(p)) run->SetGoldTotal(Tuning::DebugEnableGold ? gold[p] : 0);
 }
 
@@ -142,20 +142,20 @@ void Challenge::End() {
     // Then the runners' move and camera states: a loop state holds a
     // reference on its loop, a checkpoint camera one on its checkpoint, which
     // they must let go of while the beats are still there.
-    for (int p = 0; p < kPlayerSlots; ++p) {
+    for (int p = 0; p < kPlayerCount; ++p) {
         Player& player = GetPlayerObject(p);
         player.GetMoveMachine().Stop();
         if (GameCamera* camera = player.GetCamera()) camera->StopStates();
     }
-    for (int p = 0; p < kPlayerSlots; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (BeatManager* manager = GetBeatManager(p)) manager->Reset();
 }
 
 void Challenge::Finish() {
     if (m_boss != nullptr) m_boss->Finish();
-    for (int p = 0; p < kPlayerSlots; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (IsPlaying(p)) GetBeatManager(p)->RestoreForRestart(kBeforeTheLevel);
-    for (int p = 0; p < kPlayerSlots; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (IsPlaying(p)) GetBeatManager(p)->ResetSpawnClock();
     if (SceneModelNode* root = m_backgroundModel.GetRoot()) ResetModelAnims(root);
     DynArray<SceneNode*> models;
@@ -168,9 +168,9 @@ void Challenge::Restart(const float* position) {
         m_boss->Reset();
         if (m_boss->HasCheckpoint()) m_boss->RestoreCheckpoint();
     }
-    for (int p = 0; p < kPlayerSlots; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (IsPlaying(p)) GetBeatManager(p)->RestoreForRestart(position[0]);
-    for (int p = 0; p < kPlayerSlots; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (IsPlaying(p)) GetBeatManager(p)->ResetSpawnClock();
 }
 

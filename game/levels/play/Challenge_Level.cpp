@@ -21,6 +21,7 @@
 #include "game/levels/EnvironmentLibrary.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/levels/LevelRails.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/levels/SceneQuadtree.h"
 #include "game/levels/TileLibrary.h"
 #include "game/levels/play/Challenge.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-constexpr int kPlayerSlots = 4;
 constexpr int kLevelPool = 0;
 constexpr int kNameSize = 128;
 const char kEffectPrefix[] = "efx_";
@@ -59,7 +59,7 @@ void Challenge::Load() {
     ResourcePackage* package = ResourceManager::GetPackageForName(name);
     if (package != nullptr && package->HasFile(name)) m_levelEffects = EffectsResource::Get(name);
 
-    for (int p = 0; p < kPlayerSlots; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (BeatManager* manager = GetBeatManager(p)) manager->LoadWorldLibrary();
 }
 
@@ -190,7 +190,7 @@ void Challenge::Unload() {
     m_levelScene = nullptr;
     m_levelEffects = nullptr;
 
-    for (int p = 0; p < kPlayerSlots; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (BeatManager* manager = GetBeatManager(p)) manager->UnloadWorldLibraries();
     m_environment0 = nullptr;
     m_environment1 = nullptr;

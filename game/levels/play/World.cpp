@@ -9,6 +9,7 @@
 #include "game/levels/CharacterUnlocks.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/LevelTable.h"
+#include "game/levels/PlayerFacts.h"
 #include "game/levels/play/Challenge.h"
 #include "game/levels/play/LevelResults.h"
 #include "game/levels/play/Worlds.h"
@@ -28,10 +29,9 @@ constexpr float kLevelBeatsPerMinute = 160.0f;
 constexpr float kLevelBeatsPerBar = 4.0f;
 // A main world's boss level grants achievement 9 + world index.
 constexpr int kFirstBossAchievement = 9;
-constexpr int kRunRecordCount = 4;
 
 void ClearKeyTotals() {
-    for (int p = 0; p < kRunRecordCount; ++p)
+    for (int p = 0; p < kPlayerCount; ++p)
         if (RunRecord* run = GetRunRecord(p)) run->SetKeyTotal(0);
 }
 

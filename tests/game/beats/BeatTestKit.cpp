@@ -106,7 +106,7 @@ void BeatTest::SetUp() {
 
 void BeatTest::TearDown() {
     m_instances.clear();
-    for (int i = 0; i < kMaxPlayers; ++i) SetPlayer(i, nullptr);
+    for (int i = 0; i < kPlayerCount; ++i) SetPlayer(i, nullptr);
     SetCurrentWorldIndex(-1);
     SetGameRandomSource(nullptr);
     ClearSavedBeatRequests();

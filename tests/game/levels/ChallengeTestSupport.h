@@ -119,7 +119,7 @@ protected:
         DestroyRunRecords();
         DestroyWorlds();
         SetCurrentWorldIndex(-1);
-        for (int p = 0; p < kMaxPlayers; ++p) {
+        for (int p = 0; p < kPlayerCount; ++p) {
             DeactivatePlayer(p);
             SetPlayerDifficulty(p, 0);
         }

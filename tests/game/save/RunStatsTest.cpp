@@ -70,17 +70,17 @@ TEST_F(RunStatistics, StatesStartAndFlushTheTimers) {
         uint32_t loops;
     };
     const std::vector<Case> cases = {
-        {"running", false, kIdle, kMoveStateRunning, {kRunTimerRunning}, 0, 0, 0},
-        {"dancing", false, kMoveStateRunning, kMoveStateDancing, {kRunTimerDancing}, 0, 1, 0},
-        {"loop", false, kMoveStateRunning, kMoveStateLoopRunning, {kRunTimerRunning}, 0, 0, 1},
-        {"jumping", false, kMoveStateRunning, kMoveStateJumping, {kRunTimerAir}, 1, 0, 0},
-        {"jumping 21", false, kMoveStateRunning, 21, {kRunTimerAir}, 1, 0, 0},
-        {"jump to jump", false, kMoveStateJumping, 21, {kRunTimerAir}, 0, 0, 0},
-        {"super jump", false, kMoveStateRunning, kMoveStateSuperJumping, {kRunTimerAir}, 0, 0, 0},
-        {"state 6", false, kMoveStateRunning, 6, {kRunTimerAir}, 0, 0, 0},
-        {"state 7", false, kMoveStateRunning, 7, {kRunTimerAir}, 0, 0, 0},
-        {"fan lift", false, kMoveStateRunning, kMoveStateFanLift, {kRunTimerAir}, 0, 0, 0},
-        {"other state", false, kMoveStateRunning, 9, {kRunTimerRunning}, 0, 0, 0},
+        {"running", false, kIdle, kMoveRunning, {kRunTimerRunning}, 0, 0, 0},
+        {"dancing", false, kMoveRunning, kMoveDancing, {kRunTimerDancing}, 0, 1, 0},
+        {"loop", false, kMoveRunning, kMoveLoopRunning, {kRunTimerRunning}, 0, 0, 1},
+        {"jumping", false, kMoveRunning, kMoveJumping, {kRunTimerAir}, 1, 0, 0},
+        {"jumping 21", false, kMoveRunning, 21, {kRunTimerAir}, 1, 0, 0},
+        {"jump to jump", false, kMoveJumping, 21, {kRunTimerAir}, 0, 0, 0},
+        {"super jump", false, kMoveRunning, kMoveSuperJumpLow, {kRunTimerAir}, 0, 0, 0},
+        {"state 6", false, kMoveRunning, 6, {kRunTimerAir}, 0, 0, 0},
+        {"state 7", false, kMoveRunning, 7, {kRunTimerAir}, 0, 0, 0},
+        {"fan lift", false, kMoveRunning, kMoveFanLift, {kRunTimerAir}, 0, 0, 0},
+        {"other state", false, kMoveRunning, 9, {kRunTimerRunning}, 0, 0, 0},
         {"sliding", true, kIdle, kActStateSliding, {kRunTimerSliding}, 0, 0, 0},
         {"slide kick", true, kIdle, kActStateSlideKicking, {kRunTimerSliding}, 0, 0, 0},
         {"kicking", true, kIdle, 2, {kRunTimerRunning}, 0, 0, 0},
@@ -88,7 +88,7 @@ TEST_F(RunStatistics, StatesStartAndFlushTheTimers) {
     for (const Case& c : cases) {
         ResetSaveGameData(*SaveGame::GetData());
         RunStats::Reset();
-        Move(kIdle, kMoveStateRunning, 2.0f);
+        Move(kIdle, kMoveRunning, 2.0f);
         if (c.act) {
             RunStats::OnPlayerActStateChanged(0, c.from, c.to);
         } else {
@@ -107,11 +107,11 @@ TEST_F(RunStatistics, StatesStartAndFlushTheTimers) {
     // Other players and a finished level are not counted.
     ResetSaveGameData(*SaveGame::GetData());
     RunStats::Reset();
-    RunStats::OnPlayerMoveStateChanged(1, kIdle, kMoveStateJumping);
+    RunStats::OnPlayerMoveStateChanged(1, kIdle, kMoveJumping);
     RunStats::OnPlayerActStateChanged(2, kIdle, kActStateSliding);
     EXPECT_TRUE(Running().empty());
     RunStats::FlushLevel();
-    RunStats::OnPlayerMoveStateChanged(0, kIdle, kMoveStateJumping);
+    RunStats::OnPlayerMoveStateChanged(0, kIdle, kMoveJumping);
     RunStats::Update(5.0f);
     EXPECT_TRUE(Running().empty());
     EXPECT_EQ(Stats().jumps, 0u);
@@ -119,15 +119,15 @@ TEST_F(RunStatistics, StatesStartAndFlushTheTimers) {
 }
 
 TEST_F(RunStatistics, TimersKeepTheirTimeUntilFlushed) {
-    Move(kIdle, kMoveStateRunning, 1.5f);
-    Move(kMoveStateRunning, kMoveStateDancing, 0.5f);
+    Move(kIdle, kMoveRunning, 1.5f);
+    Move(kMoveRunning, kMoveDancing, 0.5f);
     // Re-entering the dance neither counts it nor restarts its timer.
-    Move(kMoveStateDancing, kMoveStateDancing, 0.25f);
+    Move(kMoveDancing, kMoveDancing, 0.25f);
     EXPECT_EQ(Stats().dances, 1u);
     EXPECT_FLOAT_EQ(RunStats::GetTimerSeconds(kRunTimerDancing), 0.75f);
     RunStats::OnPlayerActStateChanged(0, kIdle, kActStateSliding);
     RunStats::Update(2.0f);
-    Move(kIdle, kMoveStateJumping, 1.0f);
+    Move(kIdle, kMoveJumping, 1.0f);
     EXPECT_FLOAT_EQ(Stats().runSeconds, 1.5f);
     EXPECT_FLOAT_EQ(Stats().danceSeconds, 0.75f);
     EXPECT_FLOAT_EQ(Stats().slideSeconds, 2.0f);
@@ -162,24 +162,24 @@ TEST_F(RunStatistics, TimersKeepTheirTimeUntilFlushed) {
 TEST_F(RunStatistics, TimeRewardsAndTheMarathon) {
     // 1000 seconds in the air at once from below a minute: only the highest reward reached.
     Stats().airSeconds = 50.0f;
-    Move(kIdle, kMoveStateJumping, 1000.0f);
-    Move(kMoveStateJumping, kMoveStateRunning, 0.0f);
+    Move(kIdle, kMoveJumping, 1000.0f);
+    Move(kMoveJumping, kMoveRunning, 0.0f);
     EXPECT_EQ(Popups(), std::vector<int>{15});
 
     // 1000 seconds of dancing: every reward reached.
     Popups().clear();
-    Move(kMoveStateRunning, kMoveStateDancing, 1000.0f);
-    Move(kMoveStateDancing, kMoveStateRunning, 0.0f);
+    Move(kMoveRunning, kMoveDancing, 1000.0f);
+    Move(kMoveDancing, kMoveRunning, 0.0f);
     EXPECT_TRUE(Granted(40) && Granted(42)) << Popups().size();
     EXPECT_FALSE(Granted(44));
 
     EXPECT_FALSE(Achieved(20));
     Stats().distanceRun = 42190.0f;
-    Move(kMoveStateRunning, kMoveStateRunning, 0.25f);
-    Move(kMoveStateRunning, kMoveStateJumping, 0.0f);
+    Move(kMoveRunning, kMoveRunning, 0.25f);
+    Move(kMoveRunning, kMoveJumping, 0.0f);
     EXPECT_FALSE(Achieved(20)) << "42192.67 is short of it";
-    Move(kMoveStateJumping, kMoveStateRunning, 0.25f);
-    Move(kMoveStateRunning, kMoveStateJumping, 0.0f);
+    Move(kMoveJumping, kMoveRunning, 0.25f);
+    Move(kMoveRunning, kMoveJumping, 0.0f);
     EXPECT_TRUE(Achieved(20));
 }
 
@@ -192,21 +192,21 @@ TEST_F(RunStatistics, DanceAndJumpCounts) {
         bool danceAchievement;
     };
     const Case cases[] = {
-        {kMoveStateDancing, &GameStatistics::dances, 48, {}, false},
-        {kMoveStateDancing, &GameStatistics::dances, 49, {41}, false},
-        {kMoveStateDancing, &GameStatistics::dances, 99, {43}, true},
-        {kMoveStateDancing, &GameStatistics::dances, 5000, {49}, true},
-        {kMoveStateJumping, &GameStatistics::jumps, 99, {10}, false},
-        {kMoveStateJumping, &GameStatistics::jumps, 98, {}, false},
-        {kMoveStateJumping, &GameStatistics::jumps, 1000, {14}, false},
-        {kMoveStateJumping, &GameStatistics::jumps, 10000, {18}, false},
+        {kMoveDancing, &GameStatistics::dances, 48, {}, false},
+        {kMoveDancing, &GameStatistics::dances, 49, {41}, false},
+        {kMoveDancing, &GameStatistics::dances, 99, {43}, true},
+        {kMoveDancing, &GameStatistics::dances, 5000, {49}, true},
+        {kMoveJumping, &GameStatistics::jumps, 99, {10}, false},
+        {kMoveJumping, &GameStatistics::jumps, 98, {}, false},
+        {kMoveJumping, &GameStatistics::jumps, 1000, {14}, false},
+        {kMoveJumping, &GameStatistics::jumps, 10000, {18}, false},
     };
     for (const Case& c : cases) {
         ResetSaveGameData(*SaveGame::GetData());
         Popups().clear();
         Achievements().clear();
         Stats().*c.counter = c.before;
-        RunStats::OnPlayerMoveStateChanged(0, kMoveStateRunning, c.state);
+        RunStats::OnPlayerMoveStateChanged(0, kMoveRunning, c.state);
         EXPECT_EQ(Stats().*c.counter, c.before + 1) << c.before;
         EXPECT_EQ(Popups(), c.rewards) << c.state << " " << c.before;
         EXPECT_EQ(Achieved(16), c.danceAchievement) << c.before;
@@ -215,7 +215,7 @@ TEST_F(RunStatistics, DanceAndJumpCounts) {
     // The streak: dances since the last hit, and the longest one kept.
     ResetSaveGameData(*SaveGame::GetData());
     RunStats::Reset();
-    for (int i = 0; i < 3; ++i) RunStats::OnPlayerMoveStateChanged(0, kMoveStateRunning, kMoveStateDancing);
+    for (int i = 0; i < 3; ++i) RunStats::OnPlayerMoveStateChanged(0, kMoveRunning, kMoveDancing);
     EXPECT_EQ(RunStats::GetDanceStreak(), 3u);
     RunStats::BreakStreak(1);
     EXPECT_EQ(RunStats::GetDanceStreak(), 3u) << "another player's hit";
@@ -223,7 +223,7 @@ TEST_F(RunStatistics, DanceAndJumpCounts) {
     RunStats::BreakStreak(0);
     EXPECT_EQ(RunStats::GetDanceStreak(), 0u);
     EXPECT_EQ(Current().hits, 2u);
-    RunStats::OnPlayerMoveStateChanged(0, kMoveStateRunning, kMoveStateDancing);
+    RunStats::OnPlayerMoveStateChanged(0, kMoveRunning, kMoveDancing);
     EXPECT_EQ(Stats().longestDanceCombo, 3u);
     EXPECT_EQ(Stats().dances, 4u);
 }

@@ -86,7 +86,7 @@ protected:
         for (float x : {31.0f, 45.0f, 56.0f}) m_beats->Add(2, 0, x, 0.0f);
         player.GetAnimator().Play(1, 0);  // the run entry's hit box goes live
         player.SetPosition(1.0f, 0.0f, 0.0f);
-        player.SetMoveState(kMoveStateRunning);
+        player.SetMoveState(kMoveRunning);
     }
     // The runner's own steps around the physics step, and its camera; the
     // contacts stay in the world's lists until the next step.

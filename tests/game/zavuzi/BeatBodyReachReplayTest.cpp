@@ -32,6 +32,7 @@ struct ReachCase {
     std::vector<ReplayBeat> beats;
     ReplayScript script;
     const char* state;  // a move state the run must reach
+    bool pit = false;   // the ground drops away at x 100 (PitLevel), else LongLevel
 };
 
 BeatLibraryRecordDef Record(const char* name, int32_t type, float width, float height) {
@@ -82,6 +83,16 @@ protected:
         for (float x = -30.0f; x < 600.0f; x += 10.0f) level.tiles.push_back({0, x, 0.0f});
         level.tiles.push_back({1, 300.0f, 0.0f});
         level.end = b2Vec2(590.0f, 0.0f);
+        return level;
+    }
+
+    // Ground from x -30 to 100, then a floor 30 lower on to 400.
+    static ReplayLevel PitLevel() {
+        ReplayLevel level;
+        level.library.tiles = {BoxTile(0.0f, -1.0f, 10.0f, 0.0f)};
+        for (float x = -30.0f; x < 100.0f; x += 10.0f) level.tiles.push_back({0, x, 0.0f});
+        for (float x = 100.0f; x < 400.0f; x += 10.0f) level.tiles.push_back({0, x, -30.0f});
+        level.end = b2Vec2(390.0f, -30.0f);
         return level;
     }
 
@@ -182,15 +193,26 @@ TEST_F(BeatBodyReach, RunsComeOutAsWithEveryBodyOn) {
         cases.push_back(c);
     }
 
+    {
+        // Off the edge into a pit: the falling camera's ground probe follows
+        // the fall far ahead and down to a trampoline above the floor.
+        ReachCase c{"a fall into a pit", {{"Bounce", 108.5f, -28.0f}}, {}, "Running"};
+        for (float x = 130.0f; x < 390.0f; x += 9.0f) c.beats.push_back({"Bounce", x, -30.95f});
+        c.script.steps = 1500;
+        c.pit = true;
+        cases.push_back(c);
+    }
+
     for (const ReachCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ReplayLevel level = LongLevel();
+        ReplayLevel level = c.pit ? PitLevel() : LongLevel();
         level.beats = c.beats;
         m_everyBodyOn = true;
         const ReplayRun all = Run(level, c.script);
         m_everyBodyOn = false;
         const ReplayRun reached = Run(level, c.script);
-        EXPECT_EQ(FirstDifference(reached.Text(), all.Text()), "");
+        EXPECT_EQ(FirstDifference(reached.trace, all.trace), "");
+        EXPECT_EQ(reached.summary, all.summary);
         EXPECT_GT(reached.CountState(c.state), 0) << reached.StateNames();
         EXPECT_GT(m_offLive, 0) << "every live beat always had its body on";
         EXPECT_GT(m_cameBack, 0) << "no beat came into reach";

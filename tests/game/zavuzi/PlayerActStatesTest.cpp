@@ -327,7 +327,7 @@ protected:
         GiveActSets(&m_player, kRunnerBox);
         m_player.Reset(10.0f, 1.0f, kResetLevelLoad);
         m_player.SetPosition(10.0f, 1.0f, 0.0f);
-        m_player.SetMoveState(kMoveStateRunning);
+        m_player.SetMoveState(kMoveRunning);
         m_player.SetGrounded(true);
         SetButtons(0);
     }
@@ -478,7 +478,7 @@ TEST_F(ActMachineTest, ABlockSwitchesThePlayerBodyAndTheActsGiveTheirContactCode
 TEST_F(ActMachineTest, TheRunStatisticsHearOfEveryActChange) {
     // Player 0's sliding timer runs from the step a slide or slide-kick is
     // entered; a kick from a slide leaves it running.
-    RunStats::OnPlayerMoveStateChanged(0, kMoveStateRunningIn, kMoveStateRunning);
+    RunStats::OnPlayerMoveStateChanged(0, kMoveRunningIn, kMoveRunning);
     ASSERT_TRUE(RunStats::IsTimerRunning(kRunTimerRunning));
     Step(kDown);
     EXPECT_FALSE(RunStats::IsTimerRunning(kRunTimerSliding));
@@ -489,7 +489,7 @@ TEST_F(ActMachineTest, TheRunStatisticsHearOfEveryActChange) {
     // Back on the run, then a kick that drops into a slide-kick.
     Step(0);
     Step(0);
-    RunStats::OnPlayerMoveStateChanged(0, kMoveStateRunning, kMoveStateRunning);
+    RunStats::OnPlayerMoveStateChanged(0, kMoveRunning, kMoveRunning);
     ASSERT_FALSE(RunStats::IsTimerRunning(kRunTimerSliding));
     Step(kKickBit);
     Step(0);

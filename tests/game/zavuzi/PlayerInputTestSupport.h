@@ -125,7 +125,7 @@ protected:
     }
 
     static void Reset() {
-        for (int i = 0; i < kPlayerInputSlotCount; ++i) {
+        for (int i = 0; i < kPlayerCount; ++i) {
             GetPlayerInputSlot(i) = PlayerInputSlot();
             DeactivatePlayer(i);
         }

@@ -98,12 +98,12 @@ TEST_F(PlayerReset, WhatEachKindKeepsAndRestores) {
         uint8_t bits;
         bool checkpointKept;
     } cases[] = {
-        {"level load", 3, kResetLevelLoad, true, 3, false, kMoveStateRunningIn, 0, 1, 0x00, false},
-        {"restart", 3, kResetRestart, true, 3, false, kMoveStateRunningIn, 0, 1, 0x00, false},
-        {"respawn at a checkpoint", 3, kResetRespawn, true, 2, true, kMoveStateStarting, 500, 3, 0x0F, true},
-        {"respawn without one", 3, kResetRespawn, false, 2, true, kMoveStateStarting, 0, 1, 0x00, false},
-        {"boss respawn at a checkpoint", 19, kResetRespawn, true, 2, true, kMoveStateStarting, 500, 4, 0x0F, true},
-        {"boss respawn without one", 19, kResetRespawn, false, 2, true, kMoveStateStarting, 0, 4, 0x00, false},
+        {"level load", 3, kResetLevelLoad, true, 3, false, kMoveRunningIn, 0, 1, 0x00, false},
+        {"restart", 3, kResetRestart, true, 3, false, kMoveRunningIn, 0, 1, 0x00, false},
+        {"respawn at a checkpoint", 3, kResetRespawn, true, 2, true, kMoveStarting, 500, 3, 0x0F, true},
+        {"respawn without one", 3, kResetRespawn, false, 2, true, kMoveStarting, 0, 1, 0x00, false},
+        {"boss respawn at a checkpoint", 19, kResetRespawn, true, 2, true, kMoveStarting, 500, 4, 0x0F, true},
+        {"boss respawn without one", 19, kResetRespawn, false, 2, true, kMoveStarting, 0, 4, 0x00, false},
     };
     for (const Case& c : cases) {
         SetCurrentLevelIndex(c.level);

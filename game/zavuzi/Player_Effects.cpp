@@ -1,8 +1,8 @@
 // The runner's side of its effects: what it hands the effect helpers each frame.
 
-#include "game/zavuzi/Player.h"
 #include "engine/effects/EffectInstance.h"
 #include "engine/scene/SceneModelNode.h"
+#include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerEffects.h"
 
 namespace {
