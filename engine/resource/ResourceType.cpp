@@ -57,8 +57,9 @@ Resource* ResourceType::CreateAndQueue(const char* path, ResourceId id, int32_t 
     // Refused from its size before anything is read: a resource counts its
     // bytes in 32-bit signed sizes, so no format holds a larger file.
     if (request->size > kResourceMaxFileSize) {
+        const unsigned size = request->size;
         DeleteFileRequest(request);
-        FatalError("resource: file %s is too large (%u bytes)", path, static_cast<unsigned>(request->size));
+        FatalError("resource: file %s is too large (%u bytes)", path, size);
     }
     Resource* resource = create(id);
     resource->AddRef();  // the load's, dropped at the end of OnFileLoaded
