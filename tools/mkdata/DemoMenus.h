@@ -1,5 +1,5 @@
 #pragma once
-// The demo menu "Menus/Demo.qzmenu".
+// The demo menus "Menus/Demo.qzmenu" and "Menus/Loading.qzmenu".
 
 #include <string>
 
@@ -11,5 +11,14 @@
 // "intro" (the title fading in over 12 frames) and "idle" (no data).
 MenuFileDef DemoMenu();
 
-// Writes outDir/Menus/Demo.qzmenu; false with a reason in *error.
+// The loading overlay, without materials: a full-screen backdrop in deep
+// purple ("backdrop", a text widget's background), a title "title" reading
+// "Loading" and an empty text widget "tip" low on the screen (hidden by its
+// alpha 0 until a tip plays in). Animations, all of alpha: "intro" fades
+// the title in over 12 frames, "idle" pulses it over 60, "outro" fades it
+// out over 12; "tipIntro" fades the tip in over 15 frames, "tipIdle" holds
+// it for 240 and "tipOutro" fades it out over 15.
+MenuFileDef DemoLoadingMenu();
+
+// Writes outDir/Menus/Demo.qzmenu and Loading.qzmenu; false with a reason in *error.
 bool WriteDemoMenus(const std::string& outDir, std::string* error);
