@@ -1,5 +1,5 @@
 #pragma once
-// The demo menu "Menus/Demo.qzmenu".
+// The demo menu "Menus/Demo.qzmenu" and the popups' menus.
 
 #include <string>
 
@@ -11,5 +11,16 @@
 // "intro" (the title fading in over 12 frames) and "idle" (no data).
 MenuFileDef DemoMenu();
 
-// Writes outDir/Menus/Demo.qzmenu; false with a reason in *error.
+// "Menus/Error.qzmenu": a dark blue 760 x 320 panel ("panel") in the middle
+// with the message "errorTextField" (empty, white), under it the prompts
+// "buttonsDefault1" (Return), "buttonsDefault2" (Return / Esc),
+// "buttonsController1" (A) and "buttonsController2" (A / B) on the left and
+// "inputGeneral" (OK) and "inputChoices" (Yes / No) on the right; "intro"
+// fades the whole menu in over 12 frames, "outro" out, "idle" has no data.
+MenuFileDef ErrorMenu();
+// "Menus/AutoSaveLoad.qzmenu": an orange 48 x 48 square ("icon") near the
+// bottom right corner, whose "save" pulses its alpha over 40 frames.
+MenuFileDef AutoSaveLoadMenu();
+
+// Writes the three files into outDir/Menus; false with a reason in *error.
 bool WriteDemoMenus(const std::string& outDir, std::string* error);
