@@ -53,8 +53,10 @@ int AudioEventStart(AudioEventHandle event) {
     int channels = ref.project->data.events[ref.event].channels;
     int others = VoicesInUse(*AudioState().system) - (instance.playing ? channels : 0);
     if (others + channels > AudioState().system->voiceLimit) return record.Done(kAudioErrorVoicesBusy);
+    EndAudioRunNow(instance);
     instance.playing = true;
     instance.position = 0.0;
+    instance.runFrom = AudioClockNow();
     return record.Done(kAudioOk);
 }
 
@@ -63,6 +65,7 @@ int AudioEventStop(AudioEventHandle event) {
     if (int injected = record.Injected()) return record.Done(injected);
     AudioEventRef ref;
     if (int refused = ResolveForDriving(event, record, &ref)) return record.Done(refused);
+    EndAudioRunNow(*ref.instance);
     ref.instance->playing = false;
     ref.instance->paused = false;
     return record.Done(kAudioOk);
@@ -74,7 +77,13 @@ int AudioEventWritePaused(AudioEventHandle event, bool paused) {
     if (int injected = record.Injected()) return record.Done(injected);
     AudioEventRef ref;
     if (int refused = ResolveForDriving(event, record, &ref)) return record.Done(refused);
-    ref.instance->paused = paused;
+    AudioInstance& instance = *ref.instance;
+    if (paused) {
+        EndAudioRunNow(instance);
+    } else if (instance.paused) {
+        instance.runFrom = AudioClockNow();
+    }
+    instance.paused = paused;
     return record.Done(kAudioOk);
 }
 
@@ -214,6 +223,9 @@ int AudioVoiceSeek(AudioVoiceHandle voice, uint32_t positionMs) {
     if (voice.part >= data.channels) return record.Done(kAudioErrorInvalidHandle);
     if (data.lengthMs != kAudioNoLength && positionMs > static_cast<uint32_t>(data.lengthMs))
         return record.Done(kAudioErrorBadPosition);
+    // A sounding instance goes on from the new place from now on.
+    EndAudioRunNow(*instance);
     instance->position = positionMs / 1000.0;
+    instance->runFrom = AudioClockNow();
     return record.Done(kAudioOk);
 }

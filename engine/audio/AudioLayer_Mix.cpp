@@ -13,6 +13,14 @@ uint32_t SoundingFrames(const AudioEventRecord& event, const AudioBankEntry& ent
     return cut < entry.frames ? static_cast<uint32_t>(cut) : entry.frames;
 }
 
+void Add(const AudioMixVoice& voice, AudioMixSnapshot* out) {
+    if (out->count == kAudioMixMaxVoices) {
+        ++out->dropped;
+        return;
+    }
+    out->voices[out->count++] = voice;
+}
+
 }  // namespace
 
 int AudioTakeMixSnapshot(AudioSystemHandle system, AudioMixSnapshot* out) {
@@ -24,28 +32,41 @@ int AudioTakeMixSnapshot(AudioSystemHandle system, AudioMixSnapshot* out) {
     if (state == nullptr) return kAudioErrorInvalidHandle;
     out->clock = state->clock;
     out->step = state->lastStep;
+    const double clock = state->clock;
     for (const AudioProjectState* project : state->projects) {
         for (const AudioInstance& instance : project->instances) {
-            if (instance.serial == 0 || !instance.playing || instance.paused || !(instance.volume > 0.0f)) continue;
+            const bool sounding = IsAudioInstanceSounding(instance) && instance.volume > 0.0f;
+            const AudioRunTail& tail = instance.tail;
+            const bool tailSounds = tail.kept && clock - tail.at < kAudioMixTailSeconds && tail.volume > 0.0f;
+            if (!sounding && !tailSounds) continue;
             const AudioEventRecord& event = project->data.events[instance.event];
             if (event.group == kAudioNoGroup) continue;
             const AudioSampleSet* set = FindAudioSampleSet(project->groups[event.group].samples);
             if (set == nullptr) continue;
             const AudioBankEntry* entry = FindAudioBankEntry(set->bank, event.id);
             if (entry == nullptr || entry->frames == 0) continue;
-            if (out->count == kAudioMixMaxVoices) {
-                ++out->dropped;
-                continue;
-            }
-            AudioMixVoice& voice = out->voices[out->count++];
+            AudioMixVoice voice;
             voice.samples = set->pcm + entry->sampleOffset / 2;
             voice.frames = SoundingFrames(event, *entry, set->bank.sampleRate);
             voice.channels = entry->channels;
             voice.loops = event.lengthMs == kAudioNoLength;
             voice.sampleRate = set->bank.sampleRate;
-            voice.position = instance.position;
-            voice.volume = instance.volume;
-            voice.rate = static_cast<float>(AudioPitchRate(instance.pitch));
+            if (tailSounds) {
+                voice.position = tail.position + (clock - tail.at) * tail.rate;
+                voice.volume = tail.volume;
+                voice.rate = tail.rate;
+                voice.from = tail.from - clock;
+                voice.until = tail.at - clock;
+                Add(voice, out);
+            }
+            if (sounding) {
+                voice.position = instance.position;
+                voice.volume = instance.volume;
+                voice.rate = static_cast<float>(AudioPitchRate(instance.pitch));
+                voice.from = instance.runFrom - clock;
+                voice.until = kAudioMixSounding;
+                Add(voice, out);
+            }
         }
     }
     return kAudioOk;

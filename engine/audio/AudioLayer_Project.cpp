@@ -94,7 +94,11 @@ int AudioProjectTakeEvent(AudioProjectHandle project, int eventId, int mode, Aud
     }
     int slot = PickInstance(*state, event);
     AudioInstance& instance = state->instances[slot];
+    // A run it was sounding stops, but is still heard up to now.
+    EndAudioRunNow(instance);
+    const AudioRunTail tail = instance.tail;
     instance = AudioInstance();
+    instance.tail = tail;
     instance.serial = NextAudioSerial();
     instance.event = event;
     instance.volume = 1.0f;

@@ -109,6 +109,31 @@ int32_t AudioPositionMs(double seconds) {
     return ms <= 0.0 ? 0 : static_cast<int32_t>(ms);
 }
 
+double AudioClockNow() {
+    const AudioSystemState* system = AudioState().system;
+    return system != nullptr ? system->clock : 0.0;
+}
+
+void EndAudioRun(AudioInstance& instance, double at, double position) {
+    // A run that never sounded (paused as it started) keeps the run before.
+    if (!IsAudioInstanceSounding(instance) || !(at > instance.runFrom)) return;
+    instance.tail.kept = true;
+    instance.tail.from = instance.runFrom;
+    instance.tail.at = at;
+    instance.tail.position = position;
+    instance.tail.volume = instance.volume;
+    instance.tail.rate = static_cast<float>(AudioPitchRate(instance.pitch));
+}
+
+void EndAudioRunNow(AudioInstance& instance) { EndAudioRun(instance, AudioClockNow(), instance.position); }
+
+void ForgetAudioRunTails() {
+    AudioSystemState* system = AudioState().system;
+    if (system == nullptr) return;
+    for (AudioProjectState* project : system->projects)
+        for (AudioInstance& instance : project->instances) instance.tail.kept = false;
+}
+
 double AudioPitchRate(float pitch) { return pitch == 0.0f ? 1.0 : std::exp2(static_cast<double>(pitch)); }
 
 void FreeAudioGroupData(AudioProjectState& project, int group) {

@@ -180,10 +180,14 @@ int AudioSystemStep(AudioSystemHandle system, double seconds) {
     for (AudioProjectState* project : state->projects) {
         for (AudioInstance& instance : project->instances) {
             if (instance.serial == 0 || !instance.playing || instance.paused) continue;
-            instance.position += seconds * AudioPitchRate(instance.pitch);
+            const double rate = AudioPitchRate(instance.pitch);
+            instance.position += seconds * rate;
             int32_t length = project->data.events[instance.event].lengthMs;
             if (length != kAudioNoLength && AudioPositionMs(instance.position) >= length) {
-                instance.position = length / 1000.0;
+                // It ended inside the step: its run is kept up to that clock.
+                const double end = length / 1000.0;
+                EndAudioRun(instance, state->clock - (instance.position - end) / rate, end);
+                instance.position = end;
                 instance.playing = false;
             }
         }

@@ -14,6 +14,18 @@ constexpr int kAudioBankNameSize = 128;
 // AudioEventHandle::part of an info-only handle; instances have 0.
 constexpr uint32_t kAudioInfoHandle = 1;
 
+// The last run of an instance that stopped sounding (stopped, paused,
+// ended, started again). The output renders behind the layer's clock, so
+// the run is still mixed up to the clock it stopped at.
+struct AudioRunTail {
+    bool kept;        // false: none
+    double from;      // the layer's clock when the run began sounding
+    double at;        // and when it stopped
+    double position;  // seconds into its sound then
+    float volume;
+    float rate;
+};
+
 struct AudioInstance {
     uint64_t serial;  // 0: free
     int32_t event;    // index into the project's events
@@ -23,6 +35,8 @@ struct AudioInstance {
     double position;  // seconds
     float volume;
     float pitch;
+    double runFrom;  // the layer's clock when its current run began sounding
+    AudioRunTail tail;
 };
 
 struct AudioGroupState {
@@ -125,6 +139,19 @@ bool ResolveAudioEvent(const AudioEventHandle& handle, AudioEventRef* out);
 AudioInstance* ResolveAudioInstance(uint64_t serial, uint32_t slot, AudioProjectState** project);
 
 int32_t AudioPositionMs(double seconds);
+// Playing and not paused.
+inline bool IsAudioInstanceSounding(const AudioInstance& instance) {
+    return instance.serial != 0 && instance.playing && !instance.paused;
+}
+// The running system's clock (0 without one).
+double AudioClockNow();
+// Keeps the instance's run as its tail when it sounds: it stopped at clock
+// `at`, `position` seconds into its sound. Call before it stops sounding.
+void EndAudioRun(AudioInstance& instance, double at, double position);
+// The same at the clock now and where it is.
+void EndAudioRunNow(AudioInstance& instance);
+// Drops every kept run: what stopped before the output started is not heard.
+void ForgetAudioRunTails();
 // Seconds of an instance's sound per second of the clock at that pitch.
 double AudioPitchRate(float pitch);
 // Stops every instance of the group's events and drops its event data.

@@ -98,21 +98,25 @@ void MixAudioVoices(const AudioMixVoice* voices, int count, double offset, doubl
             double start = AudioMixVoicePosition(voice, chunkOffset) * voice.sampleRate;
             const double step = secondsPerFrame * voice.rate * voice.sampleRate;
             if (!(step > 0.0) || !std::isfinite(start)) continue;
-            int skip = 0;
-            if (start < 0.0) {
-                // Not begun: silent until its first frame comes up.
-                const double wait = std::ceil(-start / step);
-                if (wait >= chunk) continue;
-                skip = static_cast<int>(wait);
-                start += skip * step;
-                if (start < 0.0) start = 0.0;
-            }
+            // The chunk's frames that sound: from the later of its start and
+            // its run's beginning, to its run's end.
+            double first = 0.0;
+            double last = chunk;
+            if (start < 0.0) first = std::ceil(-start / step);
+            if (voice.from > chunkOffset)
+                first = std::max(first, std::ceil((voice.from - chunkOffset) / secondsPerFrame));
+            if (voice.until < chunkOffset + chunk * secondsPerFrame)
+                last = std::min(last, std::ceil((voice.until - chunkOffset) / secondsPerFrame));
+            if (!(first < last)) continue;
+            const int skip = static_cast<int>(first);
+            start += skip * step;
+            if (start < 0.0) start = 0.0;
             if (voice.loops) {
                 start = std::fmod(start, static_cast<double>(voice.frames));
             } else if (start >= voice.frames) {
                 continue;
             }
-            AddVoice(voice, start, step, acc + 2 * skip, chunk - skip);
+            AddVoice(voice, start, step, acc + 2 * skip, static_cast<int>(last) - skip);
         }
         int16_t* to = out + 2 * static_cast<size_t>(done);
         for (int s = 0; s < 2 * chunk; ++s) to[s] = Clip(acc[s]);

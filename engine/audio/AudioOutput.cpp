@@ -92,6 +92,7 @@ bool StartAudioOutput(AudioSystemHandle system) {
     state.published.store(0, std::memory_order_relaxed);
     state.mixer.Reset();
     state.system = system;
+    ForgetAudioRunTails();
 
     AudioDeviceRequest request;
     request.rate = kAudioOutputRate;

@@ -4,6 +4,7 @@
 #include "engine/platform/os/Log.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager_local.h"
+#include "game/sound/SoundManager.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/FrameTicks.h"
 #include "game/ui/GameScreen.h"
@@ -49,6 +50,7 @@ void Init() {
     g_state.beatClock->SetTempo(160.0f, 4.0f);
     g_state.beatClock->Start();
     g_state.beatClock->AddBeatListener(GetBeatListener());
+    SoundManager::SetMenuBeatClock(g_state.beatClock);
 }
 
 void Shutdown() {
@@ -58,6 +60,7 @@ void Shutdown() {
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Shutdown();
     if (g_state.beatClock != nullptr) g_state.beatClock->RemoveBeatListener(GetBeatListener());
+    SoundManager::SetMenuBeatClock(nullptr);
     delete g_state.beatClock;
     g_state.beatClock = nullptr;
 }

@@ -19,11 +19,13 @@ SoundManager::SoundManager()
       m_masterVolume(SoundRamp::At(Tuning::SoundMasterVolume)),
       m_effectsVolume(SoundRamp::At(Tuning::SoundSfxVolume)) {
     ClearHolds();
+    ListenTo(GetMenuClock());
 }
 
 SoundManager::~SoundManager() {
-    // The game clock outlives the manager: it must not keep our callbacks.
-    RemoveBeatCallbacks();
+    // The clocks outlive the manager: they must not keep our callbacks.
+    ClearHolds();
+    ListenTo(nullptr);
 }
 
 void SoundManager::Create() {

@@ -20,6 +20,8 @@
 #include "game/sound/SoundCue.h"
 #include "game/sound/SoundRamp.h"
 
+class BeatClock;
+
 constexpr int kSoundPoolSize = 64;
 
 // How a play request was asked to sound: at once, held to a tick, delayed.
@@ -55,8 +57,12 @@ public:
     // plays what it holds, not eventIndex.
     SoundCue* PlaySound(int eventIndex, float volume);
     // Plays at once when the last tick of that kind is recent (at most 5, 3
-    // or 1 updates ago) or there is no game beat clock, else holds the cue,
-    // bound and paused, until the next one. Null for a negative index.
+    // or 1 updates ago), else holds the cue, bound and paused, until the
+    // next one; it then starts at that tick's step. The ticks are the game
+    // beat clock's while the level music runs, else the menus' beat clock's
+    // (SetMenuBeatClock). With no clock there, or one that is not running,
+    // nothing sounds and one line is logged: "sound: event %d waits for a
+    // beat, but no beat clock runs; dropped". Null for a negative index.
     SoundCue* PlayOnBeat(int eventIndex, float volume);
     SoundCue* PlayOnHalfBeat(int eventIndex, float volume);
     SoundCue* PlayOnQuarterBeat(int eventIndex, float volume);
@@ -83,6 +89,9 @@ public:
     // Picks the notes of gameplay events from the music's chords.
     NotePlayer& GetNotePlayer() { return m_musicPlayer.GetNotePlayer(); }
     MusicPlayer& GetMusicPlayer() { return m_musicPlayer; }
+    // The beat clock the menus run on (null: none): held sounds wait for its
+    // ticks outside the level music.
+    static void SetMenuBeatClock(BeatClock* clock);
     static void SetPlayObserver(SoundPlayObserver observer);
     static void SetLevelVolumeSource(LevelVolumeSource source);
 
@@ -92,13 +101,14 @@ public:
     const char* GetDebugText() const { return "DBEUG!!"; }
 
     // The level's music. From its start to its end the hold flushes listen
-    // to the game beat clock (when it exists). The start loads the level's
-    // music, null for none (in a retro world after every pending load), resets
-    // the notes, holds the level music, starts the stems and the world's
-    // ambience stem. The restart silences every cue and the beat loop and
-    // starts the stems again at full level from the first stem (on a boss
-    // level the first layer, not held); the stop ends the beat loop, unloads
-    // the music and the ambience stem.
+    // to the game beat clock (when it exists; before and after, to the
+    // menus' clock, and sounds still held move with them). The start loads
+    // the level's music, null for none (in a retro world after every
+    // pending load), resets the notes, holds the level music, starts the
+    // stems and the world's ambience stem. The restart silences every cue
+    // and the beat loop and starts the stems again at full level from the
+    // first stem (on a boss level the first layer, not held); the stop ends
+    // the beat loop, unloads the music and the ambience stem.
     void StartLevelMusic(const MusicResource* music);
     void RestartLevelMusic();
     void StopLevelMusic();
@@ -185,13 +195,17 @@ private:
     int FindFreeCue();
     // PlaySound without telling the observer (a tick-held request already did).
     SoundCue* PlayNow(int eventIndex, float volume);
-    SoundCue* PlayOnTick(int eventIndex, float volume, uint32_t updatesSinceTick, uint32_t window,
-                         int32_t (&holds)[kSoundHoldSlots]);
+    enum class Tick { kBeat, kHalfBeat, kQuarterBeat };
+    SoundCue* PlayOnTick(int eventIndex, float volume, Tick tick);
+    // The hold flushes listen to that clock's ticks from now on; sounds still
+    // held wait for them (a stopped clock's after its start), and with no
+    // clock (null) they are dropped.
+    void ListenTo(BeatClock* clock);
+    static BeatClock* GetMenuClock();
     void FlushHolds(int32_t (&holds)[kSoundHoldSlots]);
     void ClearHolds();
     void StartDelayed();
-    // Takes the hold flushes off the game beat clock, when it exists.
-    void RemoveBeatCallbacks();
+
     // Stores and returns the music level from the players and the forced level.
     int ComputeMusicLevel();
     // On a beat tick: restarts the ambience stem when less than a beat of it is left.
@@ -213,6 +227,8 @@ private:
     SoundBeatCallback<SoundManager> m_beatCallback{this, &SoundManager::FlushBeatHolds};
     SoundBeatCallback<SoundManager> m_halfBeatCallback{this, &SoundManager::FlushHalfBeatHolds};
     SoundBeatCallback<SoundManager> m_quarterBeatCallback{this, &SoundManager::FlushQuarterBeatHolds};
+    BeatClock* m_tickClock = nullptr;  // the clock the three callbacks listen to
+    bool m_levelMusicOn = false;       // from the level music's start to its stop
     SoundRamp m_musicVolume;
     SoundRamp m_masterVolume;
     SoundRamp m_effectsVolume;

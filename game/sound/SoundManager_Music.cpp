@@ -37,11 +37,8 @@ void SoundManager::StartLevelMusic(const MusicResource* music) {
     m_musicPlayer.Load(music);
     if (IsCurrentWorldRetro()) ResourceManager::WaitForAll();
     m_forcedMusicLevel = 0;
-    if (BeatClock* clock = GetGameBeatClock()) {
-        clock->AddBeatListener(&m_beatCallback);
-        clock->AddHalfBeatListener(&m_halfBeatCallback);
-        clock->AddQuarterBeatListener(&m_quarterBeatCallback);
-    }
+    m_levelMusicOn = true;
+    ListenTo(GetGameBeatClock());
     m_musicPlayer.GetNotePlayer().Reset();
     m_levelMusicHold = 1;
     m_musicWorld = GetCurrentWorldIndex();
@@ -101,15 +98,8 @@ void SoundManager::StopLevelMusic() {
         m_ambience.cue.Stop();
         EmptyAmbienceStem();
     }
-    RemoveBeatCallbacks();
-}
-
-void SoundManager::RemoveBeatCallbacks() {
-    BeatClock* clock = GetGameBeatClock();
-    if (clock == nullptr) return;
-    clock->RemoveBeatListener(&m_beatCallback);
-    clock->RemoveHalfBeatListener(&m_halfBeatCallback);
-    clock->RemoveQuarterBeatListener(&m_quarterBeatCallback);
+    m_levelMusicOn = false;
+    ListenTo(GetMenuClock());
 }
 
 void SoundManager::PrepareFirstStem() { m_musicPlayer.SetBaseStem(); }

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/platform/os/Log.h"
 #include "game/sound/SoundManager.h"
 #include "game/zavuzi/clock/BeatClock.h"
-#include "game/zavuzi/clock/GameBeatClock.h"
 
 namespace {
 
@@ -24,6 +24,11 @@ int32_t DelayedUpdates(float seconds) {
 }
 
 SoundPlayObserver g_playObserver = nullptr;
+BeatClock* g_menuClock = nullptr;
+
+void LogDropped(int eventIndex) {
+    LogMessage("sound: event %d waits for a beat, but no beat clock runs; dropped", eventIndex);
+}
 LevelVolumeSource g_levelVolumeSource = nullptr;
 
 void Observe(int eventIndex, float volume, SoundTiming timing, float delaySeconds = 0.0f) {
@@ -32,6 +37,7 @@ void Observe(int eventIndex, float volume, SoundTiming timing, float delaySecond
 
 }  // namespace
 
+BeatClock* SoundManager::GetMenuClock() { return g_menuClock; }
 void SoundManager::SetPlayObserver(SoundPlayObserver observer) { g_playObserver = observer; }
 void SoundManager::SetLevelVolumeSource(LevelVolumeSource source) { g_levelVolumeSource = source; }
 
@@ -69,32 +75,42 @@ SoundCue* SoundManager::PlayNow(int eventIndex, float volume) {
 }
 
 SoundCue* SoundManager::PlayOnBeat(int eventIndex, float volume) {
-    BeatClock* clock = GetGameBeatClock();
     Observe(eventIndex, volume, SoundTiming::kBeat);
-    return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceBeat() : 0, kBeatWindow,
-                      m_beatHolds);
+    return PlayOnTick(eventIndex, volume, Tick::kBeat);
 }
 
 SoundCue* SoundManager::PlayOnHalfBeat(int eventIndex, float volume) {
-    BeatClock* clock = GetGameBeatClock();
     Observe(eventIndex, volume, SoundTiming::kHalfBeat);
-    return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceHalfBeat() : 0, kHalfBeatWindow,
-                      m_halfBeatHolds);
+    return PlayOnTick(eventIndex, volume, Tick::kHalfBeat);
 }
 
 SoundCue* SoundManager::PlayOnQuarterBeat(int eventIndex, float volume) {
-    BeatClock* clock = GetGameBeatClock();
     Observe(eventIndex, volume, SoundTiming::kQuarterBeat);
-    return PlayOnTick(eventIndex, volume, clock != nullptr ? clock->GetUpdatesSinceQuarterBeat() : 0,
-                      kQuarterBeatWindow, m_quarterBeatHolds);
+    return PlayOnTick(eventIndex, volume, Tick::kQuarterBeat);
 }
 
-// Without a game clock no tick would ever come, so the sound plays at once.
-SoundCue* SoundManager::PlayOnTick(int eventIndex, float volume, uint32_t updatesSinceTick, uint32_t window,
-                                   int32_t (&holds)[kSoundHoldSlots]) {
+SoundCue* SoundManager::PlayOnTick(int eventIndex, float volume, Tick tick) {
     if (eventIndex < 0) return nullptr;
-    if (updatesSinceTick <= window) return PlayNow(eventIndex, volume);
-    for (int32_t& slot : holds) {
+    const BeatClock* clock = m_tickClock;
+    if (clock == nullptr || !clock->IsRunning()) {
+        // No tick will come: a held sound would wait for ever in its slot.
+        LogDropped(eventIndex);
+        return nullptr;
+    }
+    uint32_t since = clock->GetUpdatesSinceBeat();
+    uint32_t window = kBeatWindow;
+    int32_t(*holds)[kSoundHoldSlots] = &m_beatHolds;
+    if (tick == Tick::kHalfBeat) {
+        since = clock->GetUpdatesSinceHalfBeat();
+        window = kHalfBeatWindow;
+        holds = &m_halfBeatHolds;
+    } else if (tick == Tick::kQuarterBeat) {
+        since = clock->GetUpdatesSinceQuarterBeat();
+        window = kQuarterBeatWindow;
+        holds = &m_quarterBeatHolds;
+    }
+    if (since <= window) return PlayNow(eventIndex, volume);
+    for (int32_t& slot : *holds) {
         if (slot >= 0) continue;
         int index = FindFreeCue();
         if (index < 0) return nullptr;
@@ -105,6 +121,38 @@ SoundCue* SoundManager::PlayOnTick(int eventIndex, float volume, uint32_t update
         return &cue;
     }
     return nullptr;
+}
+
+void SoundManager::SetMenuBeatClock(BeatClock* clock) {
+    g_menuClock = clock;
+    SoundManager* manager = Instance();
+    if (manager != nullptr && !manager->m_levelMusicOn) manager->ListenTo(clock);
+}
+
+void SoundManager::ListenTo(BeatClock* clock) {
+    if (clock == m_tickClock) return;
+    if (m_tickClock != nullptr) {
+        m_tickClock->RemoveBeatListener(&m_beatCallback);
+        m_tickClock->RemoveHalfBeatListener(&m_halfBeatCallback);
+        m_tickClock->RemoveQuarterBeatListener(&m_quarterBeatCallback);
+    }
+    m_tickClock = clock;
+    if (clock != nullptr) {
+        clock->AddBeatListener(&m_beatCallback);
+        clock->AddHalfBeatListener(&m_halfBeatCallback);
+        clock->AddQuarterBeatListener(&m_quarterBeatCallback);
+    }
+    if (clock != nullptr) return;
+    // Sounds still held would wait for a tick that does not come.
+    for (int32_t(*holds)[kSoundHoldSlots] : {&m_beatHolds, &m_halfBeatHolds, &m_quarterBeatHolds}) {
+        for (int32_t& slot : *holds) {
+            if (slot < 0) continue;
+            SoundCue& cue = m_pool[slot];
+            LogDropped(cue.GetEventId());
+            cue.Stop();
+            slot = -1;
+        }
+    }
 }
 
 void SoundManager::FlushHolds(int32_t (&holds)[kSoundHoldSlots]) {

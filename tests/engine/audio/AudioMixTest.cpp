@@ -26,6 +26,15 @@ AudioMixVoice VoiceOf(const Pcm& pcm, double positionFrames = 0.0, float volume 
     voice.position = positionFrames * kFrame;
     voice.volume = volume;
     voice.rate = rate;
+    voice.from = -kAudioMixSounding;
+    voice.until = kAudioMixSounding;
+    return voice;
+}
+
+// The voice as a run that sounds only from `from` to `until` frames of the clock.
+AudioMixVoice RunOf(AudioMixVoice voice, double from, double until) {
+    voice.from = from * kFrame;
+    voice.until = until * kFrame;
     return voice;
 }
 
@@ -97,6 +106,19 @@ TEST(AudioMixVoices, SumKnownSamplesExactly) {
          kFrame},
         {"samples at half the output's rate", {VoiceOf(ramp)}, 5, Both({0, 5, 10, 15, 20}), 0, kFrame / 2},
         {"volume 0 adds nothing", {VoiceOf(loud, 0, 0.0f), VoiceOf(mono)}, 2, Both({100, -200}), 0, kFrame},
+        {"a run sounds from its beginning to its end",
+         {RunOf(VoiceOf(count), 1, 3)},
+         5,
+         Both({0, 2, 3, 0, 0}),
+         0,
+         kFrame},
+        {"a run that ended where the next began: every frame once",
+         {RunOf(VoiceOf(count), -10, 2), RunOf(VoiceOf(mono, -2), 2, kAudioMixSounding / kFrame)},
+         4,
+         Both({1, 2, 100, -200}),
+         0,
+         kFrame},
+        {"the run's ends move with the offset", {RunOf(VoiceOf(count, 2), 0, 3)}, 3, Both({4, 5, 0}), 1, kFrame},
     };
     for (const Case& c : cases) {
         std::vector<int16_t> out = Mix(c.voices, c.frames, c.offsetFrames, c.secondsPerFrame);
@@ -148,10 +170,12 @@ protected:
         return m_snapshot;
     }
     // The snapshot rendered at its own clock, at the bank's rate.
-    std::vector<int16_t> Render(int frames) {
+    // From offsetFrames of the bank after it: before it, what the layer
+    // stopped is still heard up to where it stopped.
+    std::vector<int16_t> Render(int frames, double offsetFrames = 0.0) {
         AudioMixSnapshot& snapshot = Snapshot();
         std::vector<int16_t> out(2 * static_cast<size_t>(frames));
-        MixAudioVoices(snapshot.voices, snapshot.count, 0.0, kFrame, out.data(), frames);
+        MixAudioVoices(snapshot.voices, snapshot.count, offsetFrames * kFrame, kFrame, out.data(), frames);
         return out;
     }
     // Steps the clock by whole frames of the bank.
@@ -207,12 +231,15 @@ TEST_F(AudioMixSnapshotTest, PausesStopsEndsAndRestartsAreTheLayers) {
     ASSERT_EQ(AudioEventWritePaused(count, true), kAudioOk);
     StepFrames(2);
     EXPECT_EQ(Render(2), Both({0, 0})) << "paused";
+    EXPECT_EQ(Render(3, -4), Both({200, 300, 0})) << "heard up to its pause";
     ASSERT_EQ(AudioEventWritePaused(count, false), kAudioOk);
     StepFrames(1);
     EXPECT_EQ(Render(2), Both({500, 600})) << "goes on where it paused";
+    EXPECT_EQ(Render(2, -1), Both({400, 500})) << "from the clock it went on at, once";
+    EXPECT_EQ(Render(1, -2), Both({0})) << "the paused time is silent";
 
     ASSERT_EQ(AudioEventWriteVolume(count, 0.0f), kAudioOk);
-    EXPECT_EQ(Snapshot().count, 0) << "silent";
+    EXPECT_EQ(Render(2), Both({0, 0})) << "silent";
     ASSERT_EQ(AudioEventWriteVolume(count, 2.0f), kAudioOk);
     EXPECT_EQ(Render(1), Both({1000}));
     ASSERT_EQ(AudioEventWriteVolume(count, 1.0f), kAudioOk);
@@ -221,7 +248,7 @@ TEST_F(AudioMixSnapshotTest, PausesStopsEndsAndRestartsAreTheLayers) {
     StepFrames(1);
     EXPECT_EQ(Render(2), Both({200, 300})) << "started again from its beginning";
     ASSERT_EQ(AudioEventStop(count), kAudioOk);
-    EXPECT_EQ(Snapshot().count, 0) << "stopped";
+    EXPECT_EQ(Render(2, -1), Both({100, 0})) << "stopped, heard up to the stop";
 
     // Its 1 ms is 8 of the 16 samples: the rest never sound, and at its
     // length the layer ends it.
@@ -230,7 +257,10 @@ TEST_F(AudioMixSnapshotTest, PausesStopsEndsAndRestartsAreTheLayers) {
     StepFrames(5);
     EXPECT_EQ(Render(4), Both({600, 700, 800, 0}));
     StepFrames(3);
-    EXPECT_EQ(Snapshot().count, 0) << "ended";
+    EXPECT_EQ(Render(5, -4), Both({500, 600, 700, 800, 0})) << "ended, heard to its end";
+    ASSERT_EQ(AudioEventStart(shortOne), kAudioOk);
+    ASSERT_EQ(AudioEventWritePaused(shortOne, true), kAudioOk);
+    EXPECT_EQ(Render(5, -4), Both({500, 600, 700, 800, 0})) << "held again at once, it keeps the run before";
 
     // Freed event data, then a bind that takes the only instance over.
     AudioEventHandle loop = Take(3);
@@ -244,13 +274,13 @@ TEST_F(AudioMixSnapshotTest, PausesStopsEndsAndRestartsAreTheLayers) {
     StepFrames(1);
     AudioEventHandle taken = Take(3);
     EXPECT_EQ(AudioEventReadState(loop, nullptr), kAudioErrorInvalidHandle) << "the first handle is stale";
-    EXPECT_EQ(Snapshot().count, 0) << "the instance was bound again and is idle";
+    EXPECT_EQ(Render(1), Both({0})) << "the instance was bound again and is idle";
     ASSERT_EQ(AudioEventStart(taken), kAudioOk);
     EXPECT_EQ(Render(1), (std::vector<int16_t>{1, -1}));
 
     // Samples released with their bank take the voice away.
     ASSERT_EQ(AudioSamplesRelease(m_samples), kAudioOk);
-    EXPECT_EQ(Snapshot().count, 0);
+    EXPECT_EQ(Snapshot().count, 0) << "nor its runs kept";
     AudioMixSnapshot stale = {};
     EXPECT_EQ(AudioTakeMixSnapshot(AudioSystemHandle(), &stale), kAudioErrorInvalidHandle);
     EXPECT_EQ(stale.count, 0);

@@ -39,11 +39,12 @@ constexpr Loop kVsyncSlipping = {1.0 / 59.94, 0, 0.002};  // the steps slip thro
 constexpr Loop kFreeRunning = {0, 0.002, 0.004};
 
 struct RunResult {
-    double worstBehind = 0;  // seconds a stem was rendered behind the layer's position, at worst
-    double worstAhead = 0;   // and ahead of it
-    bool aligned = true;     // every stem rendered at one position at every callback
-    int sixSounding = 0;     // callbacks that rendered the six stems
+    double mostBehind = 0;  // seconds the mixer's clock was behind the latest snapshot's, at worst
+    double leastRoom = 1;   // seconds a buffer's last frame was before the latest snapshot's clock, at the least
+    bool aligned = true;    // every stem rendered at one position at every callback
+    int sixSounding = 0;    // callbacks that rendered the six stems
     int64_t jumps = 0;
+    int64_t holds = 0;
     double worstLean = 0;
     int heardFrames = 0;        // frames that came out not silent
     int heardWhileStalled = 0;  // of those, while no steps ran
@@ -127,21 +128,20 @@ protected:
             }
             const bool stalled = stallAt >= 0 && callbackAt >= stallAt && callbackAt < stallAt + stallFor;
             // Where the stems are rendered from, counted unless the render jumps.
-            double behind = 0;
-            double ahead = 0;
+            const double behind = snapshot.clock - mixer.Clock();
+            // The stems' runs (and the runs a restart ended) at one position.
             bool aligned = true;
-            for (int i = 0; i < snapshot.count; ++i) {
-                const double off = mixer.VoicePosition(snapshot, i) - snapshot.voices[i].position;
-                behind = std::max(behind, -off);
-                ahead = std::max(ahead, off);
-                if (mixer.VoicePosition(snapshot, i) != mixer.VoicePosition(snapshot, 0)) aligned = false;
-            }
+            for (int i = 0; i < snapshot.count; ++i)
+                for (int j = 0; j < i; ++j)
+                    if (snapshot.voices[i].until == snapshot.voices[j].until &&
+                        mixer.VoicePosition(snapshot, i) != mixer.VoicePosition(snapshot, j))
+                        aligned = false;
             const int64_t jumpsBefore = mixer.Jumps();
             mixer.Render(snapshot, buffer.data(), device.bufferFrames);
-            if (mixer.Jumps() == jumpsBefore && snapshot.count == kStems && !stalled) {
+            if (mixer.Jumps() == jumpsBefore && snapshot.count >= kStems && !stalled) {
                 ++result.sixSounding;
-                result.worstBehind = std::max(result.worstBehind, behind);
-                result.worstAhead = std::max(result.worstAhead, ahead);
+                result.mostBehind = std::max(result.mostBehind, behind);
+                result.leastRoom = std::min(result.leastRoom, snapshot.clock - mixer.Clock());
                 result.aligned = result.aligned && aligned;
             }
             result.worstLean = std::max(result.worstLean, std::fabs(mixer.Speed() - 1.0));
@@ -155,6 +155,7 @@ protected:
             callbackAt += bufferSeconds;
         }
         result.jumps = mixer.Jumps();
+        result.holds = mixer.Holds();
         return result;
     }
 
@@ -163,37 +164,51 @@ protected:
 
 // Three minutes of stems after a start-up (the output runs from the sound
 // system's start, the level's music comes later): they restart together
-// every four bars, the device's clock is not the game's, and its buffers
-// come at their own pace. The mixer follows the layer: never more than one
-// step from the stems' positions, all six at one position, no jump after the
-// first setting of its clock.
-TEST_F(AudioMixerClock, StemsStayWithinAStepOfTheLayerAndAlignedForThreeMinutes) {
+// every four bars, the device's clock is not the game's (up to 10 % off), and
+// its buffers come at their own pace. The mixer follows the layer: it never
+// renders past the latest snapshot's clock (what a step starts is heard
+// whole), stays within a buffer and three steps behind it, keeps all six at
+// one position, and neither jumps after the first setting of its clock nor
+// holds.
+TEST_F(AudioMixerClock, StemsStayJustBehindTheLayerAndAlignedOnAnyDevicePace) {
     const struct {
         Device device;
         Loop loop;
-        double within;  // seconds
+        double seconds;  // of music, which starts 12 s after the output
+        double room;     // the least room allowed: 0 when the steps come on time
         const char* name;
     } runs[] = {
-        {{512, 0.0}, kVsync, kStep, "512 frames, vsync"},
-        {{256, -0.003}, kVsync, kStep, "256 frames, the device 0.3 % slow, vsync"},
-        {{2048, 0.0}, kVsync, kStep, "2048 frames, vsync"},
-        {{1024, 0.003}, kFreeRunning, kStep, "1024 frames, the device 0.3 % fast, free-running"},
-        {{2048, 0.001}, kFreeRunning, kStep, "2048 frames, the device 0.1 % fast, free-running"},
+        {{512, 0.0}, kVsync, 180, 0, "512 frames, vsync"},
+        {{256, -0.003}, kVsync, 180, 0, "256 frames, the device 0.3 % slow, vsync"},
+        {{2048, 0.0}, kVsync, 180, 0, "2048 frames, vsync"},
+        // Steps that come late now and then take a few milliseconds off a
+        // start that falls there.
+        {{1024, 0.003}, kFreeRunning, 180, -0.004, "1024 frames, the device 0.3 % fast, free-running"},
+        {{2048, 0.001}, kFreeRunning, 180, -0.004, "2048 frames, the device 0.1 % fast, free-running"},
         // At 59.94 Hz the game's own steps slip a step against real time
-        // every 17 s (a frame runs two); the mixer does not chase that.
-        {{512, 0.0}, kVsyncSlipping, 1.5 * kStep, "512 frames, vsync slipping"},
+        // every 17 s (a frame runs two).
+        {{512, 0.0}, kVsyncSlipping, 180, -0.004, "512 frames, vsync slipping"},
+        {{512, 0.02}, kVsync, 60, 0, "512 frames, the device 2 % fast"},
+        {{512, -0.02}, kVsync, 60, 0, "512 frames, the device 2 % slow"},
+        {{512, 0.10}, kVsync, 60, 0, "512 frames, the device 10 % fast"},
+        {{512, -0.10}, kVsync, 60, 0, "512 frames, the device 10 % slow"},
+        {{1024, 0.10}, kFreeRunning, 60, -0.004, "1024 frames, the device 10 % fast, free-running"},
+        {{2048, -0.10}, kFreeRunning, 60, -0.004, "2048 frames, the device 10 % slow, free-running"},
     };
     for (const auto& r : runs) {
         AudioTestReset();
         StartSystem(256);
         Prepare();
-        const RunResult run = Run(r.device, r.loop, 192.0, 8);
-        EXPECT_LE(run.worstBehind, r.within) << r.name;
-        EXPECT_LE(run.worstAhead, r.within) << r.name;
+        const RunResult run = Run(r.device, r.loop, 12 + r.seconds, 8);
+        const double buffer = static_cast<double>(r.device.bufferFrames) / kOutputRate;
+        EXPECT_GE(run.leastRoom, r.room) << r.name;
+        EXPECT_LE(run.mostBehind, buffer * 1.15 + 3 * kStep) << r.name;
         EXPECT_TRUE(run.aligned) << r.name;
         EXPECT_EQ(run.jumps, 1) << r.name << ": the clock was set once and then followed";
-        EXPECT_LE(run.worstLean, kAudioMixMaxLean) << r.name;
-        EXPECT_GT(run.sixSounding, 178 * kOutputRate / r.device.bufferFrames) << r.name;
+        EXPECT_EQ(run.holds, 0) << r.name;
+        EXPECT_LE(run.worstLean, kAudioMixMaxLean + 1e-9) << r.name;
+        EXPECT_GT(run.sixSounding, (r.seconds - 2) * kOutputRate * (1 + r.device.fast) / r.device.bufferFrames)
+            << r.name;
         EXPECT_GT(run.heardFrames, 0) << r.name;
     }
 }
@@ -210,8 +225,8 @@ TEST_F(AudioMixerClock, WhenTheStepsStopItFallsSilentAndTakesUpTheLayersClockAga
         const char* name = catchUp ? "missed steps run at once" : "missed steps dropped";
         EXPECT_EQ(run.heardWhileStalled, 0) << name;
         EXPECT_EQ(run.jumps, 2) << name << ": set, then set again after the stall";
-        EXPECT_LE(run.worstBehind, kStep) << name;
-        EXPECT_LE(run.worstAhead, kStep) << name;
+        EXPECT_EQ(run.holds, 1) << name;
+        EXPECT_LE(run.mostBehind, 512.0 / kOutputRate * 1.15 + 3 * kStep) << name;
         EXPECT_TRUE(run.aligned) << name;
     }
 }

@@ -116,12 +116,17 @@ TEST_F(LevelMusicTest, StartingTakesTheLevelsMusicOnTheClockAndStoppingTakesItOf
     EXPECT_EQ(Manager().GetAmbienceStem().event, -1);
     for (int s = 1; s < 6; ++s) EXPECT_EQ(Stem(s).event, -1);
     EXPECT_TRUE(Notes().GetChordSequence(1).IsEmpty());
+    // No other clock runs here: a sound for the beat is dropped, not held.
     StepPastBeatWindow();
-    held = Manager().PlayOnBeat(kOther, 1.0f);
+    {
+        CapturedLog log;
+        EXPECT_EQ(Manager().PlayOnBeat(kOther, 1.0f), nullptr) << "no flush after the stop";
+        EXPECT_EQ(CapturedLog::Lines(),
+                  std::vector<std::string>{"sound: event 2003 waits for a beat, but no beat clock runs; dropped"});
+    }
     const int32_t stoppedBeat = Notes().GetBeatIndex();
     StepToBeat();
     Step(8);
-    EXPECT_FALSE(Sounds(held)) << "no flush after the stop";
     EXPECT_EQ(Notes().GetBeatIndex(), stoppedBeat);
 }
 

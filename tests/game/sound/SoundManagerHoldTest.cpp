@@ -159,6 +159,7 @@ TEST_F(SoundManagerTest, ADelayedSoundPlaysAfterItsCountOfUpdates) {
 // The documented oddities of the pool.
 
 TEST_F(SoundManagerTest, ASearchLandingOnAPreparedCuePlaysTheSoundItHolds) {
+    StartLevel(Manager(), Clock());
     Step(6);
     SoundCue* held = Manager().PlayOnBeat(kLoose, 1.0f);
     ASSERT_NE(held, nullptr);
@@ -237,4 +238,88 @@ TEST_F(SoundManagerTest, TheObserverHearsEachRequestOnceWithItsTimingAndTheLevel
     EXPECT_EQ(g_requests[3].timing, SoundTiming::kDelayed);
     EXPECT_FLOAT_EQ(g_requests[3].delaySeconds, 0.5f);
     SoundManager::StopAll();
+}
+
+// Outside the level music the menus' clock runs: a sound held for a tick
+// plays on its tick and gives its slot back; with no clock running it is
+// dropped with one line. The level music's start takes what is still held
+// over to the game clock, and its stop back.
+TEST_F(SoundManagerTest, OutsideTheLevelMusicHeldSoundsWaitForTheMenusClockOrAreDropped) {
+    BeatClock menu;
+    struct Forget {
+        ~Forget() { SoundManager::SetMenuBeatClock(nullptr); }
+    } forget;
+    menu.SetTempo(160.0f, 4.0f);
+    menu.Start();
+    SoundManager::SetMenuBeatClock(&menu);
+    auto stepMenu = [&](int updates) {
+        for (int i = 0; i < updates; ++i) {
+            Manager().Update(kSoundStep);
+            menu.Update(kSoundStep);
+        }
+    };
+    // The game clock (running, no level music) is ten updates ahead and flushes nothing.
+    Step(10);
+    const struct {
+        const char* name;
+        PlayOperation play;
+        int window;
+        int nextTick;  // of the menus' clock, from its start
+    } kinds[] = {
+        {"beat", &SoundManager::PlayOnBeat, 5, 22},
+        {"half beat", &SoundManager::PlayOnHalfBeat, 3, 11},
+        {"quarter beat", &SoundManager::PlayOnQuarterBeat, 1, 6},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        menu.SetTempo(160.0f, 4.0f);
+        menu.Start();
+        stepMenu(kind.window + 1);
+        std::vector<SoundCue*> held;
+        for (int i = 0; i < kSoundHoldSlots; ++i) held.push_back((Manager().*kind.play)(kLong, 1.0f));
+        ASSERT_NE(held.back(), nullptr);
+        EXPECT_FALSE(Sounds(held[0]));
+        stepMenu(kind.nextTick - kind.window - 1);
+        for (SoundCue* cue : held) EXPECT_TRUE(Sounds(cue)) << "on the menus' tick";
+        stepMenu(kind.window + 1);
+        EXPECT_NE((Manager().*kind.play)(kOther, 1.0f), nullptr) << "the slots were given back";
+        SoundManager::StopAll();
+    }
+
+    // Held in the menus when the level music starts: the game clock's first
+    // tick plays it, its start (the first bar), also when it starts after the music.
+    menu.SetTempo(160.0f, 4.0f);
+    menu.Start();
+    stepMenu(6);
+    SoundCue* carried = Manager().PlayOnBeat(kLong, 1.0f);
+    Clock().SetTempo(160.0f, 4.0f);  // stopped until its start
+    Manager().StartLevelMusic(nullptr);
+    stepMenu(30);
+    EXPECT_FALSE(Sounds(carried)) << "the menus' beat at 22 is not the level's";
+    Clock().Start();
+    EXPECT_TRUE(Sounds(carried));
+    Manager().StopLevelMusic();
+    stepMenu(2);  // 16 updates after the menus' beat at 22
+    SoundCue* after = Manager().PlayOnBeat(kOther, 1.0f);
+    ASSERT_NE(after, nullptr) << "the menus' clock again";
+    EXPECT_EQ(after->GetState(), kSoundCuePrepared);
+
+    // The menus' clock goes: what it held is dropped, and so is what comes after.
+    {
+        CapturedLog log;
+        SoundManager::SetMenuBeatClock(nullptr);
+        EXPECT_EQ(after->GetState(), kSoundCueDone);
+        EXPECT_EQ(Manager().PlayOnHalfBeat(kShort, 1.0f), nullptr);
+        EXPECT_EQ(CapturedLog::Lines(),
+                  (std::vector<std::string>{"sound: event 2003 waits for a beat, but no beat clock runs; dropped",
+                                            "sound: event 2002 waits for a beat, but no beat clock runs; dropped"}));
+    }
+    // A stopped clock is no clock.
+    SoundManager::SetMenuBeatClock(&menu);
+    menu.Stop();
+    CapturedLog log;
+    EXPECT_EQ(Manager().PlayOnQuarterBeat(kShort, 1.0f), nullptr);
+    EXPECT_EQ(CapturedLog::Lines().size(), 1u);
+    Step(60);
+    EXPECT_EQ(Manager().PlayOnBeat(kShort, 1.0f), nullptr) << "nor does the game clock flush outside the level music";
 }
