@@ -35,8 +35,7 @@ PopupMenus& GetPopupMenus() { return g_menus; }
 
 void LoadPopupMenus() {
     if (g_menus.errorResource == nullptr) g_menus.errorResource = MenuResource::Load("Menus/Error.qzmenu");
-    if (g_menus.autosaveResource == nullptr)
-        g_menus.autosaveResource = MenuResource::Load("Menus/AutoSaveLoad.qzmenu");
+    if (g_menus.autosaveResource == nullptr) g_menus.autosaveResource = MenuResource::Load("Menus/AutoSaveLoad.qzmenu");
     // Only the file queue moves here, so no event is dispatched; what is not
     // ready once nothing loads is built later by UpdatePopups.
     while (!(IsReady(g_menus.errorResource) && IsReady(g_menus.autosaveResource)) && ResourceManager::IsLoading()) {

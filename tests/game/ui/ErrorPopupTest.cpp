@@ -144,7 +144,8 @@ protected:
     static std::string VisiblePrompts() {
         std::string out;
         for (const char* prompt : kPrompts)
-            if (!ErrorPopup::GetMenu()->FindWidget(prompt)->IsHidden()) out += (out.empty() ? "" : " ") + std::string(prompt);
+            if (!ErrorPopup::GetMenu()->FindWidget(prompt)->IsHidden())
+                out += (out.empty() ? "" : " ") + std::string(prompt);
         return out;
     }
 
@@ -156,10 +157,18 @@ protected:
         for (std::string step; in >> step;) {
             int value = step.size() > 1 ? std::atoi(step.c_str() + 1) : 0;
             switch (step[0]) {
-                case 'N': ErrorPopup::ShowNotice(value); break;
-                case 'Q': ErrorPopup::ShowQuestion(value); break;
-                case 'A': ErrorPopup::Accept(); break;
-                case 'D': ErrorPopup::Decline(); break;
+                case 'N':
+                    ErrorPopup::ShowNotice(value);
+                    break;
+                case 'Q':
+                    ErrorPopup::ShowQuestion(value);
+                    break;
+                case 'A':
+                    ErrorPopup::Accept();
+                    break;
+                case 'D':
+                    ErrorPopup::Decline();
+                    break;
                 case 'S':
                     for (int i = 0; i < value; ++i) UpdatePopups(kStep);
                     break;
@@ -169,7 +178,8 @@ protected:
                     if (ErrorPopup::GetState() != value) return false;
                     break;
                 }
-                default: return false;
+                default:
+                    return false;
             }
         }
         return true;
@@ -199,19 +209,20 @@ TEST_F(PopupTest, ScenariosOfNoticesAndQuestions) {
     const Case cases[] = {
         {"a duplicate needs one acknowledgement", true, true, "N2 N2 W2 A W0", kPopupHidden, "", 0, "Save failed!",
          "closed 2"},
-        {"under notice 10 a new notice slips below", true, true, "N10 W2 N3 S1", kPopupIdle, "3 10", 0, kController, ""},
+        {"under notice 10 a new notice slips below", true, true, "N10 W2 N3 S1", kPopupIdle, "3 10", 0, kController,
+         ""},
         {"accepting notice 10 shows the one below with an intro", true, true, "N10 W2 N3 A W1", kPopupIntro, "3", 0,
          kStorageLost, "closed 10"},
         {"a new notice shows at once over another", true, true, "N2 W2 N3", kPopupIntro, "2 3", 0, kStorageLost, ""},
         {"the covered notice comes back", true, true, "N2 W2 N3 W2 A W2", kPopupIdle, "2", 0, "Save failed!",
          "closed 3"},
         {"back on a notice does nothing", true, true, "N2 W2 D S20", kPopupIdle, "2", 0, "Save failed!", ""},
-        {"accept and back during the intro do nothing", true, true, "N2 S1 A D W2", kPopupIdle, "2", 0,
-         "Save failed!", ""},
+        {"accept and back during the intro do nothing", true, true, "N2 S1 A D W2", kPopupIdle, "2", 0, "Save failed!",
+         ""},
         {"accept during the outro does nothing", true, true, "N2 N9 W2 A S1 A W2", kPopupIdle, "2", 0, "Save failed!",
          "closed 9"},
-        {"a question waits for the notices and the newer one wins", true, true, "N2 N3 Q3 Q4 W2 A W2 A W2",
-         kPopupIdle, "", 4, loadFailed, "closed 3, closed 2"},
+        {"a question waits for the notices and the newer one wins", true, true, "N2 N3 Q3 Q4 W2 A W2 A W2", kPopupIdle,
+         "", 4, loadFailed, "closed 3, closed 2"},
         {"accepting question 4 deletes and creates the save", true, true, "N2 Q4 W2 A W2 A W0", kPopupHidden, "", 0,
          loadFailed, "closed 2, delete and reset, create, accepted 4"},
         {"accepting question 1 disables saving", true, true, "Q1 W2 A W0", kPopupHidden, "", 0, noStorage,
