@@ -24,7 +24,7 @@
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/GameCamera.h"
-#include "tests/game/levels/ChallengeTestSupport.h"
+#include "tests/game/levels/play/ChallengeTestSupport.h"
 #include "tests/support/FatalChild.h"
 
 namespace {

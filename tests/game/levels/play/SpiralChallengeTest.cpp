@@ -21,7 +21,7 @@
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "game/zavuzi/PlayersManager.h"
-#include "tests/game/levels/ChallengeTestSupport.h"
+#include "tests/game/levels/play/ChallengeTestSupport.h"
 #include "tests/game/tuning/TuningSnapshot.h"
 
 namespace {
