@@ -34,7 +34,7 @@ public:
         return true;
     }
     void MarkRumble() override {
-        if (DebugPlot* plot = GetDebugPlot()) plot->MarkRumble();
+        if (DebugPlot* plot = GetDebugPlot()) plot->StartFlash();
     }
 };
 

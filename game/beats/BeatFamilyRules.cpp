@@ -42,11 +42,6 @@ bool GetFirstRunnerX(float* out) {
     return true;
 }
 
-bool IsRetroWorldCurrent() {
-    int world = GetCurrentWorldIndex();
-    return IsRetroWorld(world);
-}
-
 bool IsBossLevelCurrent() { return IsCurrentLevelBossLevel(); }
 
 int PickBeatNote(float y, int playerIndex) {
@@ -82,7 +77,7 @@ void PlayBeatNote(int note, float volume, int32_t timing) {
 void PlayBeatImpactNote(float y, int playerIndex) {
     int note = -1;
     float volume = 1.0f;
-    if (!IsRetroWorldCurrent()) {
+    if (!IsRetroWorld(GetCurrentWorldIndex())) {
         note = PickBeatNote(y, playerIndex);
         volume = GetBeatLevelVolume(kBeatNoteVolumeKey);
     }

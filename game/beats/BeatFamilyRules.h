@@ -35,8 +35,6 @@ void CueCyberBossFire(const BeatInstance* instance, float distanceAhead);
 // is active or the active one has no runner in its slot.
 bool GetFirstRunnerX(float* out);
 
-// The current world is a retro world (index 5 or 6; none is not).
-bool IsRetroWorldCurrent();
 // The current world is a main world (below 5) on its level 19.
 bool IsBossLevelCurrent();
 

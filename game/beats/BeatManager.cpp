@@ -497,11 +497,6 @@ BeatLibraryResource* LoadBeatLibrary(const char* name) {
     return static_cast<BeatLibraryResource*>(ResourceManager::Load(path.text));
 }
 
-bool IsRetroWorldActive() {
-    int world = GetCurrentWorldIndex();
-    return IsRetroWorld(world);
-}
-
 void DispatchBeatContacts() {
     PhysicsWorld* physics = GetPhysicsWorld();
     if (physics == nullptr) return;

@@ -201,8 +201,6 @@ BeatInstance* GetCannonBaseInstance(int playerIndex);
 BeatInstance* GetType58Instance(int playerIndex);
 // The library "Gameplay/Beats/<name>.beatlib" with a reference for the caller.
 BeatLibraryResource* LoadBeatLibrary(const char* name);
-// The current world is retro (5 or 6); false without one.
-bool IsRetroWorldActive();
 
 // After the physics step: every record of the physics world's contact list
 // whose instance has a body goes to its template's OnBlock (a touch of the

@@ -1,6 +1,7 @@
 #include "game/beats/BonkFeedback.h"
 
 #include "game/beats/BeatManager.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
@@ -11,7 +12,7 @@
 void PlayBonkFeedback(int player) {
     int sound = 7;
     int volumeKey = 24;
-    if (IsRetroWorldActive()) {
+    if (IsRetroWorld(GetCurrentWorldIndex())) {
         // A test's stand-in in the slot counts as having no lives.
         const Player* runner = dynamic_cast<const Player*>(GetPlayer(player));
         const bool livesLeft = runner != nullptr && runner->GetLives() > 0;

@@ -1,6 +1,7 @@
 #include "game/beats/BossBeatRules.h"
 
 #include "game/beats/BeatFamilyRules.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PlayerInput.h"
@@ -16,7 +17,7 @@ void PlayBossBeatSoundDelayed(float seconds, SoundId id, int volumeKey) {
 }
 
 void PlayBossBeatNote(float y, int playerIndex) {
-    if (IsRetroWorldCurrent()) return;
+    if (IsRetroWorld(GetCurrentWorldIndex())) return;
     PlayBeatNote(PickBeatNote(y, playerIndex), GetBeatLevelVolume(kBeatNoteVolumeKey), kBeatNoteOnHalfBeat);
 }
 

@@ -9,6 +9,7 @@
 #include "game/bosses/NatureBoss.h"
 #include "game/bosses/SkyBoss.h"
 #include "game/bosses/WatersBoss.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/levels/GameRandom.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsPlayer.h"
@@ -150,7 +151,7 @@ void BeatType61Template::OnHit(BeatInstance* instance, int playerIndex) {
 void BeatType61Template::OnSuccess(BeatInstance* instance, int playerIndex) {
     instance->SetPartGroup(3, false);
     instance->PlayEffect(GetEffectIndex(kBeatEffectThird));
-    if (!IsRetroWorldCurrent()) {
+    if (!IsRetroWorld(GetCurrentWorldIndex())) {
         int note = PickBeatNote(instance->GetPosition().y, playerIndex);
         if (note >= 0) PlayBeatNote(note, GetBeatLevelVolume(kBeatNoteVolumeKey), GetNoteTiming());
     }

@@ -78,7 +78,7 @@ void BeatType23Template::OnKick(BeatInstance* instance, int playerIndex) {
 
 void BeatType23Template::OnSuccess(BeatInstance* instance, int playerIndex) {
     AddBeatScore(playerIndex, kBeatKickScore);
-    bool retro = IsRetroWorldCurrent();
+    bool retro = IsRetroWorld(GetCurrentWorldIndex());
     if (retro) {
         PlayBeatNote(-1, 1.0f, kBeatNoteOnHalfBeat);
         PlayBeatNote(SoundIdToEvent(kRetroKickSound), GetBeatLevelVolume(kRetroKickVolumeKey), kBeatNoteOnHalfBeat);

@@ -154,7 +154,7 @@ BeatInstance* EndSequenceTemplate::CreateInstance(int playerIndex, const BeatSpa
         return instance;
     }
     manager->SetEndSequenceInstance(instance);
-    if (IsRetroWorldCurrent()) return instance;
+    if (IsRetroWorld(GetCurrentWorldIndex())) return instance;
     float d = Tuning::CannonDistPastEnd;
     if (manager->GetType58Instance() == nullptr)
         manager->SpawnBeat(0.0f, manager->FindTemplate(names.cannon), x + d, y + kCannonRise, 1, nullptr);
@@ -193,7 +193,7 @@ void EndSequenceTemplate::OnSuccess(BeatInstance* instance, int playerIndex) {
         if (params.GetInt(kExitWorldWord) > 0) SetExitWorld(params.GetInt(kExitWorldWord) - 1);
     }
 
-    bool retro = IsRetroWorldCurrent();
+    bool retro = IsRetroWorld(GetCurrentWorldIndex());
     if (retro) {
         GetLevelFlow().CompleteLevel();
     } else {

@@ -6,6 +6,7 @@
 #include "game/beats/BeatMotion.h"
 #include "game/beats/BeatSpawnRequest.h"
 #include "game/levels/AnimatedModel.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerSlots.h"
@@ -67,7 +68,7 @@ void ObstacleBeatTemplate::OnSuccess(BeatInstance* instance, int playerIndex) {
         instance->SetPartGroup(3, true);
         instance->PlayEffect(GetEffectIndex(kBeatEffectThird));
     }
-    if (!IsRetroWorldCurrent()) {
+    if (!IsRetroWorld(GetCurrentWorldIndex())) {
         int note = PickBeatNote(instance->GetPosition().y, playerIndex);
         if (note >= 0) PlayBeatNote(note, GetBeatLevelVolume(kBeatNoteVolumeKey), m_noteTiming);
     }

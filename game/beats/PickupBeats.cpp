@@ -101,7 +101,7 @@ void BeatType18Template::OnSuccess(BeatInstance* instance, int playerIndex) {
         AddBonus(record, kBonusGold, Tuning::XScoreBonusGold);
     }
     if (!IsBeatPlayerGuarded(playerIndex)) {
-        if (IsRetroWorldCurrent()) {
+        if (IsRetroWorld(GetCurrentWorldIndex())) {
             PlayPickupSound(SoundIdToEvent(kRetroGoldSound), GetBeatLevelVolume(kRetroGoldVolumeKey),
                             kBeatNoteOnHalfBeat);
         } else if (SoundManager* sound = GetSoundManager()) {

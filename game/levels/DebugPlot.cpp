@@ -3,8 +3,10 @@
 #include "engine/core/Str.h"
 #include "game/tuning/TuningValues.h"
 
+bool PathDisplayFlag = false;
+
 namespace {
-constexpr float kRumbleIndicatorSeconds = 0.36666667f;
+constexpr float kFlashSeconds = 22.0f / 60.0f;
 
 DebugPlot* g_debugPlot = nullptr;
 
@@ -13,7 +15,26 @@ void CopyText(char (&to)[DebugPlot::kTextSize], const char* text) {
 }
 }  // namespace
 
-void DebugPlot::MarkRumble() { m_rumble.Start(kRumbleIndicatorSeconds); }
+DebugPlot::DebugPlot() { SetProbeTraceListener(this); }
+
+DebugPlot::~DebugPlot() {
+    if (GetProbeTraceListener() == this) SetProbeTraceListener(nullptr);
+}
+
+PointRing& DebugPlot::GetRing(int ring) {
+    switch (ring) {
+        case 0:
+            return playerPath;
+        case 1:
+            return cameraPath;
+        case 2:
+            return probePath;
+        default:
+            return trajectoryPath;
+    }
+}
+
+void DebugPlot::StartFlash() { m_flash.Start(kFlashSeconds); }
 
 void DebugPlot::SetChordText(const char* text) { CopyText(m_chordText, text); }
 
@@ -21,11 +42,17 @@ void DebugPlot::SetNoteText(const char* text, bool flag) {
     CopyText(m_noteText, text);
     m_noteFlag = flag;
     m_secondNoteText[0] = '\0';
+    m_thirdNoteText[0] = '\0';
 }
 
 void DebugPlot::SetSecondNoteText(const char* text, bool flag) {
     CopyText(m_secondNoteText, text);
     m_secondNoteFlag = flag;
+}
+
+void DebugPlot::SetThirdNoteText(const char* text, bool flag) {
+    CopyText(m_thirdNoteText, text);
+    m_thirdNoteFlag = flag;
 }
 
 void DebugPlot::SetEventText(const char* text) { CopyText(m_eventText, text); }
@@ -38,4 +65,8 @@ DebugPlot* GetDebugPlot() {
 void DestroyDebugPlot() {
     delete g_debugPlot;
     g_debugPlot = nullptr;
+}
+
+void UpdateDebugPlotStep() {
+    if (!Tuning::DebugEnable) DestroyDebugPlot();
 }

@@ -136,9 +136,7 @@ const LevelInfo* FindWorldSpecialLevel(int world) {
     return nullptr;
 }
 
-bool IsRetroLevel(int world, int level) {
-    return (world == 5 || world == 6) && level >= 0 && level < kLevelTableLevels;
-}
+bool IsRetroLevel(int world, int level) { return IsRetroWorld(world) && level >= 0 && level < kLevelTableLevels; }
 
 bool LevelHasKeyIcon(int world, int level) {
     return IsMainLevel(world, level) && (GetLevelInfo(world, level).flags & kLevelFlagKeyIcon) != 0;

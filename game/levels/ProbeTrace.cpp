@@ -4,7 +4,8 @@
 
 namespace {
 ProbeTrace* g_probeTrace = nullptr;
-}
+ProbeTraceListener* g_listener = nullptr;
+}  // namespace
 
 void PointRing::Add(float x, float y) {
     head = (head + 1) % size;
@@ -16,6 +17,16 @@ void PointRing::Add(float x, float y) {
     ++count;
 }
 
+void ProbeTrace::AddProbePoint(float x, float y) {
+    probePoints.Add(x, y);
+    if (g_listener != nullptr) g_listener->OnProbePoint(x, y);
+}
+
+void ProbeTrace::AddTrajectoryPoint(float x, float y) {
+    trajectoryPoints.Add(x, y);
+    if (g_listener != nullptr) g_listener->OnTrajectoryPoint(x, y);
+}
+
 ProbeTrace* GetProbeTrace() {
     if (g_probeTrace == nullptr && Tuning::DebugEnable) g_probeTrace = new ProbeTrace();
     return g_probeTrace;
@@ -25,3 +36,7 @@ void DestroyProbeTrace() {
     delete g_probeTrace;
     g_probeTrace = nullptr;
 }
+
+void SetProbeTraceListener(ProbeTraceListener* listener) { g_listener = listener; }
+
+ProbeTraceListener* GetProbeTraceListener() { return g_listener; }

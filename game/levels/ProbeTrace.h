@@ -1,6 +1,8 @@
 #pragma once
-// The points the trajectory probes pass through, kept for the debug plot to
-// draw; made on first use while debugging is on.
+// The points the trajectory probes pass through and the predicted fall's
+// points, kept for the debug plot to draw; made on first use while
+// debugging is on. A listener (the debug plot, while it exists) hears each
+// point as it is added.
 
 #include "engine/core/DynArray.h"
 
@@ -9,6 +11,8 @@ struct DebugPoint {
     float y;
 };
 
+// The last 128 points. head is the newest; while the ring fills it is
+// count - 1, then each new point overwrites the oldest.
 struct PointRing {
     void Add(float x, float y);
 
@@ -19,12 +23,26 @@ struct PointRing {
     int size = 128;
 };
 
+class ProbeTraceListener {
+public:
+    virtual ~ProbeTraceListener() = default;
+    virtual void OnProbePoint(float x, float y) = 0;
+    virtual void OnTrajectoryPoint(float x, float y) = 0;
+};
+
 class ProbeTrace {
 public:
-    void AddProbePoint(float x, float y) { probePoints.Add(x, y); }
+    // Along a probe's cast segments.
+    void AddProbePoint(float x, float y);
+    // The ends of the predicted fall's segments.
+    void AddTrajectoryPoint(float x, float y);
 
     PointRing probePoints;
+    PointRing trajectoryPoints;
 };
 
 ProbeTrace* GetProbeTrace();
 void DestroyProbeTrace();
+// Not owned; null removes it.
+void SetProbeTraceListener(ProbeTraceListener* listener);
+ProbeTraceListener* GetProbeTraceListener();

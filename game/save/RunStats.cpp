@@ -13,9 +13,6 @@ constexpr float kMarathon = 42195.0f;
 constexpr int kMarathonAchievement = 20;
 constexpr uint32_t kManyDances = 99;
 constexpr int kDancesAchievement = 16;
-// Move states that start an air time without being a jump.
-constexpr int kMoveStateAir6 = 6;
-constexpr int kMoveStateAir7 = 7;
 
 struct Timer {
     float seconds;
@@ -214,9 +211,10 @@ void OnPlayerMoveStateChanged(int player, int oldState, int newState) {
             FlushTimers(kRunTimerRunning, kRunTimerSliding, kRunTimerDancing);
             StartTimer(kRunTimerAir);
             break;
+        // An air time without being a jump.
         case kMoveSuperJumpLow:
-        case kMoveStateAir6:
-        case kMoveStateAir7:
+        case kMoveSuperJumpHigh:
+        case kMoveSuperJumpLong:
         case kMoveFanLift:
             FlushTimers(kRunTimerRunning, kRunTimerSliding, kRunTimerDancing);
             StartTimer(kRunTimerAir);

@@ -154,6 +154,8 @@ public:
     bool IsBeatLoopActive() const { return m_beatLoopActive; }
     bool IsBeatLoopFading() const { return m_beatLoopFading; }
     SoundCue& GetBeatLoop() { return m_beatLoop; }
+    // The second loop cue, which nothing starts yet.
+    SoundCue& GetSpareLoop() { return m_spareLoop; }
     MusicStem& GetAmbienceStem() { return m_ambience; }
 
     // Every stem with an event fades to silence over seconds (at once for 0).

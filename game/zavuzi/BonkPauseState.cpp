@@ -40,7 +40,7 @@ bool BonkPauseState::Enter() {
         player.railOffsetPending = false;
     }
     SoundManager* sound = SoundManager::Instance();
-    if (IsRetroWorldActive() && sound != nullptr) sound->DropMusicToBase();
+    if (IsRetroWorld(GetCurrentWorldIndex()) && sound != nullptr) sound->DropMusicToBase();
 
     float beat = 0.0f;
     float bar = 0.0f;
@@ -132,7 +132,7 @@ void BonkPauseState::Exit() {
     Player& player = *m_player;
     if (player.GetAnimationId() == kAnimNone) return;
     SoundManager* sound = SoundManager::Instance();
-    const bool retro = IsRetroWorldActive();
+    const bool retro = IsRetroWorld(GetCurrentWorldIndex());
     if (GetCurrentLevelIndex() != 19 && !retro && sound != nullptr) sound->DropMusicToBase();
     ClearPlayerPopups(player.GetIndex());
     player.Reset(m_respawnPoint.x, m_respawnPoint.y, kResetRespawn);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/beats/BeatManager.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/GoombaJumpingState.h"
 #include "game/zavuzi/PhysicsProbes.h"
@@ -28,7 +29,7 @@ bool JumpingState::Enter() {
     player.SetVelocity(m_launchX, m_launchY);
     player.SetGravityScale(1.0f);
     m_steps = 0;
-    if (IsRetroWorldActive()) PlayMoveSound(kRetroJumpSound, kRetroJumpVolume);
+    if (IsRetroWorld(GetCurrentWorldIndex())) PlayMoveSound(kRetroJumpSound, kRetroJumpVolume);
     player.jumping = true;
     return true;
 }

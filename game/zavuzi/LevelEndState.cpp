@@ -1,6 +1,7 @@
 #include "game/zavuzi/LevelEndState.h"
 
 #include "game/beats/BeatManager.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
@@ -13,7 +14,7 @@ bool LevelEndState::Enter() {
     m_player->SetVelocity(MoveRunSpeed(), 0.0f);
     const BeatClock* clock = GetGameBeatClock();
     m_timer.Start(clock != nullptr ? clock->GetSecondsPerBar() : 0.0f);
-    if (IsRetroWorldActive()) {
+    if (IsRetroWorld(GetCurrentWorldIndex())) {
         if (SoundManager* sound = SoundManager::Instance()) sound->SwitchToBaseStem();
     }
     return true;

@@ -49,7 +49,8 @@ void RunningInState::Update(float dt) {
         player.SetVelocity(MoveRunSpeed(), 0.0f);
         player.ApplyAcceleration(dt);
         player.Move(dt);
-        if (IsRetroWorldActive() && std::fabs(player.GetPosition().x - (m_from.x + m_to.x) * 0.5f) < kRetroSoundReach) {
+        if (IsRetroWorld(GetCurrentWorldIndex()) &&
+            std::fabs(player.GetPosition().x - (m_from.x + m_to.x) * 0.5f) < kRetroSoundReach) {
             PlayMoveSound(kRetroStartSound, kRetroStartVolume);
             if (SoundManager* sound = SoundManager::Instance()) sound->SetLevelMusicHold(false);
         }
@@ -61,13 +62,13 @@ void RunningInState::Update(float dt) {
 StateMachineState* RunningInState::Next() {
     if (m_player->GetPosition().x < m_to.x) return nullptr;
     const bool boss = m_player->IsBossLevel();
-    if (!boss && !IsRetroWorldActive()) return new StartingState(m_player);
+    if (!boss && !IsRetroWorld(GetCurrentWorldIndex())) return new StartingState(m_player);
     if (boss && GetCurrentWorldIndex() == kLongBossRunInWorld) return new BossStartingState(m_player);
     return new RunningState(m_player);
 }
 
 void RunningInState::Exit() {
     if (GetOwner() != nullptr && GetOwner()->IsFinished()) return;
-    if (IsRetroWorldActive()) SwitchRetroStem();
+    if (IsRetroWorld(GetCurrentWorldIndex())) SwitchRetroStem();
     SaveGame::SetIntroSeen(GetCurrentWorldIndex(), GetCurrentLevelIndex(), true);
 }

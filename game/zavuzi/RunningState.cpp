@@ -4,6 +4,7 @@
 
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatManager.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/save/SaveGame.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
@@ -118,8 +119,8 @@ StateMachineState* RunningState::Next() {
     if (HasJumpRequest(player) && !ceiling && !insideLoop && mayJump) {
         return new JumpingState(m_player, MoveRunSpeed(), Tuning::PlayerJumpVelocityY);
     }
-    if (WasDancePressed(slot) && grounded && !IsRetroWorldActive() && SaveGame::IsIntroSeen(1, 0) && !ceiling &&
-        !insideLoop) {
+    if (WasDancePressed(slot) && grounded && !IsRetroWorld(GetCurrentWorldIndex()) && SaveGame::IsIntroSeen(1, 0) &&
+        !ceiling && !insideLoop) {
         return new DancingState(m_player);
     }
     if (player.GetBounceType() != 0) {

@@ -1,6 +1,7 @@
 #include "game/zavuzi/StartingState.h"
 
 #include "game/beats/BeatManager.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
@@ -48,7 +49,7 @@ bool StartingState::Enter() {
     player.SetHit(false);
     player.SetRespawnIssued(false);
     m_truckSet = false;
-    if (IsRetroWorldActive()) {
+    if (IsRetroWorld(GetCurrentWorldIndex())) {
         PlayMoveSound(kRetroStartSound, kRetroStartVolume);
     } else if (SoundManager* sound = SoundManager::Instance()) {
         sound->PlayOnBeat(SoundIdToEvent(kCountInSound), sound->GetLevelVolume(kCountInVolume));
@@ -74,7 +75,7 @@ void StartingState::Update(float dt) {
 
 StateMachineState* StartingState::Next() {
     SoundManager* sound = SoundManager::Instance();
-    if (sound != nullptr && m_timer.GetRemaining() < SecondsPerBeat() && !IsRetroWorldActive() &&
+    if (sound != nullptr && m_timer.GetRemaining() < SecondsPerBeat() && !IsRetroWorld(GetCurrentWorldIndex()) &&
         sound->IsLevelMusicHeld()) {
         // The music starts with the run: its notes count from this bar.
         sound->SetLevelMusicHold(false);
@@ -85,7 +86,7 @@ StateMachineState* StartingState::Next() {
 
 void StartingState::Exit() {
     if (GetOwner() != nullptr && GetOwner()->IsFinished()) return;
-    if (IsRetroWorldActive()) {
+    if (IsRetroWorld(GetCurrentWorldIndex())) {
         SwitchRetroStem();
     } else if (SoundManager* sound = SoundManager::Instance()) {
         sound->SyncMusicLevel();

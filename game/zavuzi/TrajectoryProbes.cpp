@@ -9,12 +9,14 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 
-// The straight segment as debug points every u / 30 in x, while the plot exists.
+// The straight segment as debug points every u / 30 in x, and its end as a
+// point of the predicted path, while the plot exists.
 void TraceSegment(const b2Vec2& start, const b2Vec2& end, float u) {
     ProbeTrace* plot = GetProbeTrace();
     if (plot == nullptr || !(start.x < end.x)) return;
     float spacing = u / 30.0f;
     if (!(spacing > 0.0f)) return;
+    plot->AddTrajectoryPoint(end.x, end.y);
     float slope = (end.y - start.y) / (end.x - start.x);
     for (int i = 0; i < kMaxTracePoints; ++i) {
         float x = start.x + static_cast<float>(i) * spacing;

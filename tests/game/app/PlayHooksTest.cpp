@@ -10,7 +10,10 @@
 #include "engine/platform/ErrorBox.h"
 #include "engine/platform/Events.h"
 #include "game/app/PlayHooks.h"
+#include "game/levels/DebugPlot.h"
+#include "game/tuning/TuningValues.h"
 #include "game/zavuzi/GameInputHandler.h"
+#include "game/zavuzi/InputFront.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "tests/game/app/ScreenStackTestSupport.h"
@@ -85,4 +88,18 @@ TEST_F(PlayHooksTest, KeysReachOnlyTheStartedScreenAndNothingBelowAnErrorBox) {
     EXPECT_EQ(m_keys.size(), 1u) << "an error box holds the input";
     EXPECT_EQ(GetPlayerInputSlot(0).liveHeld & kInputUp, 0u);
     ErrorBox::RemoveAll();
+}
+
+TEST_F(PlayHooksTest, ARumbleStartsTheDebugPlotsFlashWhenThereIsAPlot) {
+    GetInputFront().MarkRumble();
+    EXPECT_EQ(GetDebugPlot(), nullptr) << "the hook makes no plot";
+    const bool saved = Tuning::DebugEnable;
+    Tuning::DebugEnable = true;
+    DebugPlot* plot = GetDebugPlot();
+    Tuning::DebugEnable = saved;
+    ASSERT_NE(plot, nullptr);
+    EXPECT_EQ(plot->GetFlashRemaining(), 0.0f);
+    GetInputFront().MarkRumble();
+    EXPECT_FLOAT_EQ(plot->GetFlashRemaining(), 22.0f / 60.0f);
+    DestroyDebugPlot();
 }

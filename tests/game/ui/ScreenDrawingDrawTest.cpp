@@ -18,6 +18,8 @@
 #include "engine/scene/SceneNode.h"
 #include "engine/scene/SceneRoot.h"
 #include "game/levels/EffectPools.h"
+#include "game/tuning/TuningValues.h"
+#include "game/ui/DebugPlotFrame.h"
 #include "game/ui/ScreenDrawing.h"
 #include "game/ui/ScreenFade.h"
 #include "game/ui/TextLabel.h"
@@ -217,6 +219,39 @@ TEST_F(ScreenDrawingDrawTest, SceneRootDrawsThePoolsEffectsAndNoneBelowAHiddenNo
         child->Release();
         ShutdownEffectPools();
         effects->Release();
+        StopRenderer();
+    }));
+}
+
+// The debug plot's newest probe point drawn as a flat quad of its colour
+// (0xFF793536: red 54, green 53, blue 121) in a world-space view 0.2 units wide.
+TEST_F(ScreenDrawingDrawTest, DebugPlotDrawsItsPointsAsFlatQuads) {
+    std::string dir = m_temp.Path();
+    ExpectCleanGLRun(RunWithGL([&] {
+        StartRenderer(dir, false);
+        Tuning::DebugEnable = true;
+        DebugPlot* plot = GetDebugPlot();
+        Tuning::DebugEnable = false;
+        plot->AddProbePoint(0.05f, 0.05f);
+        plot->AddProbePoint(0.0f, 0.0f);
+
+        const float black[4] = {0, 0, 0, 1};
+        Frame frame(black);
+        RenderScene scene;
+        scene.projection.SetOrthographic(-0.1f, 0.1f, 0.1f, -0.1f, -10.0f, 10.0f);
+        scene.Begin(Matrix4::Identity);
+        plot->Render(GetDebugPlotFrame());
+        scene.End();
+        frame.End();
+
+        const uint8_t* centre = frame.Pixel(32, 32);
+        GL_CHECK_EQ(centre[0], 54);
+        GL_CHECK_EQ(centre[1], 53);
+        GL_CHECK_EQ(centre[2], 121);
+        // Half size 0.035 is 11 pixels: the corner stays clear, the older point lies up and right.
+        GL_CHECK_EQ(frame.Pixel(2, 62)[2], 0);
+        GL_CHECK(frame.Pixel(48, 16)[0] > 0);
+        DestroyDebugPlot();
         StopRenderer();
     }));
 }
