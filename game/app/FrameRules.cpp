@@ -22,6 +22,10 @@ uint32_t FrameSleepMicroseconds(int64_t drawMicroseconds) {
     return static_cast<uint32_t>(std::max<int64_t>(10, rest * 1000));
 }
 
+uint32_t FrameWaitMicroseconds(int64_t untilNextFrame) {
+    return static_cast<uint32_t>(std::min<int64_t>(16666, std::max<int64_t>(0, untilNextFrame)));
+}
+
 uint32_t IdleSleepMicroseconds(int64_t untilNextStep) {
     return static_cast<uint32_t>(std::min<int64_t>(16666, std::max<int64_t>(10, untilNextStep)));
 }

@@ -19,3 +19,6 @@ uint32_t FrameSleepMicroseconds(int64_t drawMicroseconds);
 // Microseconds to sleep when no step was due and nothing is drawn (with
 // VSync nothing else waits): until the next step, from 10 us to one step.
 uint32_t IdleSleepMicroseconds(int64_t untilNextStep);
+// Microseconds to sleep when the frame update had nothing to draw: until a
+// frame can be due (0 when it is already), at most one step.
+uint32_t FrameWaitMicroseconds(int64_t untilNextFrame);

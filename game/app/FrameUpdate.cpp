@@ -96,6 +96,13 @@ int UpdateGameFrame() {
     return UpdateSteps(now);
 }
 
+int64_t MicrosecondsUntilNextFrame() {
+    if (MenuManager::GetState().sleepCount > 0) return static_cast<int64_t>(kFixedStepMicroseconds);
+    LoadingScreen* overlay = GetLoadingOverlay();
+    if (overlay != nullptr && overlay->GetState() != kLoadingHidden) return overlay->MicrosecondsUntilFrameDue();
+    return MicrosecondsUntilNextStep();
+}
+
 int64_t MicrosecondsUntilNextStep() {
     uint64_t due = MenuManager::GetState().stepClock + kFixedStepMicroseconds;
     return static_cast<int64_t>(due - Now());

@@ -22,3 +22,8 @@ int UpdateGameFrame();
 // Microseconds from now until the next fixed step is due; negative when it
 // is overdue.
 int64_t MicrosecondsUntilNextStep();
+
+// Microseconds from now until a frame update can have something to draw:
+// while the loading overlay is up, until its next frame can be due; while
+// asleep, one step; else until the next fixed step. 0 or negative: now.
+int64_t MicrosecondsUntilNextFrame();

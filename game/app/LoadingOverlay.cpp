@@ -1,13 +1,11 @@
 #include "game/app/LoadingOverlay.h"
 
-#include "game/ui/LoadingScreen.h"
-
 namespace {
 LoadingScreen* g_overlay = nullptr;
 }  // namespace
 
-void CreateLoadingOverlay(bool vsync) {
-    if (g_overlay == nullptr) g_overlay = new LoadingScreen(vsync);
+void CreateLoadingOverlay(bool vsync, const char* menuPath) {
+    if (g_overlay == nullptr) g_overlay = new LoadingScreen(vsync, menuPath);
 }
 
 void DestroyLoadingOverlay() {

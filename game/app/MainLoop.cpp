@@ -58,7 +58,12 @@ void RunMainLoop(MainLoopHost& host, bool vsync) {
                 host.Sleep(IdleSleepMicroseconds(host.MicrosecondsUntilNextStep()));
                 continue;
             }
-            if (vsync || steps == -1) continue;
+            if (steps == -1) {
+                uint32_t wait = FrameWaitMicroseconds(host.MicrosecondsUntilNextFrame());
+                if (wait > 0) host.Sleep(wait);
+                continue;
+            }
+            if (vsync) continue;
         }
         BeginFrameTimers();
         int64_t drawStart = static_cast<int64_t>(SampleFrameClock());

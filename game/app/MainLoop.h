@@ -47,6 +47,9 @@ public:
     virtual int UpdateFrame() = 0;
     // Microseconds until the next fixed step is due (negative: overdue).
     virtual int64_t MicrosecondsUntilNextStep() = 0;
+    // Microseconds until a frame update can have something to draw (0 or
+    // negative: now).
+    virtual int64_t MicrosecondsUntilNextFrame() = 0;
     // False: the device refuses the frame.
     virtual bool BeginFrame() = 0;
     virtual void DrawFrame() = 0;
@@ -56,6 +59,7 @@ public:
 };
 
 // Until a quit is requested: the frame update; a turn without a step is
-// drawn only with VSync off (with VSync on it sleeps until the next step);
+// drawn only with VSync off (with VSync on it sleeps until the next step); a
+// turn with nothing to draw sleeps until a frame can be due, never past it;
 // after drawing, the sleep of FrameSleepMicroseconds for the drawing's time.
 void RunMainLoop(MainLoopHost& host, bool vsync);

@@ -136,6 +136,7 @@ public:
     bool IsQuitRequested() override { return ::IsQuitRequested(); }
     int UpdateFrame() override { return UpdateGameFrame(); }
     int64_t MicrosecondsUntilNextStep() override { return ::MicrosecondsUntilNextStep(); }
+    int64_t MicrosecondsUntilNextFrame() override { return ::MicrosecondsUntilNextFrame(); }
     bool BeginFrame() override { return RenderBeginFrame(); }
     void DrawFrame() override {
         DeviceCanvas canvas(m_device);

@@ -1,7 +1,10 @@
 #include "tools/mkdata/DemoMenus.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/menu/MenuFormat.h"
 
@@ -21,6 +24,26 @@ MenuWidgetDef Widget(int type, const char* name, int parent, float x, float y, f
     return widget;
 }
 
+// An alpha animation of one widget through the keys (frame, value).
+MenuAnimationDef AlphaAnimation(const char* name, int widget, std::vector<AnimKeyDef> keys) {
+    MenuAnimationDef animation;
+    animation.name = name;
+    animation.hasData = true;
+    AnimCurveDef curve;
+    curve.endFrame = keys.back().frame;
+    curve.keys = std::move(keys);
+    animation.data.curves = {curve};
+    AnimClipDef alpha;
+    alpha.name = std::string(name) + "Alpha";
+    alpha.type = 1;
+    alpha.curve = 0;
+    alpha.length = curve.endFrame;
+    alpha.framesPerSecond = 60;
+    animation.data.clips = {alpha};
+    animation.bindings = {{0, widget, 3}};
+    return animation;
+}
+
 MaterialRecordDef PlainMaterial() {
     MaterialRecordDef plain;
     plain.shaderName = "texture.qzshader";
@@ -30,26 +53,6 @@ MaterialRecordDef PlainMaterial() {
     plain.flags = 0;
     plain.textures.push_back({"color", "Textures/null.qztex", 0, 0});
     return plain;
-}
-
-// An animation of the widget's alpha through the keys (frame, value).
-MenuAnimationDef AlphaAnimation(const char* name, int widget, const std::vector<AnimKeyDef>& keys) {
-    MenuAnimationDef animation;
-    animation.name = name;
-    animation.hasData = true;
-    AnimCurveDef curve;
-    curve.endFrame = keys.back().frame;
-    curve.keys = keys;
-    animation.data.curves = {curve};
-    AnimClipDef clip;
-    clip.name = std::string(name) + "Alpha";
-    clip.type = 1;
-    clip.curve = 0;
-    clip.length = keys.back().frame;
-    clip.framesPerSecond = 60;
-    animation.data.clips = {clip};
-    animation.bindings = {{0, widget, 3}};
-    return animation;
 }
 
 MenuWidgetDef Label(const char* name, int parent, float x, float y, float width, const char* text, float pixels) {
@@ -62,6 +65,37 @@ MenuWidgetDef Label(const char* name, int parent, float x, float y, float width,
 }
 
 }  // namespace
+
+MenuFileDef DemoLoadingMenu() {
+    MenuFileDef def;
+    def.widgets.push_back(Widget(kWidgetGroup, "root", -1, 0, 0, 1280, 720));
+    MenuWidgetDef backdrop = Widget(kWidgetText, "backdrop", 0, 0, 0, 1280, 720);
+    backdrop.backgroundColor = Rgba(40, 16, 72, 255);
+    def.widgets.push_back(backdrop);
+    MenuWidgetDef title = Widget(kWidgetText, "title", 0, 0, -40, 800, 80);
+    title.text = "Loading";
+    title.textPixels = 48;
+    for (uint32_t& color : title.textColors) color = Rgba(255, 255, 255, 255);
+    title.alignment = 5;
+    title.alpha = 0.0f;
+    def.widgets.push_back(title);
+    MenuWidgetDef tip = Widget(kWidgetText, "tip", 0, 0, 240, 1100, 60);
+    tip.textPixels = 24;
+    for (uint32_t& color : tip.textColors) color = Rgba(255, 220, 120, 255);
+    tip.alignment = 5;
+    tip.alpha = 0.0f;
+    def.widgets.push_back(tip);
+
+    def.animations = {
+        AlphaAnimation("intro", 2, {{0, 0.0f}, {12, 1.0f}}),
+        AlphaAnimation("idle", 2, {{0, 1.0f}, {30, 0.4f}, {60, 1.0f}}),
+        AlphaAnimation("outro", 2, {{0, 1.0f}, {12, 0.0f}}),
+        AlphaAnimation("tipIntro", 3, {{0, 0.0f}, {15, 1.0f}}),
+        AlphaAnimation("tipIdle", 3, {{0, 1.0f}, {240, 1.0f}}),
+        AlphaAnimation("tipOutro", 3, {{0, 1.0f}, {15, 0.0f}}),
+    };
+    return def;
+}
 
 MenuFileDef ErrorMenu() {
     MenuFileDef def;
@@ -97,7 +131,14 @@ MenuFileDef AutoSaveLoadMenu() {
 
 MenuFileDef DemoMenu() {
     MenuFileDef def;
-    def.materials.push_back(PlainMaterial());
+    MaterialRecordDef plain;
+    plain.shaderName = "texture.qzshader";
+    plain.blendMode = 1;
+    plain.cullMode = 0;
+    plain.depthTest = 0;
+    plain.flags = 0;
+    plain.textures.push_back({"color", "Textures/null.qztex", 0, 0});
+    def.materials.push_back(plain);
 
     def.widgets.push_back(Widget(kWidgetGroup, "root", -1, 0, 0, 1280, 720));
     MenuWidgetDef backdrop = Widget(kWidgetImage, "backdrop", 0, 0, 0, 1280, 720);
@@ -153,6 +194,7 @@ bool WriteDemoMenus(const std::string& outDir, std::string* error) {
         return false;
     }
     return WriteMenuFile(dir + "/Demo.qzmenu", DemoMenu(), error) &&
+           WriteMenuFile(dir + "/Loading.qzmenu", DemoLoadingMenu(), error) &&
            WriteMenuFile(dir + "/Error.qzmenu", ErrorMenu(), error) &&
            WriteMenuFile(dir + "/AutoSaveLoad.qzmenu", AutoSaveLoadMenu(), error);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The demo menu "Menus/Demo.qzmenu" and the popups' menus.
+// The demo menus "Menus/Demo.qzmenu" and "Menus/Loading.qzmenu", and the
+// popups' menus.
 
 #include <string>
 
@@ -22,5 +23,14 @@ MenuFileDef ErrorMenu();
 // bottom right corner, whose "save" pulses its alpha over 40 frames.
 MenuFileDef AutoSaveLoadMenu();
 
-// Writes the three files into outDir/Menus; false with a reason in *error.
+// The loading overlay, without materials: a full-screen backdrop in deep
+// purple ("backdrop", a text widget's background), a title "title" reading
+// "Loading" and an empty text widget "tip" low on the screen (hidden by its
+// alpha 0 until a tip plays in). Animations, all of alpha: "intro" fades
+// the title in over 12 frames, "idle" pulses it over 60, "outro" fades it
+// out over 12; "tipIntro" fades the tip in over 15 frames, "tipIdle" holds
+// it for 240 and "tipOutro" fades it out over 15.
+MenuFileDef DemoLoadingMenu();
+
+// Writes the four files into outDir/Menus; false with a reason in *error.
 bool WriteDemoMenus(const std::string& outDir, std::string* error);

@@ -204,7 +204,7 @@ TEST_F(ScreenStackTest, LoadingFramesArePaced) {
         TearDown();
         SetUp();
         DestroyLoadingOverlay();
-        CreateLoadingOverlay(scenario.vsync);
+        CreateLoadingOverlay(scenario.vsync, nullptr);
         ScriptOf(kWorld).notLoadedPolls = 100;
         MenuManager::SwitchTo(kWorld);
         ASSERT_EQ(Frame(), -1);
@@ -216,4 +216,25 @@ TEST_F(ScreenStackTest, LoadingFramesArePaced) {
         }
         EXPECT_EQ(results, scenario.results);
     }
+}
+
+// What the main loop sleeps for on a turn with nothing to draw: while the
+// overlay is up, until its next frame can be due; asleep, one step; else
+// until the next step.
+TEST_F(ScreenStackTest, TheNextFrameIsDueByTheOverlayWhileItIsUp) {
+    EXPECT_EQ(MicrosecondsUntilNextFrame(), MicrosecondsUntilNextStep());
+    ScriptOf(kWorld).notLoadedPolls = 100;
+    MenuManager::SwitchTo(kWorld);
+    ASSERT_EQ(Frame(), -1);
+    EXPECT_EQ(MicrosecondsUntilNextFrame(), 8334);
+    EXPECT_EQ(Frame(3000), -1);
+    EXPECT_EQ(MicrosecondsUntilNextFrame(), 5334);
+    EXPECT_EQ(Frame(5334), 1);
+    EXPECT_EQ(MicrosecondsUntilNextFrame(), 0) << "due until drawn";
+    MenuManager::RenderOverlay(false);
+    EXPECT_FALSE(GetLoadingOverlay()->IsFrameDue());
+    EXPECT_EQ(MicrosecondsUntilNextFrame(), 8334);
+    MenuManager::OnSleep();
+    EXPECT_EQ(MicrosecondsUntilNextFrame(), 16666);
+    MenuManager::OnWake();
 }

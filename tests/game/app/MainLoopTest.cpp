@@ -129,10 +129,11 @@ TEST_F(FrameDrawTest, HalfTheDepthOfFieldPairIsNone) {
 namespace {
 // Scripted frame updates; a drawn frame takes the time the script says.
 struct Turn {
-    int steps;              // what the frame update returns
-    int64_t drawUs = 0;     // time the drawing takes
-    bool refused = false;   // the device refuses the frame
-    int64_t untilStep = 0;  // until the next step, as the frame update leaves it
+    int steps;               // what the frame update returns
+    int64_t drawUs = 0;      // time the drawing takes
+    bool refused = false;    // the device refuses the frame
+    int64_t untilStep = 0;   // until the next step, as the frame update leaves it
+    int64_t untilFrame = 0;  // until a frame can be due
 };
 
 class ScriptedLoop : public MainLoopHost {
@@ -151,6 +152,7 @@ public:
         return m_turn.steps;
     }
     int64_t MicrosecondsUntilNextStep() override { return m_turn.untilStep; }
+    int64_t MicrosecondsUntilNextFrame() override { return m_turn.untilFrame; }
     bool BeginFrame() override {
         events.push_back(m_turn.refused ? "refused" : "begin");
         return !m_turn.refused;
@@ -195,6 +197,29 @@ TEST_F(MainLoopTest, ATurnWithoutAStepIsDrawnOnlyWithoutVSync) {
     EXPECT_EQ(Run(turns, false),
               (std::vector<std::string>{"update 0", "begin", "draw", "end", "sleep 2000", "update -1", "update 2",
                                         "begin", "draw", "end", "sleep 2000"}));
+}
+
+// A turn with nothing to draw (a loading frame not yet due, a screen change
+// carried out, asleep) waits until a frame can be due instead of spinning.
+TEST_F(MainLoopTest, ATurnWithNothingToDrawSleepsUntilAFrameCanBeDue) {
+    struct Case {
+        int64_t untilFrame;
+        std::vector<std::string> events;
+    } cases[] = {
+        {5000, {"update -1", "sleep 5000"}},
+        {1, {"update -1", "sleep 1"}},
+        {0, {"update -1"}},
+        {-300, {"update -1"}},
+        {900000, {"update -1", "sleep 16666"}},
+    };
+    for (const Case& c : cases) {
+        for (bool vsync : {false, true}) {
+            Turn turn{-1};
+            turn.untilStep = 16000;
+            turn.untilFrame = c.untilFrame;
+            EXPECT_EQ(Run({turn}, vsync), c.events) << c.untilFrame << " us, vsync " << vsync;
+        }
+    }
 }
 
 TEST_F(MainLoopTest, TheSleepAfterAFrameShortensWithItsDrawingTime) {

@@ -112,7 +112,7 @@ protected:
     void SetUp() override {
         g_sNow = 1000000000;
         SetFrameTickSource(&FakeTicks);
-        CreateLoadingOverlay(false);
+        CreateLoadingOverlay(false, nullptr);
         for (MenuId id = 0; id < kMenuNone; ++id) {
             if (id == kMenuUnused) continue;
             MenuScreen* screen;
