@@ -4,6 +4,7 @@
 
 #include "engine/core/Str.h"
 #include "engine/platform/os/FatalError.h"
+#include "engine/platform/os/Log.h"
 
 ReadResult ReadResult::Bad(const char* what, int32_t index) {
     ReadResult result;
@@ -40,6 +41,13 @@ ReadResult ReadResult::NameTooLong(const uint8_t* field, int fieldSize) {
 }
 
 void FailBadFile(const char* className, const char* file, const ReadResult& result) {
+    // The version and value texts do not name the file: a line before them
+    // does, unless the reader's own scope names it already. Logged here, not
+    // through a scope of this frame: a fuzzer's hook jumps out of the fatal
+    // path, and a scope jumped over would stay registered.
+    const bool textNamesNoFile =
+        result.status == ReadStatus::kVersionMismatch || result.status == ReadStatus::kBadValue;
+    if (textNamesNoFile && !FatalErrorFile::AnyInScope()) LogMessage("%s: error in file %s", className, file);
     switch (result.status) {
         case ReadStatus::kVersionMismatch:
             FatalError("%s: version mismatch (%d != %d)", className, result.value, result.expected);

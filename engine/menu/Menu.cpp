@@ -220,3 +220,22 @@ bool Menu::OnPointerReleased(const InputEvent& event) {
     InteractiveWidget* widget = AsInteractiveWidget(focused);
     return widget == nullptr || widget->OnPointerUp(event);
 }
+
+bool Menu::OnPointerMoved(const InputEvent& event) {
+    InteractiveWidget* widget = AsInteractiveWidget(focused);
+    if (widget == nullptr) return false;
+    widget->OnPointerMove(event);
+    return true;
+}
+
+bool Menu::OnPointerDragged(const InputEvent& event) {
+    InteractiveWidget* widget = AsInteractiveWidget(focused);
+    if (widget == nullptr) return false;
+    widget->OnPointerDrag(event);
+    return true;
+}
+
+bool Menu::OnPointerWheel(const InputEvent& event) {
+    (void)event;
+    return false;
+}

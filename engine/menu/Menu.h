@@ -82,7 +82,13 @@ public:
     // The topmost visible button or slider under the pointer takes the
     // focus and the press; true also when there is none.
     bool OnPointerPressed(const InputEvent& event);
+    // The focused widget's pointer up; true without a focus.
     bool OnPointerReleased(const InputEvent& event);
+    // To the focused widget's move or drag handler: true, false without a focus.
+    bool OnPointerMoved(const InputEvent& event);
+    bool OnPointerDragged(const InputEvent& event);
+    // The wheel is not passed on: false.
+    bool OnPointerWheel(const InputEvent& event);
 
     // The widget of a file index, or null outside the list.
     Widget* GetWidget(int index) const;

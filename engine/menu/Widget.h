@@ -137,6 +137,15 @@ public:
     Transform GetWorldTransform() const;
     // Scale x and y times each ancestor's while InheritScale holds up the chain.
     void GetAccumulatedScale(float out[2]) const;
+    // The world context's matrices again, as a product of one matrix per
+    // level from the root down (T(anchor + position)·R, the parent's scale
+    // moving the origin, then the scale) rather than by the drawing walk.
+    void ComputeWorldMatrices(Matrix4& unscaled, Matrix4& scaled) const;
+    // The scaled one: GetWorldMatrix.
+    void ComputeWorldMatrix(Matrix4& out) const;
+    // The same without this widget's own scale; its parents' scales stay
+    // where InheritScale brings them in.
+    void ComputeWorldMatrixWithoutScale(Matrix4& out) const;
     // Position, rotation and scale such that the world matrix becomes world.
     void SetWorldMatrix(const Matrix4& world);
 

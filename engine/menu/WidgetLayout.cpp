@@ -63,6 +63,45 @@ Vector4 ApplyPoint(const Matrix4& m, const Vector4& p) {
                    m.m[2] * p.x + m.m[6] * p.y + m.m[10] * p.z + m.m[14], 0.0f);
 }
 
+// U and S of w's world context as products of per-level matrices, with or
+// without w's own scale in S.
+void WorldProduct(const Widget& w, Matrix4& unscaled, Matrix4& scaled, bool ownScale) {
+    Matrix4 parentUnscaled;
+    Matrix4 parentScaled;
+    float parentRect[4];
+    if (w.parent != nullptr) {
+        WorldProduct(*w.parent, parentUnscaled, parentScaled, true);
+        w.parent->GetLocalRect(parentRect);
+    } else {
+        Widget::GetScreenReferenceRect(parentRect);
+    }
+    Vector4 a = w.GetAnchorPoint(parentRect);
+    Vector4 origin(a.x + w.transform.position.x, a.y + w.transform.position.y, w.transform.position.z, 0.0f);
+    Matrix4 local;
+    Transform(origin, w.transform.rotation).ToMatrixUnscaled(local);
+    // The parent's scale moves the origin even where the rotation below is
+    // the unscaled one: C = T(Sp·o - Up·o).
+    Vector4 scaledOrigin = ApplyPoint(parentScaled, origin);
+    Vector4 unscaledOrigin = ApplyPoint(parentUnscaled, origin);
+    Matrix4 correction;
+    correction.m[12] = scaledOrigin.x - unscaledOrigin.x;
+    correction.m[13] = scaledOrigin.y - unscaledOrigin.y;
+    correction.m[14] = scaledOrigin.z - unscaledOrigin.z;
+    Matrix4 placed;
+    Matrix4::Multiply(placed, parentUnscaled, local);
+    Matrix4::Multiply(unscaled, correction, placed);
+    if ((w.flags & kWidgetInheritScale) != 0)
+        Matrix4::Multiply(scaled, parentScaled, local);
+    else
+        scaled = unscaled;
+    if (!ownScale) return;
+    Matrix4 scale;
+    scale.m[0] = w.transform.scale.x;
+    scale.m[5] = w.transform.scale.y;
+    scale.m[10] = w.transform.scale.z;
+    Matrix4::Multiply(scaled, scaled, scale);
+}
+
 }  // namespace
 
 void Widget::GetScreenReferenceRect(float out[4]) {
@@ -220,6 +259,20 @@ void Widget::GetAccumulatedScale(float out[2]) const {
         out[0] *= w->parent->transform.scale.x;
         out[1] *= w->parent->transform.scale.y;
     }
+}
+
+void Widget::ComputeWorldMatrices(Matrix4& unscaled, Matrix4& scaled) const {
+    WorldProduct(*this, unscaled, scaled, true);
+}
+
+void Widget::ComputeWorldMatrix(Matrix4& out) const {
+    Matrix4 unscaled;
+    WorldProduct(*this, unscaled, out, true);
+}
+
+void Widget::ComputeWorldMatrixWithoutScale(Matrix4& out) const {
+    Matrix4 unscaled;
+    WorldProduct(*this, unscaled, out, false);
 }
 
 void Widget::SetWorldMatrix(const Matrix4& world) {

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include "engine/core/ByteOrder.h"
@@ -30,6 +33,8 @@ constexpr uint32_t kEntryScoreLowOffset = 32;
 constexpr uint32_t kEntryScoreHighOffset = 36;
 // The largest image a u32 size field can describe.
 constexpr uint64_t kMaxImageSize = UINT32_MAX;
+// The file's size is handled as a signed 32-bit count.
+constexpr int64_t kMaxFileSize = INT32_MAX;
 
 uint64_t LoadEntryScore(const uint8_t* entry) {
     return static_cast<uint64_t>(ReadLE32(entry + kEntryScoreLowOffset)) |
@@ -98,20 +103,40 @@ LeaderboardFile::LeaderboardFile(const char* path, DataBuffer* image, uint32_t e
 LeaderboardFile::~LeaderboardFile() { Close(); }
 
 LeaderboardFile* LeaderboardFile::Open(const char* path) {
-    FILE* stream = fopen(path, "rb");
-    if (stream == nullptr) {
+    // Without blocking, and only a regular file: a FIFO of this name would
+    // hold the start up until someone writes to it.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         LogMessage("leaderboard: failed to open file %s", path);
         return nullptr;
     }
-    const int32_t size = GetFileSize(path);
-    if (size <= 0) {
-        LogMessage("leaderboard: nonexistent or empty file %s", path);
-        fclose(stream);
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        LogMessage("leaderboard: %s is not a regular file; not read", path);
+        close(fd);
         return nullptr;
     }
+    if (info.st_size <= 0) {
+        LogMessage("leaderboard: nonexistent or empty file %s", path);
+        close(fd);
+        return nullptr;
+    }
+    // Refused from its size: nothing that large is read into memory.
+    if (info.st_size > kMaxFileSize) {
+        LogMessage("leaderboard: file %s is too large (%lld bytes)", path, static_cast<long long>(info.st_size));
+        close(fd);
+        return nullptr;
+    }
+    const int32_t size = static_cast<int32_t>(info.st_size);
     DataBuffer* image = DataBuffer::Create(static_cast<uint32_t>(size));
-    const size_t got = fread(image->data, 1, static_cast<size_t>(size), stream);
-    fclose(stream);
+    size_t got = 0;
+    while (got < static_cast<size_t>(size)) {
+        const ssize_t count = read(fd, image->data + got, static_cast<size_t>(size) - got);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        got += static_cast<size_t>(count);
+    }
+    close(fd);
     if (got != static_cast<size_t>(size)) {
         LogMessage("leaderboard: failed to read %d bytes (%u/%u)", size, static_cast<unsigned>(got),
                    static_cast<unsigned>(size));

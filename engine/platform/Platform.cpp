@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Path.h"
@@ -96,6 +98,27 @@ void InstallSignalHandler(int signalNumber, void (*handler)(int)) {
     sigaction(signalNumber, &action, nullptr);
 }
 
+// The log file at path, emptied, or null. Opened without blocking and kept
+// only when it is a regular file: a FIFO of that name would hold the start
+// up until someone reads it, and a device is no log.
+FILE* OpenLogStream(const char* path) {
+    int fd = open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ftruncate(fd, 0) != 0 ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* stream = fdopen(fd, "w");
+    if (stream == nullptr) close(fd);
+    return stream;
+}
+
+// Emptied at every start. When it cannot be used, standard error takes the
+// file's place, and the log's first line says why once the log stands.
+Path g_unusableLogPath;
+
 void OpenLogFile(const PlatformConfig& config) {
     if (config.saveFolder == nullptr) return;
     Path directory;
@@ -103,8 +126,12 @@ void OpenLogFile(const PlatformConfig& config) {
     CreateDirectories(directory.text);
     Path logPath;
     if (!StrFormat(logPath.text, kPathSize, "%s/log.txt", directory.text)) return;
-    // Truncated at every start; when it cannot be opened the log goes to standard output only.
-    SetLogFile(fopen(logPath.text, "w"));
+    FILE* stream = OpenLogStream(logPath.text);
+    if (stream == nullptr) {
+        g_unusableLogPath = logPath;
+        stream = stderr;
+    }
+    SetLogFile(stream);
 }
 }  // namespace
 
@@ -127,6 +154,9 @@ void PlatformInit(const PlatformConfig& config) {
     InstallSignalHandler(SIGTERM, OnQuitSignal);
     OpenLogFile(config);
     g_platformLog = CreateLog(StdoutAndFileSink);
+    if (g_unusableLogPath.text[0] != '\0')
+        LogMessage("log: cannot use %s as the log file (not a writable regular file); logging to standard error",
+                   g_unusableLogPath.text);
     InitTimer();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) FatalError("failed to initialize SDL");
     InstallDisplayLossHandler();

@@ -33,16 +33,28 @@ void ResourcePackage::LoadFromMemory(const char* dir, const uint8_t* listing, ui
     Index(dir, listing, size, false);
 }
 
+namespace {
+// Every fault of a listing but its version is the same error, which names
+// neither the file nor the fault: the line before it says both.
+[[noreturn]] void FailInvalidToc(const char* dir, const ReadResult& result) {
+    if (result.index >= 0)
+        LogMessage("ResourcePackage: bad package.toc in %s (%s %d)", dir, result.what, static_cast<int>(result.index));
+    else
+        LogMessage("ResourcePackage: bad package.toc in %s (%s)", dir, result.what);
+    FatalError("ResourcePackage: invalid TOC");
+}
+}  // namespace
+
 void ResourcePackage::Index(const char* dir, const uint8_t* listing, uint32_t size, bool checkSize) {
     ReadResult header = CheckPackageListingHeader(listing, size, checkSize);
     if (header.status == ReadStatus::kVersionMismatch) FailBadFile("ResourcePackage", dir, header);
-    // Every other fault of a listing is the same error, which names no file.
-    if (!header.Ok()) FatalError("ResourcePackage: invalid TOC");
+    if (!header.Ok()) FailInvalidToc(dir, header);
     // The root's path is copied first: a directory too long for it is fatal as such.
     // Nothing is allocated before the listing has passed.
     const Path rootPath(dir);
-    if (!CheckPackageListingRecords(listing, size, static_cast<uint32_t>(std::strlen(rootPath.text))).Ok())
-        FatalError("ResourcePackage: invalid TOC");
+    const ReadResult records =
+        CheckPackageListingRecords(listing, size, static_cast<uint32_t>(std::strlen(rootPath.text)));
+    if (!records.Ok()) FailInvalidToc(dir, records);
     PackageDirectory* node = new PackageDirectory(rootPath.text, this, nullptr);
 
     DestroyTree();

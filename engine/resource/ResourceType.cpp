@@ -54,6 +54,13 @@ bool ResourceType::ResolvePath(Path& out, const char* name) const {
 Resource* ResourceType::CreateAndQueue(const char* path, ResourceId id, int32_t priority) {
     FileReadRequest* request = CreateFileRequest(path);
     if (request == nullptr) FatalError("resource: failed to load required file %s", path);
+    // Refused from its size before anything is read: a resource counts its
+    // bytes in 32-bit signed sizes, so no format holds a larger file.
+    if (request->size > kResourceMaxFileSize) {
+        const unsigned size = request->size;
+        DeleteFileRequest(request);
+        FatalError("resource: file %s is too large (%u bytes)", path, size);
+    }
     Resource* resource = create(id);
     resource->AddRef();  // the load's, dropped at the end of OnFileLoaded
     request->Submit(priority, resource, resource->GetLoadFlags());

@@ -35,6 +35,8 @@ Resource* CreateResource(ResourceId id) {
 
 constexpr int kResourceExtensionSize = 12;    // 11 characters and the terminator
 constexpr uint32_t kResourceTypeCount = 200;  // type ids 0 to 199
+// The largest resource file read, in bytes.
+constexpr uint32_t kResourceMaxFileSize = 0x7FFFFFFF;
 
 struct ResourceExtension {
     char text[kResourceExtensionSize];  // without the dot

@@ -175,8 +175,13 @@ SceneResource* SceneResource::LoadEmbeddedImpl(const uint8_t* sceneData, const u
         return static_cast<SceneResource*>(alive);
     }
     SceneResource* scene = new SceneResource(scope.Get());
-    ReadResult result = CheckSceneData(sceneData, base, size, scene->GetName());
-    if (!result.Ok()) FailBadFile(kClassName, scene->GetName(), result);
+    // The scene has no file of its own: a fault in it is one of the file
+    // being parsed, which its messages name.
+    const DynArray<ResourceId>& owners = ResourceManager::GetOwnerStack();
+    const char* file =
+        owners.Num() > 0 ? ResourceManager::GetDatabase().GetRecord(owners[owners.Num() - 1])->name : scene->GetName();
+    ReadResult result = CheckSceneData(sceneData, base, size, file);
+    if (!result.Ok()) FailBadFile(kClassName, file, result);
     if (copy) {
         uint32_t sceneBytes = ReadLE32(sceneData + kSceneSizeAt);
         scene->data = static_cast<uint8_t*>(MemAlloc(sceneBytes));

@@ -22,7 +22,8 @@ public:
     bool IsPopupBlockingInput() override { return ErrorPopup::IsBlockingInput(); }
     void AcceptPopup() override { ErrorPopup::Accept(); }
     void DeclinePopup() override { ErrorPopup::Decline(); }
-    void RefreshPopupPrompts(bool keyboard) override { ErrorPopup::RefreshButtonPrompts(keyboard); }
+    // The input layer has made the device current already.
+    void RefreshPopupPrompts(bool) override { ErrorPopup::RefreshButtonPrompts(); }
     void ShowPopupNotice(int id) override { ErrorPopup::ShowNotice(id); }
     bool IsWindowed() override { return GameOptions::IsWindowed(); }
     bool IsVibrationEnabled() override { return GameOptions::GetVibration(); }
@@ -72,12 +73,14 @@ AppPlayUi g_appPlayUi;
 
 void InstallPlayHooks() {
     SetInputFront(&g_appInputFront);
+    ErrorPopup::SetAnswerScreenSource(MenuManager::GetActiveMenu);
     InstallPlayUi();
     SetSavedCharacterSource(SaveGame::GetSelectedCharacter);
 }
 
 void RemovePlayHooks() {
     SetInputFront(nullptr);
+    ErrorPopup::SetAnswerScreenSource(nullptr);
     RemovePlayUi();
     SetSavedCharacterSource(nullptr);
 }

@@ -1,15 +1,25 @@
 #pragma once
-// The autosave indicator: a small animated icon shown while the save game is
-// being written. Until the HUD's menus exist it is only its visible state.
-// Main thread only.
+// The autosave indicator: the looping "save" animation of
+// "Menus/AutoSaveLoad.qzmenu" shown while the save game is being written.
+// Its menu is built with the popups' (game/ui/ErrorPopup.h). Main thread only.
+
+class Menu;
+
+enum AutosaveState : int {
+    kAutosaveHidden = 0,
+    kAutosaveShowing = 1,
+    kAutosaveFinishing = 2,
+};
 
 namespace AutosaveIndicator {
 
-// Shows the indicator and plays its looping "save" animation.
+// From hidden: plays "save" looped. Ignored while showing or finishing.
 void Show();
-// Stops the loop, so that the indicator hides when the animation ends.
+// From showing: the current loop of "save" plays to its end, then the
+// indicator hides; hidden at once without "save" or before its menu exists.
 void Finish();
 // Shown and not yet finished.
 bool IsShown();
+AutosaveState GetState();
 
 }  // namespace AutosaveIndicator

@@ -4,7 +4,7 @@
 // player's move state drives the camera; the camera never touches the
 // player except to take over its pending checkpoint.
 
-#include "game/zavuzi/StateMachineState.h"
+#include "game/zavuzi/clock/StateMachineState.h"
 
 class GameCamera;
 class Player;

@@ -16,7 +16,7 @@
 #include "game/levels/PlayerFacts.h"
 #include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/CameraViewState.h"
-#include "game/zavuzi/StateMachine.h"
+#include "game/zavuzi/clock/StateMachine.h"
 
 class Player;
 class SceneNode;

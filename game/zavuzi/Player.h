@@ -22,7 +22,7 @@
 #include "game/zavuzi/PhysicsProbes.h"
 #include "game/zavuzi/PhysicsUserData.h"
 #include "game/zavuzi/PlayerTrail.h"
-#include "game/zavuzi/StateMachine.h"
+#include "game/zavuzi/clock/StateMachine.h"
 
 class BeatManager;
 class CharacterAnimResource;

@@ -4,7 +4,7 @@
 // move machine in every step; the acts read the player's input slot, its
 // move-state id and the intros seen in the save game, which unlock each act.
 
-#include "game/zavuzi/StateMachineState.h"
+#include "game/zavuzi/clock/StateMachineState.h"
 
 class Player;
 

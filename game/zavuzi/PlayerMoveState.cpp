@@ -12,9 +12,9 @@
 #include "game/zavuzi/LevelEndState.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerInput.h"
-#include "game/zavuzi/StateMachine.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/clock/GameBeatClock.h"
+#include "game/zavuzi/clock/StateMachine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // Main thread only.
 
 #include "game/levels/PlayerStateIds.h"
-#include "game/zavuzi/StateMachineState.h"
+#include "game/zavuzi/clock/StateMachineState.h"
 
 class Player;
 

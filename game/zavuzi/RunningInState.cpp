@@ -11,7 +11,7 @@
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/StartingState.h"
-#include "game/zavuzi/StateMachine.h"
+#include "game/zavuzi/clock/StateMachine.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/RunningState.h"
-#include "game/zavuzi/StateMachine.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/clock/GameBeatClock.h"
+#include "game/zavuzi/clock/StateMachine.h"
 
 namespace {
 

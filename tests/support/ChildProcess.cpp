@@ -103,6 +103,14 @@ bool ChildProcess::WaitForOutput(const std::string& text, int timeoutMs) {
     return true;
 }
 
+bool ChildProcess::WaitForError(const std::string& text, int timeoutMs) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (m_result.err.find(text) == std::string::npos) {
+        if (Clock::now() >= deadline || !ReadFor(50)) return m_result.err.find(text) != std::string::npos;
+    }
+    return true;
+}
+
 void ChildProcess::Signal(int signalNumber) {
     if (m_pid > 0) kill(m_pid, signalNumber);
 }

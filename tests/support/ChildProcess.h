@@ -43,6 +43,8 @@ public:
     bool Start(const std::vector<std::string>& argv, const ChildOptions& options = ChildOptions());
     // Reads until standard output holds text; false after timeoutMs.
     bool WaitForOutput(const std::string& text, int timeoutMs);
+    // The same for standard error.
+    bool WaitForError(const std::string& text, int timeoutMs);
     void Signal(int signalNumber);
     // Reads the rest of the output and reaps the child (killed after the time-out).
     ChildResult Wait(int timeoutSeconds = 60);

@@ -16,7 +16,7 @@ EffectsFileDef DemoEffects() {
 
     // Sparks add light and write no depth.
     MaterialRecordDef additive;
-    additive.shaderName = "Shaders/texture.qzshader";
+    additive.shaderName = "texture.qzshader";
     additive.blendMode = 2;
     additive.cullMode = 0;
     additive.depthWrite = 1;

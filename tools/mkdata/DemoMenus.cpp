@@ -44,6 +44,26 @@ MenuAnimationDef AlphaAnimation(const char* name, int widget, std::vector<AnimKe
     return animation;
 }
 
+MaterialRecordDef PlainMaterial() {
+    MaterialRecordDef plain;
+    plain.shaderName = "texture.qzshader";
+    plain.blendMode = 1;
+    plain.cullMode = 0;
+    plain.depthTest = 0;
+    plain.flags = 0;
+    plain.textures.push_back({"color", "Textures/null.qztex", 0, 0});
+    return plain;
+}
+
+MenuWidgetDef Label(const char* name, int parent, float x, float y, float width, const char* text, float pixels) {
+    MenuWidgetDef label = Widget(kWidgetText, name, parent, x, y, width, pixels * 1.5f);
+    label.text = text;
+    label.textPixels = pixels;
+    for (uint32_t& color : label.textColors) color = Rgba(255, 255, 255, 255);
+    label.alignment = 5;
+    return label;
+}
+
 }  // namespace
 
 MenuFileDef DemoLoadingMenu() {
@@ -74,6 +94,38 @@ MenuFileDef DemoLoadingMenu() {
         AlphaAnimation("tipIdle", 3, {{0, 1.0f}, {240, 1.0f}}),
         AlphaAnimation("tipOutro", 3, {{0, 1.0f}, {15, 0.0f}}),
     };
+    return def;
+}
+
+MenuFileDef ErrorMenu() {
+    MenuFileDef def;
+    def.materials.push_back(PlainMaterial());
+    def.widgets.push_back(Widget(kWidgetGroup, "root", -1, 0, 0, 1280, 720));
+    MenuWidgetDef panel = Widget(kWidgetImage, "panel", 0, 0, 0, 760, 320);
+    for (uint32_t& color : panel.cornerColors) color = Rgba(24, 32, 96, 255);
+    def.widgets.push_back(panel);
+    def.widgets.push_back(Label("errorTextField", 0, 0, -40, 720, "", 28));
+    def.widgets.push_back(Label("buttonsDefault1", 0, -120, 110, 200, "Return", 24));
+    def.widgets.push_back(Label("buttonsDefault2", 0, -120, 110, 200, "Return / Esc", 24));
+    def.widgets.push_back(Label("buttonsController1", 0, -120, 110, 200, "A", 24));
+    def.widgets.push_back(Label("buttonsController2", 0, -120, 110, 200, "A / B", 24));
+    def.widgets.push_back(Label("inputGeneral", 0, 120, 110, 200, "OK", 24));
+    def.widgets.push_back(Label("inputChoices", 0, 120, 110, 200, "Yes / No", 24));
+    MenuAnimationDef idle;
+    idle.name = "idle";
+    def.animations = {AlphaAnimation("intro", 0, {{0, 0.0f}, {12, 1.0f}}), idle,
+                      AlphaAnimation("outro", 0, {{0, 1.0f}, {12, 0.0f}})};
+    return def;
+}
+
+MenuFileDef AutoSaveLoadMenu() {
+    MenuFileDef def;
+    def.materials.push_back(PlainMaterial());
+    def.widgets.push_back(Widget(kWidgetGroup, "root", -1, 0, 0, 1280, 720));
+    MenuWidgetDef icon = Widget(kWidgetImage, "icon", 0, 580, 300, 48, 48);
+    for (uint32_t& color : icon.cornerColors) color = Rgba(255, 160, 0, 255);
+    def.widgets.push_back(icon);
+    def.animations = {AlphaAnimation("save", 1, {{0, 0.25f}, {20, 1.0f}, {40, 0.25f}})};
     return def;
 }
 
@@ -142,5 +194,7 @@ bool WriteDemoMenus(const std::string& outDir, std::string* error) {
         return false;
     }
     return WriteMenuFile(dir + "/Demo.qzmenu", DemoMenu(), error) &&
-           WriteMenuFile(dir + "/Loading.qzmenu", DemoLoadingMenu(), error);
+           WriteMenuFile(dir + "/Loading.qzmenu", DemoLoadingMenu(), error) &&
+           WriteMenuFile(dir + "/Error.qzmenu", ErrorMenu(), error) &&
+           WriteMenuFile(dir + "/AutoSaveLoad.qzmenu", AutoSaveLoadMenu(), error);
 }

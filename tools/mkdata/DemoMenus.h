@@ -1,5 +1,6 @@
 #pragma once
-// The demo menus "Menus/Demo.qzmenu" and "Menus/Loading.qzmenu".
+// The demo menus "Menus/Demo.qzmenu" and "Menus/Loading.qzmenu", and the
+// popups' menus.
 
 #include <string>
 
@@ -11,6 +12,17 @@
 // "intro" (the title fading in over 12 frames) and "idle" (no data).
 MenuFileDef DemoMenu();
 
+// "Menus/Error.qzmenu": a dark blue 760 x 320 panel ("panel") in the middle
+// with the message "errorTextField" (empty, white), under it the prompts
+// "buttonsDefault1" (Return), "buttonsDefault2" (Return / Esc),
+// "buttonsController1" (A) and "buttonsController2" (A / B) on the left and
+// "inputGeneral" (OK) and "inputChoices" (Yes / No) on the right; "intro"
+// fades the whole menu in over 12 frames, "outro" out, "idle" has no data.
+MenuFileDef ErrorMenu();
+// "Menus/AutoSaveLoad.qzmenu": an orange 48 x 48 square ("icon") near the
+// bottom right corner, whose "save" pulses its alpha over 40 frames.
+MenuFileDef AutoSaveLoadMenu();
+
 // The loading overlay, without materials: a full-screen backdrop in deep
 // purple ("backdrop", a text widget's background), a title "title" reading
 // "Loading" and an empty text widget "tip" low on the screen (hidden by its
@@ -20,5 +32,5 @@ MenuFileDef DemoMenu();
 // it for 240 and "tipOutro" fades it out over 15.
 MenuFileDef DemoLoadingMenu();
 
-// Writes outDir/Menus/Demo.qzmenu and Loading.qzmenu; false with a reason in *error.
+// Writes the four files into outDir/Menus; false with a reason in *error.
 bool WriteDemoMenus(const std::string& outDir, std::string* error);

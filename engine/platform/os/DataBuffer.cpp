@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/platform/os/Log.h"
 #include "engine/platform/os/Memory.h"
 
 namespace {
@@ -70,7 +71,13 @@ DataBuffer* DataBuffer::ReadFile(const char* path) {
     int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<uint64_t>(info.st_size) > UINT32_MAX) {
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        LogMessage("file: %s is not a regular file; not read", path);
+        close(fd);
+        return nullptr;
+    }
+    if (static_cast<uint64_t>(info.st_size) > UINT32_MAX) {
+        LogMessage("file: %s is too large (%lld bytes); not read", path, static_cast<long long>(info.st_size));
         close(fd);
         return nullptr;
     }

@@ -21,6 +21,8 @@ public:
     ~FatalErrorFile();
     FatalErrorFile(const FatalErrorFile&) = delete;
     FatalErrorFile& operator=(const FatalErrorFile&) = delete;
+    // True while a scope names a file on this thread.
+    static bool AnyInScope();
 
 private:
     const char* m_prefix;

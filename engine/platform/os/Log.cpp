@@ -165,7 +165,8 @@ FILE* GetLogFile() { return g_logFile; }
 void CloseLogFile() {
     if (g_logFile == nullptr) return;
     g_logFileDescriptor.store(-1);
-    std::fclose(g_logFile);
+    // Standard error stands in for a log file that could not be used.
+    if (g_logFile != stderr) std::fclose(g_logFile);
     g_logFile = nullptr;
 }
 

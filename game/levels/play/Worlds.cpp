@@ -1,7 +1,9 @@
 #include "game/levels/play/Worlds.h"
 
+#include "game/bosses/BossServices.h"
 #include "game/bosses/CurrentBoss.h"
 #include "game/levels/play/Challenge.h"
+#include "game/levels/play/GameBossServices.h"
 #include "game/levels/play/WorldKinds.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/CharacterAnimResource.h"
@@ -65,6 +67,7 @@ void CreateWorlds() {
     OpenWorldRegistry();
     SetLevelFlow(&g_levelFlow);
     SetCurrentBossSource(CurrentBoss);
+    SetBossServices(&GetGameBossServices());
 }
 
 void DestroyWorlds() {
@@ -72,6 +75,7 @@ void DestroyWorlds() {
     SetLevelFlow(nullptr);
     DeleteWorlds();
     CloseWorldRegistry();
+    SetBossServices(nullptr);
 }
 
 World* GetWorld(int index) { return IsWorldOpen(index) ? g_worlds[index] : nullptr; }

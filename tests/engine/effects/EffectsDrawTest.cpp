@@ -18,6 +18,7 @@
 #include "engine/render/RenderScene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/StandardDeclarations.h"
+#include "engine/render/StandardShaders.h"
 #include "engine/resource/ResourceManager.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/RenderTestRenderer.h"
@@ -56,6 +57,9 @@ TEST_F(EffectsDrawTest, TheDemoLibraryDrawsWithItsMaterials) {
         // The binding for particle vertices is made at load.
         GL_CHECK_EQ(additive->bindings.Num(), 1);
         GL_CHECK_EQ(additive->blendMode, 2);
+        // Shader names are looked up in the shader directory: a name that
+        // misses there draws with the error shader.
+        GL_CHECK(additive->shader == TextureShader);
 
         int burstIndex = effects->FindEffect("Burst");
         int smokeIndex = effects->FindEffect("Smoke");

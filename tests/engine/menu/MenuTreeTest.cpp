@@ -1,6 +1,6 @@
 // Menus from written files: lookups and changes by name, the focus and the
 // listener's order of calls, back handling, animations as one table, text
-// caches, sub-menus and menus without a root.
+// caches, sub-menus, menus without a root and pointer input.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "engine/anim/AnimClip.h"
 #include "engine/core/ByteOrder.h"
 #include "engine/menu/ButtonWidget.h"
+#include "engine/menu/GroupWidget.h"
 #include "engine/menu/MenuAnimation.h"
 #include "engine/menu/MenuKeys.h"
 #include "engine/menu/MenuListener.h"
@@ -352,4 +353,98 @@ TEST(SubMenuUpdate, TheNestedTreeIsUpdatedTwiceAndItsAnimationsOnce) {
     EXPECT_EQ(sub->children[sub->children.Num() - 1], sub->nested->GetRoot());
     delete menu;
     g_updates.clear();
+}
+
+namespace {
+
+// A button that logs its pointer handlers by its name.
+class PointerButton : public ButtonWidget {
+public:
+    PointerButton(Menu* menu_, Widget* parent_, const char* name_, std::vector<std::string>* log_)
+        : ButtonWidget(menu_, parent_), log(log_) {
+        SetName(name_);
+    }
+    bool OnPointerDown(const InputEvent& event) override { return Note("down", event); }
+    // A button's own release always counts as handled: false shows the result is the widget's.
+    bool OnPointerUp(const InputEvent& event) override { return Note("up", event); }
+    void OnPointerMove(const InputEvent& event) override { Note("move", event); }
+    void OnPointerDrag(const InputEvent& event) override { Note("drag", event); }
+    void OnPointerWheel(const InputEvent& event) override { Note("wheel", event); }
+
+    bool Note(const char* what, const InputEvent& event) {
+        log->push_back(std::string(what) + " " + name + " " + std::to_string(static_cast<int>(event.position.x)));
+        return false;
+    }
+    std::vector<std::string>* log;
+};
+
+InputEvent PointerAt(float x, float y) {
+    InputEvent event{};
+    event.type = kInputMouseButtonDown;
+    event.position = Vector4(x, y, 0, 0);
+    return event;
+}
+
+}  // namespace
+
+TEST(MenuPointer, PressesFocusTheWidgetUnderThePointerAndTheRestGoToTheFocus) {
+    Menu menu("pointer");
+    std::vector<std::string> log;
+    // A root of pivot 0 at the reference rectangle's corner: screen and root coordinates agree.
+    menu.root = new GroupWidget(&menu, nullptr);
+    menu.root->anchor = 0;
+    menu.root->pivot = 0;
+    menu.root->size[0] = 1000;
+    menu.root->size[1] = 500;
+    auto* left = new PointerButton(&menu, menu.root, "left", &log);
+    auto* right = new PointerButton(&menu, menu.root, "right", &log);
+    for (PointerButton* button : {left, right}) {
+        button->anchor = 0;
+        button->pivot = 0;
+        button->size[0] = 100;
+        button->size[1] = 50;
+    }
+    right->SetPosition(500, 0);
+    RecordingListener listener;
+    menu.SetListener(&listener);
+
+    using Entry = bool (Menu::*)(const InputEvent&);
+    struct Row {
+        const char* what;
+        Entry entry;
+        bool withoutFocus, withFocus;
+        const char* heard;  // by the focused "right", or null
+    } rows[] = {
+        {"released", &Menu::OnPointerReleased, true, false, "up right 7"},
+        {"moved", &Menu::OnPointerMoved, false, true, "move right 7"},
+        {"dragged", &Menu::OnPointerDragged, false, true, "drag right 7"},
+        {"wheel", &Menu::OnPointerWheel, false, false, nullptr},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ((menu.*row.entry)(PointerAt(7, 7)), row.withoutFocus) << row.what;
+        EXPECT_TRUE(log.empty()) << row.what;
+    }
+
+    // Nothing under the pointer: handled, the focus stays away.
+    EXPECT_TRUE(menu.OnPointerPressed(PointerAt(300, 10)));
+    EXPECT_EQ(menu.GetFocus(), nullptr);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(menu.OnPointerPressed(PointerAt(550, 10)));
+    EXPECT_EQ(menu.GetFocus(), right);
+    EXPECT_EQ(listener.calls.back(), "focus ->right");
+    EXPECT_EQ(log, (std::vector<std::string>{"down right 550"}));
+
+    for (const Row& row : rows) {
+        log.clear();
+        EXPECT_EQ((menu.*row.entry)(PointerAt(7, 7)), row.withFocus) << row.what;
+        // Not the widget under the pointer: the focused one.
+        EXPECT_EQ(log, row.heard != nullptr ? std::vector<std::string>{row.heard} : std::vector<std::string>{})
+            << row.what;
+    }
+    // A hidden button under the pointer is not pressed.
+    log.clear();
+    left->SetHidden(true);
+    EXPECT_TRUE(menu.OnPointerPressed(PointerAt(50, 10)));
+    EXPECT_EQ(menu.GetFocus(), right);
+    EXPECT_TRUE(log.empty());
 }

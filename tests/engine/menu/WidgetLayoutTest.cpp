@@ -1,6 +1,6 @@
 // Widget layout: anchors, pivots and scales as one table, the screen
 // reference rectangle, the drawing walk, the hit test and the inverse of
-// the placement.
+// the placement, and the world matrices by product.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -250,4 +250,104 @@ TEST_F(WidgetLayoutTest, ScreenToLocalAndSetWorldMatrixInvertThePlacement) {
     for (int i = 0; i < 15; ++i) EXPECT_NEAR(result.m[i], target.m[i], 1e-3f) << "element " << i;
     EXPECT_NEAR(child->transform.scale.x, 3.0f, 1e-4f);
     EXPECT_NEAR(child->transform.scale.y, 1.0f, 1e-4f);
+}
+
+TEST_F(WidgetLayoutTest, WorldMatricesByProductMatchTheDrawingWalk) {
+    ProjectionScope screen(1280, 720);
+    struct Level {
+        uint32_t anchor, pivot, flags;
+        float x, y, scaleX, scaleY, angle;
+    };
+    struct Case {
+        const char* what;
+        Level root, middle, leaf;
+        float accumulated[2];  // the leaf's
+    } cases[] = {
+        {"nested, unscaled", {0, 0, 6, 0, 0, 1, 1, 0}, {0, 0, 6, 30, 40, 1, 1, 0}, {10, 0, 6, -5, 7, 1, 1, 0}, {1, 1}},
+        {"scales inherited down the chain",
+         {5, 5, 6, 0, 0, 2, 2, 0},
+         {5, 5, 6, 10, 0, 1.5f, 0.5f, 0},
+         {0, 0, 6, 4, 6, 3, 1, 0},
+         {9, 1}},
+        {"the leaf keeps its own scale",
+         {5, 5, 6, 0, 0, 2, 2, 0},
+         {5, 5, 6, 10, 0, 1.5f, 0.5f, 0},
+         {0, 0, 4, 4, 6, 3, 1, 0},
+         {3, 1}},
+        {"the chain stops at a middle level without InheritScale",
+         {5, 5, 6, 0, 0, 2, 2, 0},
+         {5, 5, 4, 10, 0, 1.5f, 0.5f, 0},
+         {0, 0, 6, 4, 6, 3, 1, 0},
+         {4.5f, 0.5f}},
+        {"rotated and unevenly scaled levels",
+         {5, 5, 6, 20, -10, 2, 1, 0.3f},
+         {2, 8, 6, 15, 5, 1, 3, -0.7f},
+         {8, 5, 6, -3, 9, 0.5f, 2, 1.1f},
+         {1, 6}},
+        {"rotated, no level inherits",
+         {5, 5, 6, 20, -10, 2, 1, 0.3f},
+         {2, 8, 4, 15, 5, 1, 3, -0.7f},
+         {8, 5, 4, -3, 9, 0.5f, 2, 1.1f},
+         {0.5f, 2}},
+        {"centre anchors under a root of pivot 0",
+         {0, 0, 6, 0, 0, 2, 2, 0.2f},
+         {2, 10, 6 | 8, -8, 3, 1, 1, 0},
+         {8, 10, 4 | 8, 2, -2, 1.5f, 1, -0.4f},
+         {1.5f, 1}},
+    };
+    auto apply = [](Widget* w, const Level& level, float width, float height) {
+        w->anchor = level.anchor;
+        w->pivot = level.pivot;
+        w->flags = level.flags;
+        w->SetPosition(level.x, level.y);
+        w->SetScale(level.scaleX, level.scaleY);
+        Quaternion::FromAxisAngle(w->transform.rotation, Vector4(0, 0, 1, 0), level.angle);
+        w->size[0] = width;
+        w->size[1] = height;
+    };
+    for (const Case& c : cases) {
+        RecordingWidget root(nullptr, nullptr, "root", nullptr);
+        auto* middle = new RecordingWidget(nullptr, &root, "middle", nullptr);
+        auto* leaf = new RecordingWidget(nullptr, middle, "leaf", nullptr);
+        apply(&root, c.root, 1280, 720);
+        apply(middle, c.middle, 200, 100);
+        apply(leaf, c.leaf, 40, 20);
+        LayoutContext base;
+        Widget::GetBaseLayout(base);
+        root.DrawTree(base);
+        const Matrix4& drawn = leaf->lastWorld;
+        const float ownScale[3] = {c.leaf.scaleX, c.leaf.scaleY, 1};
+
+        Matrix4 byWalk = leaf->GetWorldMatrix();
+        Matrix4 product, withoutScale, unscaled, scaled;
+        leaf->ComputeWorldMatrix(product);
+        leaf->ComputeWorldMatrixWithoutScale(withoutScale);
+        leaf->ComputeWorldMatrices(unscaled, scaled);
+        LayoutContext context;
+        leaf->ComputeWorldLayout(context);
+        for (int i = 0; i < 16; ++i) {
+            float unscaledDrawn = i < 12 ? drawn.m[i] / ownScale[i / 4] : drawn.m[i];
+            EXPECT_NEAR(byWalk.m[i], drawn.m[i], 1e-3f) << c.what << " element " << i;
+            EXPECT_NEAR(product.m[i], drawn.m[i], 1e-3f) << c.what << " element " << i;
+            EXPECT_NEAR(scaled.m[i], drawn.m[i], 1e-3f) << c.what << " element " << i;
+            EXPECT_NEAR(withoutScale.m[i], unscaledDrawn, 1e-3f) << c.what << " element " << i;
+            EXPECT_NEAR(unscaled.m[i], context.unscaled.m[i], 1e-3f) << c.what << " element " << i;
+        }
+
+        float accumulated[2];
+        leaf->GetAccumulatedScale(accumulated);
+        EXPECT_FLOAT_EQ(accumulated[0], c.accumulated[0]) << c.what;
+        EXPECT_FLOAT_EQ(accumulated[1], c.accumulated[1]) << c.what;
+
+        // Position and rotation of the unscaled placement, the leaf's own scale.
+        Transform world = leaf->GetWorldTransform();
+        EXPECT_NEAR(world.position.x, drawn.m[12], 1e-3f) << c.what;
+        EXPECT_NEAR(world.position.y, drawn.m[13], 1e-3f) << c.what;
+        EXPECT_FLOAT_EQ(world.scale.x, c.leaf.scaleX) << c.what;
+        EXPECT_FLOAT_EQ(world.scale.y, c.leaf.scaleY) << c.what;
+        Matrix4 rotation, turned;
+        world.rotation.ToMatrix(rotation);
+        Matrix4::SetRotationZ(turned, c.root.angle + c.middle.angle + c.leaf.angle);
+        for (int i = 0; i < 11; ++i) EXPECT_NEAR(rotation.m[i], turned.m[i], 1e-4f) << c.what << " rotation " << i;
+    }
 }

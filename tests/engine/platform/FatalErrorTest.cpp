@@ -185,3 +185,23 @@ TEST(ReportAssertion, LogsAndAnswersByTheAssertionFlag) {
     EXPECT_NE(result.out.find("ASSERTION FAILED (Thing.cpp:12):\n  count > 0\n"), std::string::npos);
     EXPECT_NE(result.out.find("results 2 1"), std::string::npos);
 }
+
+TEST(FatalError, BytesThatAreNoTextAreWrittenAsEscapes) {
+    // A name from a damaged file: control bytes, a terminal escape, a byte
+    // that is no UTF-8; real UTF-8 stays as it is.
+    ChildResult result = RunInChild([] {
+        CreateLog(StdoutAndFileSink);
+        FatalErrorFile file("resource",
+                            "/data/b\x07"
+                            "d.qztex",
+                            "none");
+        FatalError("resource: failed to load required file %s", "a\rb\x1b[31m\xff\x7f\xc3\xa9.qztex");
+    });
+    EXPECT_EQ(result.exitCode, 255);
+    EXPECT_EQ(result.out.rfind("resource: error in file /data/b\\x07d.qztex\n"
+                               "Fatal error\n"
+                               "resource: failed to load required file a\\x0Db\\x1B[31m\\xFF\\x7F\xc3\xa9.qztex\n",
+                               0),
+              0u)
+        << result.out;
+}

@@ -244,10 +244,13 @@ TEST_F(LeaderboardFileTest, FilesThatDoNotVerifyAreRefused) {
     };
     const struct {
         const char* label;
-        std::string bytes;  // "-" for no file at all
+        std::string bytes;  // "-" for no file at all; "<fifo>", "<dir>"; "<huge>": a good file grown past 2 GiB
         std::string message;
     } cases[] = {
         {"missing", "-", "leaderboard: failed to open file " + ScoresPath()},
+        {"a FIFO", "<fifo>", "leaderboard: " + ScoresPath() + " is not a regular file; not read"},
+        {"a directory", "<dir>", "leaderboard: " + ScoresPath() + " is not a regular file; not read"},
+        {"over 2 GiB", "<huge>", "leaderboard: file " + ScoresPath() + " is too large (2147483649 bytes)"},
         {"empty", "", "leaderboard: nonexistent or empty file " + ScoresPath()},
         {"version 2", patched(0, 2), "leaderboard: file version mismatch"},
         {"three bytes", good.substr(0, 3), "leaderboard: file version mismatch"},
@@ -264,11 +267,22 @@ TEST_F(LeaderboardFileTest, FilesThatDoNotVerifyAreRefused) {
     for (const auto& c : cases) {
         CapturedLog::Lines().clear();
         unlink(ScoresPath().c_str());
-        if (c.bytes != "-") WriteBytesTo(ScoresPath(), c.bytes);
+        if (c.bytes == "<fifo>") {
+            ASSERT_EQ(mkfifo(ScoresPath().c_str(), 0600), 0);
+        } else if (c.bytes == "<dir>") {
+            ASSERT_EQ(mkdir(ScoresPath().c_str(), 0700), 0);
+        } else if (c.bytes == "<huge>") {
+            // Sparse: refused from its size, so nothing of it is read.
+            WriteBytesTo(ScoresPath(), good);
+            ASSERT_EQ(truncate(ScoresPath().c_str(), (off_t{1} << 31) + 1), 0);
+        } else if (c.bytes != "-") {
+            WriteBytesTo(ScoresPath(), c.bytes);
+        }
         LeaderboardFile* file = LeaderboardFile::Open(ScoresPath().c_str());
         EXPECT_EQ(file, nullptr) << c.label;
         delete file;
         EXPECT_EQ(CapturedLog::Lines(), std::vector<std::string>{c.message}) << c.label;
+        rmdir(ScoresPath().c_str());
     }
 }
 

@@ -519,6 +519,12 @@ TEST_F(ResourceManagerTest, FatalLookups) {
              ResourceManager::RegisterType(50, CreateResource<TextResource>, longer, 1);
          },
          "string: failed to copy string 'twelvechars1' (12 < 12)"},
+        // Refused from its size (a sparse file), not read whole first.
+        {[&] {
+             if (truncate((data + "/Textures/foo.qztex").c_str(), off_t{3} << 30) != 0) return;
+             ResourceManager::LoadNow("Textures/foo.qztex");
+         },
+         "resource: file " + data + "/Textures/foo.qztex is too large (3221225472 bytes)"},
     };
     for (const Case& c : cases) {
         ChildResult r = RunInChild([&] {

@@ -275,6 +275,31 @@ TEST(PackageTocHeader, SizeWordIsCheckedBeforeTheVersion) {
     }
 }
 
+TEST(PackageTocHeader, AnInvalidListingSaysWhichField) {
+    std::string good = SmallListing();
+    const uint32_t size = static_cast<uint32_t>(good.size());
+    const std::string cut = WithU32(good.substr(0, 40), 8, 40);
+    struct Case {
+        std::string bytes;
+        const char* field;
+    } cases[] = {
+        {WithU32(good, 8, size + 1), "size word"},
+        {cut, "root record"},
+    };
+    for (const Case& c : cases) {
+        TempDir temp;
+        temp.WriteFile("package.toc", c.bytes);
+        std::string dir = temp.Path();
+        ExpectFatal(
+            [&] {
+                ResourceManager::GetDatabase().Init(16);
+                ResourcePackage package("base");
+                package.Load(dir.c_str());
+            },
+            "ResourcePackage: bad package.toc in " + dir + " (" + c.field + ")\n");
+    }
+}
+
 TEST(PackageTocHeader, ListingInMemorySkipsTheSizeWord) {
     ResourceManager::GetDatabase().Init(16);
     std::string bytes = WithU32(SmallListing(), 8, 12345);

@@ -17,6 +17,7 @@
 #include "engine/scene/SceneNode.h"
 #include "tests/engine/scene/SceneFileTestSupport.h"
 #include "tests/engine/scene/SceneTestSupport.h"
+#include "tests/support/FatalChild.h"
 
 namespace {
 
@@ -208,6 +209,21 @@ TEST_F(SceneFileTest, EmbeddedScenesReadTheOwnersBytes) {
     copy->Release();
     owners.RemoveIndex(owners.Num() - 1);
     owner->Release();
+}
+
+TEST_F(SceneFileTest, ABadEmbeddedSceneIsNamedByTheFileBeingParsed) {
+    std::string block;
+    std::string error;
+    ASSERT_TRUE(BuildSceneData(Animated(), 100, &block, &error)) << error;
+    const std::string container = std::string(100, '\0') + PatchU32(block, 36, 0);
+    ExpectFatalRun(
+        [&] {
+            SceneResource* owner = LoadSceneBytes(SceneBytes(Household()), "owner.qzscn");
+            ResourceManager::GetOwnerStack().Append(owner->id);
+            const uint8_t* base = reinterpret_cast<const uint8_t*>(container.data());
+            SceneResource::LoadEmbedded(base + 100, base, container.size());
+        },
+        "SceneResource: bad file owner.qzscn (no node records)");
 }
 
 TEST(SceneFileFatal, BadFilesStopWithTheirMessages) {

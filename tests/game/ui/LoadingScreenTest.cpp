@@ -194,7 +194,7 @@ TEST_F(LoadingScreenTest, TipsCycleWithoutRepeatingOneAlsoAcrossLoads) {
     LoadingScreen overlay(false, kLoadingMenuPath);
     g_draws = {5, 45, 5, 85, 12, 12, 52, 7, 7, 3};
     std::vector<int> shown;
-    auto Load = [&](int seconds) {
+    auto load = [&](int seconds) {
         overlay.EnableTips(true);
         overlay.Show();
         for (int i = 0; i < 60 * seconds; ++i) {
@@ -209,9 +209,9 @@ TEST_F(LoadingScreenTest, TipsCycleWithoutRepeatingOneAlsoAcrossLoads) {
         overlay.Clear();
     };
     // The tip comes in as the idle starts; one cycle is 16 + 241 + 16 frames.
-    Load(10);
+    load(10);
     EXPECT_EQ(shown, (std::vector<int>{5, 12, 7}));
-    Load(1);
+    load(1);
     EXPECT_EQ(shown, (std::vector<int>{5, 12, 7, 3})) << "the first tip of a load follows the last of the one before";
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/zavuzi/StateMachine.h"
+#include "game/zavuzi/clock/StateMachine.h"
 
 namespace {
 constexpr float kDt = 0.25f;

@@ -1,4 +1,4 @@
-#include "game/zavuzi/StateMachine.h"
+#include "game/zavuzi/clock/StateMachine.h"
 
 #include <cassert>
 

@@ -7,7 +7,7 @@
 // Empty (no state) -> running (Start) -> finished (a refused Enter, Stop);
 // Start leaves any of them for running again.
 
-#include "game/zavuzi/StateMachineState.h"
+#include "game/zavuzi/clock/StateMachineState.h"
 
 class StateMachine {
 public:

@@ -1,0 +1,36 @@
+#include "game/bosses/BossServices.h"
+
+namespace {
+
+// No level being played: nothing to fight, show or spawn.
+class NoBossServices : public BossServices {
+public:
+    bool FindRunner(BossRunner*) override { return false; }
+    CharacterAnimator* CreateBodyAnimator() override { return nullptr; }
+    void DestroyBodyAnimator(CharacterAnimator*) override {}
+    void LoadBody(int, CharacterAnimator*, const CharacterAnimResource*) override {}
+    void PlayBodySet(int, CharacterAnimator*, int32_t) override {}
+    void AdvanceBody(int, CharacterAnimator*, float) override {}
+    void PlaceBody(int, CharacterAnimator*, const Matrix4&) override {}
+    void RenderBody(int, CharacterAnimator*, SceneNode*) override {}
+    EffectInstance* CreateEffect(int, EffectsResource*, const char*) override { return nullptr; }
+    void ResetEffect(int, EffectInstance*) override {}
+    void StopEffect(int, EffectInstance*) override {}
+    void PlaceEffect(int, EffectInstance*, const Vector4&) override {}
+    void UpdateEffect(int, EffectInstance*, float) override {}
+    void RenderEffect(int, EffectInstance*) override {}
+    void ReleaseEffect(int, EffectInstance*) override {}
+    void Rumble(int, float, float) override {}
+    void ShakeCamera(int, float, float) override {}
+    void SetCameraScripted(int, bool) override {}
+    void SpawnBeat(int, const char*, float, float, uint8_t) override {}
+};
+
+NoBossServices g_noServices;
+BossServices* g_services = &g_noServices;
+
+}  // namespace
+
+BossServices& GetBossServices() { return *g_services; }
+
+void SetBossServices(BossServices* services) { g_services = services != nullptr ? services : &g_noServices; }

@@ -1,0 +1,82 @@
+#pragma once
+// What a boss reads of and does to the layers above it besides its own
+// fields and the sound manager: the runner it fights, its body animators, its
+// effect instances, the runner's rumble and camera, and the beats it spawns.
+// The level being played installs the game's services; a headless run can
+// install recording ones instead. Without any installed, there is no runner,
+// no animator is made and every operation does nothing. Main thread only.
+
+#include <cstdint>
+
+class CharacterAnimResource;
+class CharacterAnimator;
+class EffectInstance;
+class EffectsResource;
+class SceneNode;
+struct Matrix4;
+struct Vector4;
+
+// The runner a boss fights, as the boss reads it.
+struct BossRunner {
+    int index = -1;  // its player index, 0..3
+    float x = 0.0f;  // its feet, world units
+    float y = 0.0f;
+    float velocityX = 0.0f;  // units per second
+    float velocityY = 0.0f;
+    int moveState = 2;  // Running
+    bool hit = false;   // bonked and not yet restarted
+    bool hasCheckpoint = false;
+    float checkpointX = 0.0f;
+};
+
+class BossServices {
+public:
+    virtual ~BossServices() = default;
+
+    // The first active player into runner; false, runner untouched, when no
+    // player is active.
+    virtual bool FindRunner(BossRunner* runner) = 0;
+
+    // A boss's own empty body animator, and its end (cleared, then deleted);
+    // null where there is nothing to animate.
+    virtual CharacterAnimator* CreateBodyAnimator() = 0;
+    virtual void DestroyBodyAnimator(CharacterAnimator* animator) = 0;
+
+    // Body animators (null does nothing); body numbers a boss's animators (0
+    // its own body, 1 a second one), so that a recording can tell them apart.
+    virtual void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) = 0;
+    // A negative set plays nothing.
+    virtual void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) = 0;
+    virtual void AdvanceBody(int body, CharacterAnimator* animator, float dt) = 0;
+    virtual void PlaceBody(int body, CharacterAnimator* animator, const Matrix4& world) = 0;
+    // Attaches the main model's scene root (when bound) under node.
+    virtual void RenderBody(int body, CharacterAnimator* animator, SceneNode* node) = 0;
+
+    // Effect instances; slot numbers a boss's effects. Create answers null
+    // when the library lacks the name (or there is no library); the other
+    // operations take null and do nothing with it. A boss touches its
+    // instances only through these.
+    virtual EffectInstance* CreateEffect(int slot, EffectsResource* effects, const char* name) = 0;
+    virtual void ResetEffect(int slot, EffectInstance* effect) = 0;
+    virtual void StopEffect(int slot, EffectInstance* effect) = 0;
+    virtual void PlaceEffect(int slot, EffectInstance* effect, const Vector4& position) = 0;
+    virtual void UpdateEffect(int slot, EffectInstance* effect, float dt) = 0;
+    virtual void RenderEffect(int slot, EffectInstance* effect) = 0;
+    // Stops the emission and hands the instance to effect pool 0, where its
+    // live particles play out.
+    virtual void ReleaseEffect(int slot, EffectInstance* effect) = 0;
+
+    // The runner's pad and camera, by player index (0..3).
+    virtual void Rumble(int player, float strength, float seconds) = 0;
+    virtual void ShakeCamera(int player, float strength, float seconds) = 0;
+    virtual void SetCameraScripted(int player, bool scripted) = 0;
+
+    // Queues a beat of the named template at (x, y) with the placement flag on
+    // the player's beat manager, due at once; a missing template is fatal.
+    virtual void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) = 0;
+};
+
+// The installed services, or those that do nothing.
+BossServices& GetBossServices();
+// Installs services (not owned); null for none.
+void SetBossServices(BossServices* services);

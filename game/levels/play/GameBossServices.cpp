@@ -1,0 +1,103 @@
+#include "game/levels/play/GameBossServices.h"
+
+#include "engine/effects/EffectInstance.h"
+#include "engine/effects/EffectsResource.h"
+#include "engine/scene/SceneModelNode.h"
+#include "game/beats/BeatManager.h"
+#include "game/bosses/BossServices.h"
+#include "game/levels/EffectPools.h"
+#include "game/zavuzi/CharacterAnimator.h"
+#include "game/zavuzi/GameCamera.h"
+#include "game/zavuzi/PhysicsPlayer.h"
+#include "game/zavuzi/PlayerInput.h"
+#include "game/zavuzi/PlayersManager.h"
+
+namespace {
+
+class GameBossServices : public BossServices {
+public:
+    bool FindRunner(BossRunner* runner) override {
+        int index = GetFirstActivePlayer();
+        const PhysicsPlayer* player = index >= 0 ? GetPlayer(index) : nullptr;
+        if (player == nullptr) return false;
+        runner->index = index;
+        runner->x = player->GetPosition2D().x;
+        runner->y = player->GetPosition2D().y;
+        runner->velocityX = player->GetVelocity().x;
+        runner->velocityY = player->GetVelocity().y;
+        runner->moveState = player->GetMoveState();
+        runner->hit = player->IsHit();
+        runner->hasCheckpoint = player->HasCheckpoint();
+        runner->checkpointX = player->GetCheckpointPosition().x;
+        return true;
+    }
+
+    CharacterAnimator* CreateBodyAnimator() override { return new CharacterAnimator(); }
+    void DestroyBodyAnimator(CharacterAnimator* animator) override {
+        if (animator == nullptr) return;
+        animator->Clear();
+        delete animator;
+    }
+    void LoadBody(int, CharacterAnimator* animator, const CharacterAnimResource* resource) override {
+        if (animator != nullptr && resource != nullptr) animator->Load(*resource);
+    }
+    void PlayBodySet(int, CharacterAnimator* animator, int32_t setId) override {
+        if (animator != nullptr) animator->Play(setId, 0);
+    }
+    void AdvanceBody(int, CharacterAnimator* animator, float dt) override {
+        if (animator != nullptr) animator->Advance(dt);
+    }
+    void PlaceBody(int, CharacterAnimator* animator, const Matrix4& world) override {
+        if (animator != nullptr) animator->SetTransform(world);
+    }
+    void RenderBody(int, CharacterAnimator* animator, SceneNode* node) override {
+        SceneNode* root = animator != nullptr ? animator->GetModelInstance().GetRoot() : nullptr;
+        if (root != nullptr && node != nullptr) node->AddChild(root);
+    }
+
+    EffectInstance* CreateEffect(int, EffectsResource* effects, const char* name) override {
+        if (effects == nullptr) return nullptr;
+        int index = effects->FindEffect(name);
+        return index < 0 ? nullptr : effects->CreateInstance(index);
+    }
+    void ResetEffect(int, EffectInstance* effect) override {
+        if (effect != nullptr) effect->Reset();
+    }
+    void StopEffect(int, EffectInstance* effect) override {
+        if (effect != nullptr) effect->Stop();
+    }
+    void PlaceEffect(int, EffectInstance* effect, const Vector4& position) override {
+        if (effect != nullptr) effect->SetPosition(position);
+    }
+    void UpdateEffect(int, EffectInstance* effect, float dt) override {
+        if (effect != nullptr) effect->Update(dt);
+    }
+    void RenderEffect(int, EffectInstance* effect) override {
+        if (effect != nullptr) effect->Render();
+    }
+    void ReleaseEffect(int, EffectInstance* effect) override {
+        if (effect == nullptr) return;
+        effect->Stop();
+        DeferEffectRelease(effect, 0);
+    }
+
+    void Rumble(int player, float strength, float seconds) override { RumbleSlot(player, strength, seconds); }
+    void ShakeCamera(int player, float strength, float seconds) override {
+        if (GameCamera* camera = GetPlayerCamera(player)) camera->Shake(strength, seconds);
+    }
+    void SetCameraScripted(int player, bool scripted) override {
+        if (GameCamera* camera = GetPlayerCamera(player)) camera->SetScripted(scripted);
+    }
+
+    void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) override {
+        BeatManager* manager = GetBeatManager(player);
+        if (manager == nullptr) return;
+        manager->SpawnBeat(0.0f, manager->FindTemplate(templateName), x, y, flag, nullptr);
+    }
+};
+
+GameBossServices g_services;
+
+}  // namespace
+
+BossServices& GetGameBossServices() { return g_services; }

@@ -1,0 +1,22 @@
+#include <cstring>
+
+#include "tests/bossharness/BossHarnessKind.h"
+#include "tests/bossharness/DrillBoss.h"
+
+namespace {
+
+// One line per boss class.
+const BossHarnessKind* const kKinds[] = {
+    &kDrillBossKind,
+    nullptr,
+};
+
+}  // namespace
+
+const BossHarnessKind* const* GetBossHarnessKinds() { return kKinds; }
+
+const BossHarnessKind* FindBossHarnessKind(const char* name) {
+    for (const BossHarnessKind* const* kind = kKinds; *kind != nullptr; ++kind)
+        if (std::strcmp((*kind)->name, name) == 0) return *kind;
+    return nullptr;
+}

@@ -1,0 +1,114 @@
+#include "tests/bossharness/RecordingBossServices.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "engine/effects/EffectInstance.h"
+#include "game/levels/play/GameBossServices.h"
+
+RecordingBossServices::RecordingBossServices() { m_events.reserve(512); }
+
+RecordingBossServices::~RecordingBossServices() = default;
+
+void RecordingBossServices::Event(const char* format, ...) {
+    char line[160];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof(line), format, args);
+    va_end(args);
+    if (!m_events.empty()) m_events += "; ";
+    m_events += line;
+    if (m_journalOn) m_journal.emplace_back(line);
+}
+
+void RecordingBossServices::Note(const std::string& line) {
+    if (m_journalOn) m_journal.push_back(line);
+}
+
+bool RecordingBossServices::FindRunner(BossRunner* runner) { return GetGameBossServices().FindRunner(runner); }
+
+void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const CharacterAnimResource*) {
+    Event("load body %d", body);
+}
+
+void RecordingBossServices::PlayBodySet(int body, CharacterAnimator*, int32_t setId) {
+    m_sets.emplace_back(body, setId);
+    Event("play body %d set %d", body, setId);
+}
+
+void RecordingBossServices::AdvanceBody(int body, CharacterAnimator*, float) {
+    if (m_journalOn) m_journal.push_back("advance body " + std::to_string(body));
+}
+
+void RecordingBossServices::PlaceBody(int body, CharacterAnimator*, const Matrix4&) {
+    if (m_journalOn) m_journal.push_back("place body " + std::to_string(body));
+}
+
+void RecordingBossServices::RenderBody(int body, CharacterAnimator*, SceneNode*) {
+    if (m_journalOn) m_journal.push_back("render body " + std::to_string(body));
+}
+
+EffectInstance* RecordingBossServices::CreateEffect(int slot, EffectsResource*, const char* name) {
+    if (!ValidSlot(slot)) return nullptr;
+    ++m_effects[slot].created;
+    m_instances.emplace_back(new EffectInstance());
+    Event("create effect %d %s", slot, name);
+    return m_instances.back().get();
+}
+
+void RecordingBossServices::ResetEffect(int slot, EffectInstance* effect) {
+    if (!ValidSlot(slot) || effect == nullptr) return;
+    ++m_effects[slot].reset;
+    Event("reset effect %d", slot);
+}
+
+void RecordingBossServices::StopEffect(int slot, EffectInstance* effect) {
+    if (!ValidSlot(slot) || effect == nullptr) return;
+    ++m_effects[slot].stopped;
+    Event("stop effect %d", slot);
+}
+
+void RecordingBossServices::PlaceEffect(int slot, EffectInstance* effect, const Vector4& position) {
+    if (!ValidSlot(slot) || effect == nullptr) return;
+    ++m_effects[slot].placed;
+    m_effects[slot].position = position;
+    if (m_journalOn) m_journal.push_back("place effect " + std::to_string(slot));
+}
+
+void RecordingBossServices::UpdateEffect(int slot, EffectInstance* effect, float) {
+    if (!ValidSlot(slot) || effect == nullptr) return;
+    ++m_effects[slot].updated;
+    if (m_journalOn) m_journal.push_back("update effect " + std::to_string(slot));
+}
+
+void RecordingBossServices::RenderEffect(int slot, EffectInstance* effect) {
+    if (!ValidSlot(slot) || effect == nullptr) return;
+    if (m_journalOn) m_journal.push_back("render effect " + std::to_string(slot));
+}
+
+void RecordingBossServices::ReleaseEffect(int slot, EffectInstance* effect) {
+    if (!ValidSlot(slot) || effect == nullptr) return;
+    ++m_effects[slot].stopped;
+    ++m_effects[slot].released;
+    Event("release effect %d", slot);
+}
+
+void RecordingBossServices::Rumble(int player, float strength, float seconds) {
+    ++m_rumbles;
+    Event("rumble %d %.3f %.3f", player, strength, seconds);
+}
+
+void RecordingBossServices::ShakeCamera(int player, float strength, float seconds) {
+    ++m_shakes;
+    Event("shake %d %.3f %.3f", player, strength, seconds);
+}
+
+void RecordingBossServices::SetCameraScripted(int player, bool scripted) {
+    if (player == 0) m_scripted = scripted;
+    Event("scripted %d %d", player, scripted ? 1 : 0);
+}
+
+void RecordingBossServices::SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) {
+    ++m_spawns;
+    Event("spawn %d %s %.3f %.3f %d", player, templateName, x, y, flag);
+}
