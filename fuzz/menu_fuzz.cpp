@@ -18,6 +18,7 @@
 #include "engine/anim/AnimFileReader.h"
 #include "engine/anim/AnimFormat.h"
 #include "engine/anim/AnimResource.h"
+#include "engine/anim/AnimTransformTrack.h"
 #include "engine/core/ByteOrder.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuFileCheck.h"
@@ -130,6 +131,15 @@ bool BuildsAlone(const uint8_t* data) {
     return true;
 }
 
+// The engine refuses an Euler track of an unknown rotation order only when it
+// evaluates it, fatally; a menu playing such an animation is left unbuilt, so
+// the fatal jump does not strand the menu's tree.
+bool Evaluable(const AnimResource& anim) {
+    for (const AnimClip* clip : anim.clips)
+        if (clip->track != nullptr && clip->track->rotation == nullptr && clip->track->rotationOrder > 2) return false;
+    return true;
+}
+
 void BuildMenu(const uint8_t* data, size_t size) {
     ScopedResourceId scope("fuzz.qzmenu", kMenuResourceType, kScopedResourceIdTransient);
     MenuResource* resource = new MenuResource(scope.Get());
@@ -145,7 +155,7 @@ void BuildMenu(const uint8_t* data, size_t size) {
         if (offset != 0) {
             ScopedResourceId animScope("fuzz.qzanim", kAnimResourceType, kScopedResourceIdTransient);
             anim = new AnimResource(animScope.Get());
-            sound = sound && ReadAnimData(*anim, data + offset, data, size).Ok();
+            sound = sound && ReadAnimData(*anim, data + offset, data, size).Ok() && Evaluable(*anim);
             uint32_t entries = ReadLE32(record + kMenuAnimationBindingCount);
             uint32_t bindings = ReadLE32(record + kMenuAnimationBindings);
             for (uint32_t b = 0; b < entries && sound; ++b)
