@@ -8,7 +8,9 @@ public:
     bool FindRunner(BossRunner*) override { return false; }
     CharacterAnimator* CreateBodyAnimator() override { return nullptr; }
     void DestroyBodyAnimator(CharacterAnimator*) override {}
-    void LoadBody(int, CharacterAnimator*, const CharacterAnimResource*) override {}
+    Resource* LoadResource(const char*) override { return nullptr; }
+    void ReleaseResource(Resource*) override {}
+    void LoadBody(int, CharacterAnimator*, const Resource*) override {}
     void PlayBodySet(int, CharacterAnimator*, int32_t) override {}
     void AdvanceBody(int, CharacterAnimator*, float) override {}
     void PlaceBody(int, CharacterAnimator*, const Matrix4&) override {}
@@ -18,11 +20,13 @@ public:
     void StopEffect(int, EffectInstance*) override {}
     void PlaceEffect(int, EffectInstance*, const Vector4&) override {}
     void UpdateEffect(int, EffectInstance*, float) override {}
+    bool IsEffectFinished(int, const EffectInstance*) override { return false; }
     void RenderEffect(int, EffectInstance*) override {}
     void ReleaseEffect(int, EffectInstance*) override {}
     void Rumble(int, float, float) override {}
     void ShakeCamera(int, float, float) override {}
     void SetCameraScripted(int, bool) override {}
+    void SetModeLevel(int, int) override {}
     void SpawnBeat(int, const char*, float, float, uint8_t) override {}
 };
 

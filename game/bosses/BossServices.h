@@ -8,10 +8,10 @@
 
 #include <cstdint>
 
-class CharacterAnimResource;
 class CharacterAnimator;
 class EffectInstance;
 class EffectsResource;
+class Resource;
 class SceneNode;
 struct Matrix4;
 struct Vector4;
@@ -42,9 +42,16 @@ public:
     virtual CharacterAnimator* CreateBodyAnimator() = 0;
     virtual void DestroyBodyAnimator(CharacterAnimator* animator) = 0;
 
+    // A content file of the boss by name, with a reference for the boss, as
+    // the resource manager loads it (possibly still loading); null where
+    // there are no files. Release hands the reference back; null does nothing.
+    virtual Resource* LoadResource(const char* name) = 0;
+    virtual void ReleaseResource(Resource* resource) = 0;
+
     // Body animators (null does nothing); body numbers a boss's animators (0
     // its own body, 1 a second one), so that a recording can tell them apart.
-    virtual void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) = 0;
+    // resource: a charanim resource; anything else (or null) loads nothing.
+    virtual void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) = 0;
     // A negative set plays nothing.
     virtual void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) = 0;
     virtual void AdvanceBody(int body, CharacterAnimator* animator, float dt) = 0;
@@ -61,6 +68,8 @@ public:
     virtual void StopEffect(int slot, EffectInstance* effect) = 0;
     virtual void PlaceEffect(int slot, EffectInstance* effect, const Vector4& position) = 0;
     virtual void UpdateEffect(int slot, EffectInstance* effect, float dt) = 0;
+    // The effect has played out (false for null).
+    virtual bool IsEffectFinished(int slot, const EffectInstance* effect) = 0;
     virtual void RenderEffect(int slot, EffectInstance* effect) = 0;
     // Stops the emission and hands the instance to effect pool 0, where its
     // live particles play out.
@@ -70,6 +79,9 @@ public:
     virtual void Rumble(int player, float strength, float seconds) = 0;
     virtual void ShakeCamera(int player, float strength, float seconds) = 0;
     virtual void SetCameraScripted(int player, bool scripted) = 0;
+    // The player's mode level, stored without the HUD or a note; the music
+    // follows it.
+    virtual void SetModeLevel(int player, int level) = 0;
 
     // Queues a beat of the named template at (x, y) with the placement flag on
     // the player's beat manager, due at once; a missing template is fatal.

@@ -27,7 +27,15 @@ void RecordingBossServices::Note(const std::string& line) {
 
 bool RecordingBossServices::FindRunner(BossRunner* runner) { return GetGameBossServices().FindRunner(runner); }
 
-void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const CharacterAnimResource*) {
+Resource* RecordingBossServices::LoadResource(const char* name) {
+    m_resources.emplace_back(name);
+    Event("load %s", name);
+    return nullptr;
+}
+
+void RecordingBossServices::ReleaseResource(Resource*) {}
+
+void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const Resource*) {
     Event("load body %d", body);
 }
 
@@ -51,6 +59,7 @@ void RecordingBossServices::RenderBody(int body, CharacterAnimator*, SceneNode*)
 EffectInstance* RecordingBossServices::CreateEffect(int slot, EffectsResource*, const char* name) {
     if (!ValidSlot(slot)) return nullptr;
     ++m_effects[slot].created;
+    m_effects[slot].sinceReset = 0;
     m_instances.emplace_back(new EffectInstance());
     Event("create effect %d %s", slot, name);
     return m_instances.back().get();
@@ -59,6 +68,7 @@ EffectInstance* RecordingBossServices::CreateEffect(int slot, EffectsResource*, 
 void RecordingBossServices::ResetEffect(int slot, EffectInstance* effect) {
     if (!ValidSlot(slot) || effect == nullptr) return;
     ++m_effects[slot].reset;
+    m_effects[slot].sinceReset = 0;
     Event("reset effect %d", slot);
 }
 
@@ -78,7 +88,12 @@ void RecordingBossServices::PlaceEffect(int slot, EffectInstance* effect, const 
 void RecordingBossServices::UpdateEffect(int slot, EffectInstance* effect, float) {
     if (!ValidSlot(slot) || effect == nullptr) return;
     ++m_effects[slot].updated;
+    ++m_effects[slot].sinceReset;
     if (m_journalOn) m_journal.push_back("update effect " + std::to_string(slot));
+}
+
+bool RecordingBossServices::IsEffectFinished(int slot, const EffectInstance* effect) {
+    return ValidSlot(slot) && effect != nullptr && m_effects[slot].sinceReset >= kEffectLength;
 }
 
 void RecordingBossServices::RenderEffect(int slot, EffectInstance* effect) {
@@ -106,6 +121,11 @@ void RecordingBossServices::ShakeCamera(int player, float strength, float second
 void RecordingBossServices::SetCameraScripted(int player, bool scripted) {
     if (player == 0) m_scripted = scripted;
     Event("scripted %d %d", player, scripted ? 1 : 0);
+}
+
+void RecordingBossServices::SetModeLevel(int player, int level) {
+    if (player == 0) m_modeLevel = level;
+    Event("mode %d %d", player, level);
 }
 
 void RecordingBossServices::SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) {

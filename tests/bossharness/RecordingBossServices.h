@@ -19,6 +19,7 @@ class EffectInstance;
 class RecordingBossServices : public BossServices {
 public:
     static constexpr int kSlots = 16;
+    static constexpr int kEffectLength = 60;
 
     RecordingBossServices();
     ~RecordingBossServices() override;
@@ -28,7 +29,10 @@ public:
     // No models: the body operations are recorded, never carried out.
     CharacterAnimator* CreateBodyAnimator() override { return nullptr; }
     void DestroyBodyAnimator(CharacterAnimator*) override {}
-    void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) override;
+    // No files: the names asked for are recorded and null returned.
+    Resource* LoadResource(const char* name) override;
+    void ReleaseResource(Resource* resource) override;
+    void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) override;
     void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) override;
     void AdvanceBody(int body, CharacterAnimator* animator, float dt) override;
     void PlaceBody(int body, CharacterAnimator* animator, const Matrix4& world) override;
@@ -38,11 +42,14 @@ public:
     void StopEffect(int slot, EffectInstance* effect) override;
     void PlaceEffect(int slot, EffectInstance* effect, const Vector4& position) override;
     void UpdateEffect(int slot, EffectInstance* effect, float dt) override;
+    // An instance plays out after kEffectLength updates since it was made or reset.
+    bool IsEffectFinished(int slot, const EffectInstance* effect) override;
     void RenderEffect(int slot, EffectInstance* effect) override;
     void ReleaseEffect(int slot, EffectInstance* effect) override;
     void Rumble(int player, float strength, float seconds) override;
     void ShakeCamera(int player, float strength, float seconds) override;
     void SetCameraScripted(int player, bool scripted) override;
+    void SetModeLevel(int player, int level) override;
     void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) override;
 
     // The step's events ("; "-separated), emptied by the harness each step.
@@ -61,6 +68,7 @@ public:
         int released = 0;
         int placed = 0;
         int updated = 0;
+        int sinceReset = 0;  // updates since made or reset
         Vector4 position;  // the last place given
     };
     const EffectRecord& GetEffect(int slot) const { return m_effects[slot]; }
@@ -71,6 +79,10 @@ public:
     // The last scripted flag asked for player 0's camera.
     bool IsCameraScripted() const { return m_scripted; }
     int GetSpawns() const { return m_spawns; }
+    // The names of the files asked for, in order.
+    const std::vector<std::string>& GetResourcesLoaded() const { return m_resources; }
+    // The last mode level asked for player 0, -1 before any.
+    int GetModeLevel() const { return m_modeLevel; }
 
 private:
     // Appends to the step's events and, while on, to the journal.
@@ -87,4 +99,6 @@ private:
     int m_shakes = 0;
     bool m_scripted = false;
     int m_spawns = 0;
+    std::vector<std::string> m_resources;
+    int m_modeLevel = -1;
 };

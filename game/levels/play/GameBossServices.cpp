@@ -2,13 +2,18 @@
 
 #include "engine/effects/EffectInstance.h"
 #include "engine/effects/EffectsResource.h"
+#include "engine/platform/os/Log.h"
+#include "engine/resource/ResourceManager.h"
+#include "engine/resource/ResourcePackage.h"
 #include "engine/scene/SceneModelNode.h"
 #include "game/beats/BeatManager.h"
 #include "game/bosses/BossServices.h"
 #include "game/levels/EffectPools.h"
+#include "game/zavuzi/CharacterAnimResource.h"
 #include "game/zavuzi/CharacterAnimator.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
+#include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayersManager.h"
 
@@ -38,8 +43,23 @@ public:
         animator->Clear();
         delete animator;
     }
-    void LoadBody(int, CharacterAnimator* animator, const CharacterAnimResource* resource) override {
-        if (animator != nullptr && resource != nullptr) animator->Load(*resource);
+    // Data without the boss's files (a level-flow test's) fight a boss that
+    // shows nothing; the log says so.
+    Resource* LoadResource(const char* name) override {
+        ResourcePackage* package = ResourceManager::GetPackageForName(name);
+        if (package == nullptr || !package->HasFile(name) || ResourceManager::FindTypeForName(name) == nullptr) {
+            LogMessage("boss: no file %s", name);
+            return nullptr;
+        }
+        return ResourceManager::Load(name);
+    }
+    void ReleaseResource(Resource* resource) override {
+        if (resource != nullptr) resource->Release();
+    }
+    void LoadBody(int, CharacterAnimator* animator, const Resource* resource) override {
+        if (animator == nullptr || resource == nullptr) return;
+        if (GetResourceIdType(resource->id) != kCharacterAnimResourceType) return;
+        animator->Load(*static_cast<const CharacterAnimResource*>(resource));
     }
     void PlayBodySet(int, CharacterAnimator* animator, int32_t setId) override {
         if (animator != nullptr) animator->Play(setId, 0);
@@ -72,6 +92,9 @@ public:
     void UpdateEffect(int, EffectInstance* effect, float dt) override {
         if (effect != nullptr) effect->Update(dt);
     }
+    bool IsEffectFinished(int, const EffectInstance* effect) override {
+        return effect != nullptr && effect->IsFinished();
+    }
     void RenderEffect(int, EffectInstance* effect) override {
         if (effect != nullptr) effect->Render();
     }
@@ -87,6 +110,9 @@ public:
     }
     void SetCameraScripted(int player, bool scripted) override {
         if (GameCamera* camera = GetPlayerCamera(player)) camera->SetScripted(scripted);
+    }
+    void SetModeLevel(int player, int level) override {
+        if (PlayerMode* mode = GetPlayerMode(player)) mode->SetModeQuiet(static_cast<uint32_t>(level));
     }
 
     void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) override {
