@@ -21,8 +21,8 @@ const Vector4 kPathPoints[] = {
     {-32.0f, 20.0f, 72.0f, 0.0f},  {-48.0f, 12.0f, 32.0f, 0.0f}, {-8.0f, 4.0f, -16.0f, 0.0f},
 };
 const Vector4 kUpPoints[] = {
-    {0.0f, 1.0f, 0.0f, 0.0f},   {0.0f, kSin60, -0.5f, 0.0f}, {0.5f, kSin60, 0.0f, 0.0f},
-    {0.0f, 1.0f, 0.0f, 0.0f},   {0.5f, kSin60, 0.0f, 0.0f},  {-kSin60, 0.5f, 0.0f, 0.0f},
+    {0.0f, 1.0f, 0.0f, 0.0f}, {0.0f, kSin60, -0.5f, 0.0f}, {0.5f, kSin60, 0.0f, 0.0f},
+    {0.0f, 1.0f, 0.0f, 0.0f}, {0.5f, kSin60, 0.0f, 0.0f},  {-kSin60, 0.5f, 0.0f, 0.0f},
 };
 
 constexpr int kEntranceBars = 5;
@@ -148,8 +148,7 @@ void SkyReturnState::Update(float dt) {
     if (m_beat.GetRemaining() > 0.0f) {
         m_beat.Update(dt);
         float p = m_beat.GetProgress();
-        if (found)
-            m_boss->position = Vector4(runner.x - (1.0f - p) * m_distance + 18.0f * p, runner.y, 8.0f * p, 0.0f);
+        if (found) m_boss->position = Vector4(runner.x - (1.0f - p) * m_distance + 18.0f * p, runner.y, 8.0f * p, 0.0f);
         // A roll of up to 30 degrees as it passes.
         m_boss->rotation = SkyBossRotationFromFrame(Vector4(1.0f, 0.0f, 0.0f, 0.0f),
                                                     Vector4(0.0f, (1.0f - p) + kSin60 * p, 0.5f * p, 0.0f));

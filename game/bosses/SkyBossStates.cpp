@@ -175,8 +175,8 @@ bool SkyHitState::Enter() {
     BossRunner runner;
     if (FindRunner(&runner)) {
         m_glideStart = Vector4(runner.x - SkyBoss::kTrailDistance, SkyBoss::kCruiseHeight, z, 0.0f);
-        m_glideEnd = Vector4(runner.x + 4.5f * SkyBoss::RunSpeed() - SkyBoss::kTrailDistance,
-                             SkyBoss::kCruiseHeight, z, 0.0f);
+        m_glideEnd =
+            Vector4(runner.x + 4.5f * SkyBoss::RunSpeed() - SkyBoss::kTrailDistance, SkyBoss::kCruiseHeight, z, 0.0f);
     } else {
         m_glideStart = m_glideEnd = Vector4(m_boss->position.x, m_boss->position.y, z, 0.0f);
     }

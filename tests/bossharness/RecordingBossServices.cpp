@@ -35,9 +35,7 @@ Resource* RecordingBossServices::LoadResource(const char* name) {
 
 void RecordingBossServices::ReleaseResource(Resource*) {}
 
-void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const Resource*) {
-    Event("load body %d", body);
-}
+void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const Resource*) { Event("load body %d", body); }
 
 void RecordingBossServices::PlayBodySet(int body, CharacterAnimator*, int32_t setId) {
     m_sets.emplace_back(body, setId);

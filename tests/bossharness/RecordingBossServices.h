@@ -69,7 +69,7 @@ public:
         int placed = 0;
         int updated = 0;
         int sinceReset = 0;  // updates since made or reset
-        Vector4 position;  // the last place given
+        Vector4 position;    // the last place given
     };
     const EffectRecord& GetEffect(int slot) const { return m_effects[slot]; }
     // Every set played, in order, as (body, set).

@@ -72,8 +72,7 @@ TEST_F(BossHarnessTest, SkyEntranceFollowsThePathFromTheNinetyFirstStepFacingAlo
     BossHarness again(kSkyBossKind);
     StepTo(again, 200);
     again.GetBoss().Update(0.0f);
-    ExpectNear(Rotated(again.GetBossAs<SkyBoss>().rotation, Vector4(1, 0, 0, 0)), Vector4(-1, 0, 0, 0), 1e-5f,
-               "dt 0");
+    ExpectNear(Rotated(again.GetBossAs<SkyBoss>().rotation, Vector4(1, 0, 0, 0)), Vector4(-1, 0, 0, 0), 1e-5f, "dt 0");
 }
 
 TEST_F(BossHarnessTest, SkyEntranceStepEventsPlayOnlyWithinItsFiveBars) {
@@ -121,8 +120,8 @@ TEST(SkyBossFrame, TheRotationTurnsXOntoTheDirectionAndYTowardsTheUpVectorAndIsN
 TEST(SkyBossCrash, TheVolumeFallsWithTheDistanceAheadAndIsFullCloseByOrBehind) {
     const struct {
         float distance, volume;
-    } cases[] = {{4.0f, 0.5f}, {9.0f, 1.0f / 3.0f}, {1.0f, 1.0f}, {0.25f, 1.0f}, {0.0f, 1.0f}, {-3.0f, 1.0f},
-                 {std::nanf(""), 1.0f}};
+    } cases[] = {{4.0f, 0.5f}, {9.0f, 1.0f / 3.0f}, {1.0f, 1.0f},         {0.25f, 1.0f},
+                 {0.0f, 1.0f}, {-3.0f, 1.0f},       {std::nanf(""), 1.0f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(SkyBossCrashVolume(c.distance), c.volume) << c.distance;
 }
 
@@ -147,7 +146,7 @@ TEST_F(BossHarnessTest, SkyHitTiltsInPlaceThenGlidesBackToTheTrailingPlace) {
         {11, -15.0f * 4.0f * 11.0f / 45.0f},
         {22, -15.0f * (1.0f - 4.0f * (22.0f / 45.0f - 0.25f))},
         {30, -15.0f * (1.0f - 4.0f * (22.0f / 45.0f - 0.25f))},  // held past the half
-        {46, 0.0f},                                               // restored on the 46th
+        {46, 0.0f},                                              // restored on the 46th
     };
     for (const Expect& e : expects) {
         ASSERT_TRUE(harness.Run(script, kSkyFirstHitStep + e.updates - harness.GetStep(), nullptr, &error));

@@ -44,8 +44,9 @@ TEST_F(BossHarnessTest, SkyFightsFromItsEntranceThroughShotsAndDivesToTheDefeat)
     };
     const Expect expects[] = {
         {0, "0 state 3 phase 3 music 1"},
-        {0, "load Models/Characters/Boss1.charanim; load Models/Characters/Boss1Plane.charanim; "
-            "load Effects/Beats/level1.qzefx; load body 0; load body 1"},
+        {0,
+         "load Models/Characters/Boss1.charanim; load Models/Characters/Boss1Plane.charanim; "
+         "load Effects/Beats/level1.qzefx; load body 0; load body 1"},
         {0, "create effect 0 bossShoot; create effect 1 bossCharge; create effect 2 FireballTrail"},
         {0, "play body 0 set 100; play body 1 set 114; stop effect 2; mode 0 1"},
         {kSkyApproachStep - 1, "state 3 phase 3 music 1"},
@@ -67,8 +68,9 @@ TEST_F(BossHarnessTest, SkyFightsFromItsEntranceThroughShotsAndDivesToTheDefeat)
         {kSkySecondHitStep, "state 12 phase 1 music 4"},
         {kSkySecondHitStep, "play body 0 set 112; play body 1 set 126"},
         {kSkyDefeatStep, "state 13 phase 0 music 5"},
-        {kSkyDefeatStep, "play body 0 set 113; play body 1 set 127; reset effect 2; scripted 0 0; "
-                         "rumble 0 0.400 0.750"},
+        {kSkyDefeatStep,
+         "play body 0 set 113; play body 1 set 127; reset effect 2; scripted 0 0; "
+         "rumble 0 0.400 0.750"},
         // The first bounce lands behind the runner: full volume and the
         // landing rumble; further ones fainter with the distance ahead.
         {1566, "state 13 phase 0 music 5 runner 278.578 | 275.980 4.000"},
@@ -116,10 +118,10 @@ TEST_F(BossHarnessTest, SkyLoopFadesWithTheFight) {
         float current;
     };
     const Expect expects[] = {
-        {1, 0.2f, -1.0f},       // faded in quietly on the entrance's first step
-        {200, 0.2f, 0.2f},      //
-        {300, 1.0f, -1.0f},     // from step 270 up for the flight past
-        {360, 1.0f, 0.6f},      // half way
+        {1, 0.2f, -1.0f},    // faded in quietly on the entrance's first step
+        {200, 0.2f, 0.2f},   //
+        {300, 1.0f, -1.0f},  // from step 270 up for the flight past
+        {360, 1.0f, 0.6f},   // half way
         {kSkyApproachStep + 1, 0.75f, -1.0f},
         {kSkyFirstDiveStep + 1, 1.25f, -1.0f},
         {kSkyFirstHitStep + 1, 0.2f, -1.0f},
@@ -180,10 +182,10 @@ TEST_F(BossHarnessTest, SkyRestartResumesTheCheckpointsPhaseWithItsMusic) {
         int stateId;    // once trailing resumes
         int32_t set;    // the body's set then
     } const cases[] = {
-        {3, 4, kSkyTrailing, 101},   // the full phase leaves the music as it was
+        {3, 4, kSkyTrailing, 101},  // the full phase leaves the music as it was
         {2, 3, kSkyTrailing, 102},
         {1, 4, kSkyTrailing, 103},
-        {0, 4, kSkyDefeated, 113},   // the defeat comes back
+        {0, 4, kSkyDefeated, 113},  // the defeat comes back
     };
     for (const Case& c : cases) {
         BossHarness harness(kSkyBossKind);
@@ -220,12 +222,13 @@ TEST_F(BossHarnessTest, SkyPassesOverADiveAskedForWhileDivingOrHit) {
     } const cases[] = {
         // While diving, a second dive request is passed over: the shot
         // request ends the dive, which drops the dive request.
-        {"diving", "700 set velocity 20 0\n700 set diveRequested 1\n720 set diveRequested 1\n"
-                   "730 set shotReadyRequested 1\n",
+        {"diving",
+         "700 set velocity 20 0\n700 set diveRequested 1\n720 set diveRequested 1\n"
+         "730 set shotReadyRequested 1\n",
          800, kSkyWaitingForShot},
         // A request made during the hit is dropped when the hit ends.
-        {"hit", "700 set velocity 20 0\n700 set diveRequested 1\n710 set struck 1\n760 set diveRequested 1\n",
-         1100, kSkyTrailing},
+        {"hit", "700 set velocity 20 0\n700 set diveRequested 1\n710 set struck 1\n760 set diveRequested 1\n", 1100,
+         kSkyTrailing},
     };
     for (const Case& c : cases) {
         BossHarness harness(kSkyBossKind);
