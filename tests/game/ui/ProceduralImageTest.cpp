@@ -226,8 +226,7 @@ TEST_F(ProceduralImageTest, KeepsTheFirstFileGivenForAKey) {
         image.Update(0.0f);
         GL_CHECK(!image.IsLoading());
         Material* material = image.GetMaterial(3);
-        GL_CHECK(material != nullptr &&
-                 FileOf(material->textures[0].texture->texture->GetName()) == "a.qztex");
+        GL_CHECK(material != nullptr && FileOf(material->textures[0].texture->texture->GetName()) == "a.qztex");
     });
 }
 
@@ -240,14 +239,14 @@ TEST_F(ProceduralImageTest, PlacesTheQuadByTheRectangleAndThePivot) {
         float quad[4];
     };
     const Case cases[] = {
-        {{100, 40, 0, 0}, 1, {-28, 40, 256, 64}},      // horizontal centre
-        {{100, 40, 50, 20}, 1, {100, 40, 50, 20}},     // a width given: no centring
-        {{100, 40, 0, 0}, 2, {100, 40, 256, 64}},      // the right edge is not applied
-        {{100, 40, 0, 0}, 8, {100, -24, 256, 64}},     // bottom
-        {{100, 40, 0, 0}, 4, {100, 8, 256, 64}},       // vertical middle
-        {{100, 40, 0, 0}, 12, {100, -24, 256, 64}},    // bottom before middle
-        {{100, 40, 0, 0}, 5, {-28, 8, 256, 64}},       // centred on both
-        {{100, 40, 0, 30}, 5, {-28, 40, 256, 30}},     // only the side that is 0
+        {{100, 40, 0, 0}, 1, {-28, 40, 256, 64}},    // horizontal centre
+        {{100, 40, 50, 20}, 1, {100, 40, 50, 20}},   // a width given: no centring
+        {{100, 40, 0, 0}, 2, {100, 40, 256, 64}},    // the right edge is not applied
+        {{100, 40, 0, 0}, 8, {100, -24, 256, 64}},   // bottom
+        {{100, 40, 0, 0}, 4, {100, 8, 256, 64}},     // vertical middle
+        {{100, 40, 0, 0}, 12, {100, -24, 256, 64}},  // bottom before middle
+        {{100, 40, 0, 0}, 5, {-28, 8, 256, 64}},     // centred on both
+        {{100, 40, 0, 30}, 5, {-28, 40, 256, 30}},   // only the side that is 0
         {{100.9f, -7.8f, 50.6f, 20.2f}, 0, {100, -7, 50, 20}},
         {{-0.5f, 0.5f, 0, 0}, 0, {0, 0, 256, 64}},
     };
