@@ -1,6 +1,7 @@
 #include "game/sound/MusicFileReader.h"
 
 #include "engine/core/ByteReader.h"
+#include "game/sound/NoteLinkSteps.h"
 
 namespace {
 
@@ -145,6 +146,12 @@ ReadResult ReadMusicFile(const uint8_t* data, size_t size, MusicFileContents& co
     }
 
     for (int s = 0; s < kMusicSectionCount; ++s) ReadSection(file, s, tables, ranges[s], contents);
+    for (int s = 0; s < kMusicSectionCount; ++s) {
+        if (CountNoteLinkSteps(contents.chordTables[s], kMostNoteLinkSteps) > kMostNoteLinkSteps) {
+            contents = MusicFileContents();
+            return ReadResult::Bad("note links of section", s);
+        }
+    }
 
     contents.levelValues.SetNum(static_cast<int>(tables.levelValueCount));
     for (uint32_t i = 0; i < tables.levelValueCount; ++i) {
