@@ -1,30 +1,22 @@
 #include "game/sound/NoteLinkSteps.h"
 
-#include <map>
-#include <vector>
-
-uint64_t CountNoteLinkSteps(const MusicChordTable& table, uint64_t limit) {
-    // chord id -> note id -> the successors of its groups, in order.
-    std::map<int32_t, std::map<int32_t, std::vector<int32_t>>> chords;
-    uint64_t steps = 0;
-    for (const MusicChord& chord : table.chords) {
-        std::map<int32_t, std::vector<int32_t>>& notes = chords[chord.id];
-        for (const MusicNote& note : chord.notes) {
-            std::vector<int32_t>& groups = notes[note.id];
-            for (uint32_t k = 0; k < note.successorCount && k < static_cast<uint32_t>(kMusicSuccessorCount); ++k)
-                groups.push_back(note.successors[k]);
-        }
-        // Each group of a note looks at every group of the note and, for each
-        // of them, at every group of its own successor.
-        for (const auto& [note, groups] : notes) {
-            for (int32_t successor : groups) {
-                ++steps;
-                auto next = notes.find(successor);
-                if (next == notes.end()) continue;
-                steps += static_cast<uint64_t>(groups.size()) * (1 + next->second.size());
-                if (steps > limit) return steps;
-            }
+void NoteLinkSteps::AddChord(int32_t chordId, const DynArray<MusicNote>& notes) {
+    if (PassedLimit()) return;
+    std::map<int32_t, std::vector<int32_t>>& groupsOf = m_chords[chordId];
+    for (const MusicNote& note : notes) {
+        std::vector<int32_t>& groups = groupsOf[note.id];
+        for (uint32_t k = 0; k < note.successorCount && k < static_cast<uint32_t>(kMusicSuccessorCount); ++k)
+            groups.push_back(note.successors[k]);
+    }
+    // Each group of a note looks at every group of the note and, for each of
+    // them, at every group of its own successor.
+    for (const auto& [note, groups] : groupsOf) {
+        for (int32_t successor : groups) {
+            ++m_steps;
+            auto next = groupsOf.find(successor);
+            if (next != groupsOf.end())
+                m_steps += static_cast<uint64_t>(groups.size()) * (1 + static_cast<uint64_t>(next->second.size()));
+            if (PassedLimit()) return;
         }
     }
-    return steps;
 }

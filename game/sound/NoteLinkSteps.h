@@ -1,5 +1,5 @@
 #pragma once
-// What linking a chord table's notes costs the note player. Each chord record
+// What linking a section's notes costs the note player. Each chord record
 // adds its notes' successor groups to those of its chord id and then links
 // every group of that chord id again (NotePlayer::Load), so notes that repeat
 // an id, and chords that repeat an id, make the work, and the followers it
@@ -7,6 +7,8 @@
 // kilobytes that would take minutes and gigabytes to load.
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "game/sound/MusicData.h"
 
@@ -14,6 +16,19 @@
 // each have 14 successors among them takes this many.
 constexpr uint64_t kMostNoteLinkSteps = uint64_t{1} << 18;
 
-// The inner steps of linking the table's notes (each also bounds one
-// appended follower), counted until they pass limit; then some count above it.
-uint64_t CountNoteLinkSteps(const MusicChordTable& table, uint64_t limit);
+// Counts the inner steps of linking (each also bounds one appended follower)
+// for a section's chord records in file order, until they pass the limit.
+class NoteLinkSteps {
+public:
+    explicit NoteLinkSteps(uint64_t limit) : m_limit(limit) {}
+
+    // The chord record's notes are added to its chord id's, which are then linked.
+    void AddChord(int32_t chordId, const DynArray<MusicNote>& notes);
+    bool PassedLimit() const { return m_steps > m_limit; }
+
+private:
+    // chord id -> note id -> the successors of its groups, in order.
+    std::map<int32_t, std::map<int32_t, std::vector<int32_t>>> m_chords;
+    uint64_t m_limit;
+    uint64_t m_steps = 0;
+};
