@@ -166,8 +166,15 @@ std::vector<int16_t> DemoStem(int layer, int frames, uint32_t rate) {
 namespace {
 
 // The stems' parts a front-end track mixes.
-enum MenuPart : unsigned { kPartKick = 1, kPartHat = 2, kPartBass = 4, kPartSnare = 8, kPartPad = 16, kPartArp = 32,
-                           kPartLead = 64 };
+enum MenuPart : unsigned {
+    kPartKick = 1,
+    kPartHat = 2,
+    kPartBass = 4,
+    kPartSnare = 8,
+    kPartPad = 16,
+    kPartArp = 32,
+    kPartLead = 64
+};
 
 std::vector<int16_t> MixParts(unsigned parts, int frames, uint32_t rate, double (*swell)(double t, double length)) {
     std::vector<int16_t> out(2 * static_cast<size_t>(std::max(frames, 0)));

@@ -37,8 +37,7 @@ protected:
     AudioProjectDef Project() const override {
         AudioProjectDef project = ManagerProject();
         auto add = [&](SoundId sound, int lengthMs, bool music) {
-            project.events.push_back(
-                {SoundIdToEvent(sound), "menu", -1, lengthMs, music ? 1 : 4, music ? 2 : 1});
+            project.events.push_back({SoundIdToEvent(sound), "menu", -1, lengthMs, music ? 1 : 4, music ? 2 : 1});
         };
         for (SoundId sound : {183, 184, 186, 188, 189, 190, 191, 192}) add(sound, kLayerMs, true);
         add(185, kIntroMs, true);
@@ -387,8 +386,7 @@ TEST_F(MenuMusicTest, MenuSoundsLoadOnceAndTheInterfaceSoundsPlayAtOnceInFull) {
     }
     int sounding = 0;
     for (const AudioInstanceView& view : AudioTestInstances())
-        if (view.eventId >= SoundIdToEvent(204) && view.eventId <= SoundIdToEvent(206) && view.playing &&
-            !view.paused)
+        if (view.eventId >= SoundIdToEvent(204) && view.eventId <= SoundIdToEvent(206) && view.playing && !view.paused)
             ++sounding;
     EXPECT_EQ(sounding, 3) << "none waits for a beat";
 }
