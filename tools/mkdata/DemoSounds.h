@@ -13,7 +13,9 @@
 // and bonk (7, 49, 55), the front-end tracks (183 to 192: eight layers of
 // four bars in step and two intros of two bars, in the menus' group), the
 // menu loop (167, a bar, in the results group), and a fading tone for the
-// rest (the interface sounds 204 to 206 among them, in the common group).
+// rest (the interface sounds 204 to 206 among them, in the common group):
+// three seconds of it for each cutscene's music (216 to 222, in the groups
+// "cutscene0" to "cutscene6").
 
 #include <string>
 
