@@ -2,6 +2,10 @@
 
 #include "engine/effects/EffectInstance.h"
 #include "engine/effects/EffectsResource.h"
+#include "engine/math/Transform.h"
+#include "engine/resource/Resource.h"
+#include "engine/resource/ResourceManager.h"
+#include "engine/resource/ResourcePackage.h"
 #include "engine/scene/SceneModelNode.h"
 #include "game/beats/BeatManager.h"
 #include "game/bosses/BossServices.h"
@@ -37,6 +41,14 @@ public:
         if (animator == nullptr) return;
         animator->Clear();
         delete animator;
+    }
+    Resource* LoadResource(const char* name) override {
+        ResourcePackage* package = ResourceManager::GetPackageForName(name);
+        if (package == nullptr || !package->HasFile(name)) return nullptr;
+        return ResourceManager::Load(name);
+    }
+    void ReleaseResource(Resource* resource) override {
+        if (resource != nullptr) resource->Release();
     }
     void LoadBody(int, CharacterAnimator* animator, const CharacterAnimResource* resource) override {
         if (animator != nullptr && resource != nullptr) animator->Load(*resource);
@@ -78,6 +90,16 @@ public:
     void ReleaseEffect(int, EffectInstance* effect) override {
         if (effect == nullptr) return;
         effect->Stop();
+        DeferEffectRelease(effect, 0);
+    }
+    bool IsEffectFinished(int, EffectInstance* effect) override { return effect == nullptr || effect->IsFinished(); }
+    void SetEffectTransform(int, EffectInstance* effect, const Vector4& position, const Quaternion& rotation) override {
+        if (effect != nullptr) effect->SetTransform(Transform(position, rotation));
+    }
+    void SpawnEffect(int slot, EffectsResource* effects, const char* name, const Vector4& position) override {
+        EffectInstance* effect = CreateEffect(slot, effects, name);
+        if (effect == nullptr) return;
+        effect->SetPosition(position);
         DeferEffectRelease(effect, 0);
     }
 
