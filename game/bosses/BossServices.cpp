@@ -10,7 +10,7 @@ public:
     void DestroyBodyAnimator(CharacterAnimator*) override {}
     Resource* LoadResource(const char*) override { return nullptr; }
     void ReleaseResource(Resource*) override {}
-    void LoadBody(int, CharacterAnimator*, const CharacterAnimResource*) override {}
+    void LoadBody(int, CharacterAnimator*, const Resource*) override {}
     void PlayBodySet(int, CharacterAnimator*, int32_t) override {}
     void AdvanceBody(int, CharacterAnimator*, float) override {}
     void PlaceBody(int, CharacterAnimator*, const Matrix4&) override {}

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-class CharacterAnimResource;
 class CharacterAnimator;
 class EffectInstance;
 class EffectsResource;
@@ -53,7 +52,8 @@ public:
 
     // Body animators (null does nothing); body numbers a boss's animators (0
     // its own body, 1 a second one), so that a recording can tell them apart.
-    virtual void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) = 0;
+    // resource: the body's charanim file as LoadResource gave it (null loads nothing).
+    virtual void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) = 0;
     // A negative set plays nothing.
     virtual void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) = 0;
     virtual void AdvanceBody(int body, CharacterAnimator* animator, float dt) = 0;

@@ -4,7 +4,6 @@
 #include "game/bosses/BossServices.h"
 #include "game/bosses/WatersBossStates.h"
 #include "game/sound/SoundManager.h"
-#include "game/zavuzi/CharacterAnimResource.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/clock/GameBeatClock.h"
 
@@ -81,7 +80,7 @@ void WatersBoss::ClearRequests() {
 
 void WatersBoss::Setup() {
     BossServices& services = GetBossServices();
-    services.LoadBody(0, GetAnimator(), static_cast<const CharacterAnimResource*>(m_body));
+    services.LoadBody(0, GetAnimator(), m_body);
     EffectsResource* effects = GetEffectsResource();
     m_effects[kWatersShootEffect].Create(kWatersShootEffect, effects, "BossShoot");
     m_effects[kWatersFanEffect].Create(kWatersFanEffect, effects, "BossFan");

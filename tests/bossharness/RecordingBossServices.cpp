@@ -34,7 +34,7 @@ Resource* RecordingBossServices::LoadResource(const char* name) {
 
 void RecordingBossServices::ReleaseResource(Resource*) { ++m_released; }
 
-void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const CharacterAnimResource*) {
+void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const Resource*) {
     Event("load body %d", body);
 }
 

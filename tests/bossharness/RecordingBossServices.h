@@ -32,7 +32,7 @@ public:
     // No files either: the names asked for and given back are recorded.
     Resource* LoadResource(const char* name) override;
     void ReleaseResource(Resource* resource) override;
-    void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) override;
+    void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) override;
     void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) override;
     void AdvanceBody(int body, CharacterAnimator* animator, float dt) override;
     void PlaceBody(int body, CharacterAnimator* animator, const Matrix4& world) override;

@@ -10,6 +10,7 @@
 #include "game/beats/BeatManager.h"
 #include "game/bosses/BossServices.h"
 #include "game/levels/EffectPools.h"
+#include "game/zavuzi/CharacterAnimResource.h"
 #include "game/zavuzi/CharacterAnimator.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
@@ -50,8 +51,8 @@ public:
     void ReleaseResource(Resource* resource) override {
         if (resource != nullptr) resource->Release();
     }
-    void LoadBody(int, CharacterAnimator* animator, const CharacterAnimResource* resource) override {
-        if (animator != nullptr && resource != nullptr) animator->Load(*resource);
+    void LoadBody(int, CharacterAnimator* animator, const Resource* resource) override {
+        if (animator != nullptr && resource != nullptr) animator->Load(*static_cast<const CharacterAnimResource*>(resource));
     }
     void PlayBodySet(int, CharacterAnimator* animator, int32_t setId) override {
         if (animator != nullptr) animator->Play(setId, 0);
