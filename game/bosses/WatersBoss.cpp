@@ -32,13 +32,13 @@ EffectsResource* WatersBoss::GetEffectsResource() const { return static_cast<Eff
 float WatersBoss::SecondsPerBar() {
     const BeatClock* clock = GetGameBeatClock();
     return clock != nullptr && clock->GetSecondsPerBar() > 0.0f ? clock->GetSecondsPerBar()
-                                                                 : 4.0f * 60.0f / Tuning::TimingLevelBpm;
+                                                                : 4.0f * 60.0f / Tuning::TimingLevelBpm;
 }
 
 float WatersBoss::SecondsPerBeat() {
     const BeatClock* clock = GetGameBeatClock();
     return clock != nullptr && clock->GetSecondsPerBeat() > 0.0f ? clock->GetSecondsPerBeat()
-                                                                  : 60.0f / Tuning::TimingLevelBpm;
+                                                                 : 60.0f / Tuning::TimingLevelBpm;
 }
 
 void WatersBoss::ForceMusicLevel(int level) {

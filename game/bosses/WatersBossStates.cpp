@@ -52,9 +52,7 @@ constexpr float kReturnLeap = 16.0f;
 constexpr float kRegroupHeight = 1.0f;
 constexpr float kRegroupBars = 1.5f;
 
-float Progress(const CountdownTimer& timer) {
-    return timer.GetDuration() > 0.0f ? timer.GetProgress() : 1.0f;
-}
+float Progress(const CountdownTimer& timer) { return timer.GetDuration() > 0.0f ? timer.GetProgress() : 1.0f; }
 
 bool RanOut(const CountdownTimer& timer) { return timer.GetRemaining() <= 0.0f; }
 
@@ -116,8 +114,8 @@ void WatersIntroState::Update(float dt) {
         const float behind = kIntroBehind * (1.0f - p) + WatersBoss::kBehind * p;
         m_boss->position = Vector4(runner.x - behind, runner.y + kGlideAbove + kIntroAbove * (1.0f - p), 0.0f, 0.0f);
     }
-    m_boss->rotation = WatersProduct(WatersRotationY(0.0f),
-                                     WatersRotationZ(-kWatersPi / (24.0f * (1.0f - p) + 36.0f * p)));
+    m_boss->rotation =
+        WatersProduct(WatersRotationY(0.0f), WatersRotationZ(-kWatersPi / (24.0f * (1.0f - p) + 36.0f * p)));
 
     // The body throws as it passes a barrel.
     const float x = m_boss->position.x;
@@ -175,8 +173,8 @@ void WatersRiseState::Update(float dt) {
             body.x = runner.x - WatersBoss::kBehind * (1.0f - p) - kRiseNear * p;
             body.y = m_fromY * (1.0f - p) + m_toY * p;
         }
-        m_boss->rotation = WatersProduct(WatersRotationY(0.0f),
-                                         WatersRotationZ(kWatersPi / (-36.0f * (1.0f - p) - 18.0f * p)));
+        m_boss->rotation =
+            WatersProduct(WatersRotationY(0.0f), WatersRotationZ(kWatersPi / (-36.0f * (1.0f - p) - 18.0f * p)));
     } else {
         m_settle.Update(dt);
         const float e = WatersEase(Progress(m_settle));
@@ -455,8 +453,8 @@ void WatersReturnState::Update(float dt) {
     const float p = Progress(m_timer);
     BossRunner runner;
     if (m_boss->GetRunner(&runner))
-        m_boss->position = Vector4(runner.x + (1.0f - p) * m_ahead, m_fromY + kReturnLeap * p,
-                                   WatersBoss::kDepth * (1.0f - p), 0.0f);
+        m_boss->position =
+            Vector4(runner.x + (1.0f - p) * m_ahead, m_fromY + kReturnLeap * p, WatersBoss::kDepth * (1.0f - p), 0.0f);
     if (p < 0.25f) m_boss->rotation = WatersBlend(m_from, Tilted(kWatersPi, -7.5f), 4.0f * p);
 }
 

@@ -34,9 +34,7 @@ Resource* RecordingBossServices::LoadResource(const char* name) {
 
 void RecordingBossServices::ReleaseResource(Resource*) { ++m_released; }
 
-void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const Resource*) {
-    Event("load body %d", body);
-}
+void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const Resource*) { Event("load body %d", body); }
 
 void RecordingBossServices::PlayBodySet(int body, CharacterAnimator*, int32_t setId) {
     m_sets.emplace_back(body, setId);

@@ -52,7 +52,8 @@ public:
         if (resource != nullptr) resource->Release();
     }
     void LoadBody(int, CharacterAnimator* animator, const Resource* resource) override {
-        if (animator != nullptr && resource != nullptr) animator->Load(*static_cast<const CharacterAnimResource*>(resource));
+        if (animator != nullptr && resource != nullptr)
+            animator->Load(*static_cast<const CharacterAnimResource*>(resource));
     }
     void PlayBodySet(int, CharacterAnimator* animator, int32_t setId) override {
         if (animator != nullptr) animator->Play(setId, 0);

@@ -39,8 +39,8 @@ TEST(WatersBossMotionTest, TheSwimPoseKeepsItsSignAndTheBlendDoesNotTurnItToTheS
 TEST(WatersBossMotionTest, TheEaseIsFlatAtBothEndsAndHalfWayAtTheMiddle) {
     const struct {
         float p, e;
-    } points[] = {{0.0f, 0.0f}, {0.25f, 0.1464466f}, {1.0f / 3.0f, 0.25f}, {0.5f, 0.5f}, {0.75f, 0.8535534f},
-                  {1.0f, 1.0f}};
+    } points[] = {{0.0f, 0.0f}, {0.25f, 0.1464466f}, {1.0f / 3.0f, 0.25f},
+                  {0.5f, 0.5f}, {0.75f, 0.8535534f}, {1.0f, 1.0f}};
     for (const auto& point : points) EXPECT_NEAR(WatersEase(point.p), point.e, 1e-6f) << point.p;
 }
 
@@ -48,10 +48,7 @@ TEST(WatersBossMotionTest, TheRailTrailLiesOnItsCircleAndPast4Point5DeepAtTheBod
     const struct {
         float z, x;
     } points[] = {
-        {0.0f, 100.0f - 4.5f},
-        {2.25f, 100.0f - 3.8971143f},
-        {-2.25f, 100.0f - 3.8971143f},
-        {4.5f, 100.0f},
+        {0.0f, 100.0f - 4.5f}, {2.25f, 100.0f - 3.8971143f}, {-2.25f, 100.0f - 3.8971143f}, {4.5f, 100.0f},
         {4.8f, 100.0f},  // no point of the circle this deep
         {6.0f, 100.0f},
     };

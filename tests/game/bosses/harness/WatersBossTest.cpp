@@ -62,7 +62,7 @@ bool TrailX(const std::string& line, float* x) {
     return true;
 }
 
-const char* kFakeBarrel = "a barrel, never followed";
+const char kFakeBarrel[] = "a barrel, never followed";
 BeatInstance* FakeBarrel() { return reinterpret_cast<BeatInstance*>(const_cast<char*>(kFakeBarrel)); }
 
 }  // namespace
@@ -80,8 +80,9 @@ TEST_F(BossHarnessTest, TheWatersFightRunsFromTheEntranceToTheDefeatAsItsBeatsDr
     const Expect expects[] = {
         // The entrance: the barrels at the level start, the throws as the body passes them.
         {0, "0 state 3 phase 4 music 1 runner 0.178 | -27.787 16.469 0.000"},
-        {0, "spawn 0 Boss2IntroBarrel -28.000 -12.000 1; spawn 0 Boss2IntroBarrel -20.000 -12.000 1; "
-            "spawn 0 Boss2IntroBarrel -16.000 -12.000 1"},
+        {0,
+         "spawn 0 Boss2IntroBarrel -28.000 -12.000 1; spawn 0 Boss2IntroBarrel -20.000 -12.000 1; "
+         "spawn 0 Boss2IntroBarrel -16.000 -12.000 1"},
         {17, "state 4 phase 4"},
         {17, "play body 0 set 201"},
         {36, "state 5 phase 4"},
@@ -176,7 +177,7 @@ TEST_F(BossHarnessTest, TheWatersBossPassesOverARequestForWhatItIsDoing) {
         boss.surfaceRequested = c.surface;
         boss.position.y = -11.25f;
         std::unique_ptr<StateMachineState> next(boss.ChooseNextAction());
-        const char* kind = next == nullptr                                           ? "none"
+        const char* kind = next == nullptr                                            ? "none"
                            : dynamic_cast<WatersDipState*>(next.get()) != nullptr     ? "dip"
                            : dynamic_cast<WatersSurfaceState*>(next.get()) != nullptr ? "surface"
                            : dynamic_cast<WatersRailState*>(next.get()) != nullptr    ? "rail"
