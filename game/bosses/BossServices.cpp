@@ -20,9 +20,11 @@ public:
     void StopEffect(int, EffectInstance*) override {}
     void PlaceEffect(int, EffectInstance*, const Vector4&) override {}
     void UpdateEffect(int, EffectInstance*, float) override {}
-    bool IsEffectFinished(int, const EffectInstance*) override { return false; }
     void RenderEffect(int, EffectInstance*) override {}
     void ReleaseEffect(int, EffectInstance*) override {}
+    bool IsEffectFinished(int, EffectInstance*) override { return true; }
+    void SetEffectTransform(int, EffectInstance*, const Vector4&, const Quaternion&) override {}
+    void SpawnEffect(int, EffectsResource*, const char*, const Vector4&) override {}
     void Rumble(int, float, float) override {}
     void ShakeCamera(int, float, float) override {}
     void SetCameraScripted(int, bool) override {}

@@ -14,6 +14,7 @@ class EffectsResource;
 class Resource;
 class SceneNode;
 struct Matrix4;
+struct Quaternion;
 struct Vector4;
 
 // The runner a boss fights, as the boss reads it.
@@ -42,15 +43,16 @@ public:
     virtual CharacterAnimator* CreateBodyAnimator() = 0;
     virtual void DestroyBodyAnimator(CharacterAnimator* animator) = 0;
 
-    // A content file of the boss by name, with a reference for the boss, as
-    // the resource manager loads it (possibly still loading); null where
-    // there are no files. Release hands the reference back; null does nothing.
+    // A boss's file by resource name, with a reference the boss gives back
+    // with ReleaseResource; null where the data lack the file, so that a boss
+    // level without its models and effects still plays.
     virtual Resource* LoadResource(const char* name) = 0;
+    // Null does nothing.
     virtual void ReleaseResource(Resource* resource) = 0;
 
     // Body animators (null does nothing); body numbers a boss's animators (0
     // its own body, 1 a second one), so that a recording can tell them apart.
-    // resource: a charanim resource; anything else (or null) loads nothing.
+    // resource: the body's charanim file as LoadResource gave it (null loads nothing).
     virtual void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) = 0;
     // A negative set plays nothing.
     virtual void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) = 0;
@@ -68,12 +70,19 @@ public:
     virtual void StopEffect(int slot, EffectInstance* effect) = 0;
     virtual void PlaceEffect(int slot, EffectInstance* effect, const Vector4& position) = 0;
     virtual void UpdateEffect(int slot, EffectInstance* effect, float dt) = 0;
-    // The effect has played out (false for null).
-    virtual bool IsEffectFinished(int slot, const EffectInstance* effect) = 0;
     virtual void RenderEffect(int slot, EffectInstance* effect) = 0;
     // Stops the emission and hands the instance to effect pool 0, where its
     // live particles play out.
     virtual void ReleaseEffect(int slot, EffectInstance* effect) = 0;
+    // Nothing emits and no particle lives; true for null.
+    virtual bool IsEffectFinished(int slot, EffectInstance* effect) = 0;
+    // The whole transform at unit scale.
+    virtual void SetEffectTransform(int slot, EffectInstance* effect, const Vector4& position,
+                                    const Quaternion& rotation) = 0;
+    // A one-shot effect of the named effect at position, handed at once to
+    // effect pool 0, which plays it out and releases it; nothing when the
+    // library lacks the name.
+    virtual void SpawnEffect(int slot, EffectsResource* effects, const char* name, const Vector4& position) = 0;
 
     // The runner's pad and camera, by player index (0..3).
     virtual void Rumble(int player, float strength, float seconds) = 0;

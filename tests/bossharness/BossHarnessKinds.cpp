@@ -3,6 +3,7 @@
 #include "tests/bossharness/BossHarnessKind.h"
 #include "tests/bossharness/DrillBoss.h"
 #include "tests/bossharness/SkyBossKind.h"
+#include "tests/bossharness/WatersBossKind.h"
 
 namespace {
 
@@ -10,6 +11,7 @@ namespace {
 const BossHarnessKind* const kKinds[] = {
     &kDrillBossKind,
     &kSkyBossKind,
+    &kWatersBossKind,
     nullptr,
 };
 

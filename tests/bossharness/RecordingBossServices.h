@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
 #include "game/bosses/BossServices.h"
 
@@ -19,7 +20,6 @@ class EffectInstance;
 class RecordingBossServices : public BossServices {
 public:
     static constexpr int kSlots = 16;
-    static constexpr int kEffectLength = 60;
 
     RecordingBossServices();
     ~RecordingBossServices() override;
@@ -29,7 +29,7 @@ public:
     // No models: the body operations are recorded, never carried out.
     CharacterAnimator* CreateBodyAnimator() override { return nullptr; }
     void DestroyBodyAnimator(CharacterAnimator*) override {}
-    // No files: the names asked for are recorded and null returned.
+    // No files either: the names asked for and given back are recorded.
     Resource* LoadResource(const char* name) override;
     void ReleaseResource(Resource* resource) override;
     void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) override;
@@ -42,10 +42,14 @@ public:
     void StopEffect(int slot, EffectInstance* effect) override;
     void PlaceEffect(int slot, EffectInstance* effect, const Vector4& position) override;
     void UpdateEffect(int slot, EffectInstance* effect, float dt) override;
-    // An instance plays out after kEffectLength updates since it was made or reset.
-    bool IsEffectFinished(int slot, const EffectInstance* effect) override;
     void RenderEffect(int slot, EffectInstance* effect) override;
     void ReleaseEffect(int slot, EffectInstance* effect) override;
+    // A slot counts as finished from its creation and from each stop until
+    // its next reset (or what SetEffectFinished said last).
+    bool IsEffectFinished(int slot, EffectInstance* effect) override;
+    void SetEffectTransform(int slot, EffectInstance* effect, const Vector4& position,
+                            const Quaternion& rotation) override;
+    void SpawnEffect(int slot, EffectsResource* effects, const char* name, const Vector4& position) override;
     void Rumble(int player, float strength, float seconds) override;
     void ShakeCamera(int player, float strength, float seconds) override;
     void SetCameraScripted(int player, bool scripted) override;
@@ -68,10 +72,19 @@ public:
         int released = 0;
         int placed = 0;
         int updated = 0;
-        int sinceReset = 0;  // updates since made or reset
-        Vector4 position;    // the last place given
+        int transformed = 0;
+        int spawned = 0;
+        bool finished = true;
+        Vector4 position;     // the last place given (or spawned at)
+        Quaternion rotation;  // the last transform's
     };
     const EffectRecord& GetEffect(int slot) const { return m_effects[slot]; }
+    void SetEffectFinished(int slot, bool finished) {
+        if (ValidSlot(slot)) m_effects[slot].finished = finished;
+    }
+    // Resources asked for and given back.
+    const std::vector<std::string>& GetResourcesLoaded() const { return m_loaded; }
+    int GetResourcesReleased() const { return m_released; }
     // Every set played, in order, as (body, set).
     const std::vector<std::pair<int, int>>& GetSetsPlayed() const { return m_sets; }
     int GetRumbles() const { return m_rumbles; }
@@ -79,8 +92,6 @@ public:
     // The last scripted flag asked for player 0's camera.
     bool IsCameraScripted() const { return m_scripted; }
     int GetSpawns() const { return m_spawns; }
-    // The names of the files asked for, in order.
-    const std::vector<std::string>& GetResourcesLoaded() const { return m_resources; }
     // The last mode level asked for player 0, -1 before any.
     int GetModeLevel() const { return m_modeLevel; }
 
@@ -99,6 +110,7 @@ private:
     int m_shakes = 0;
     bool m_scripted = false;
     int m_spawns = 0;
-    std::vector<std::string> m_resources;
+    std::vector<std::string> m_loaded;
+    int m_released = 0;
     int m_modeLevel = -1;
 };

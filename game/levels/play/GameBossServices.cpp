@@ -2,7 +2,8 @@
 
 #include "engine/effects/EffectInstance.h"
 #include "engine/effects/EffectsResource.h"
-#include "engine/platform/os/Log.h"
+#include "engine/math/Transform.h"
+#include "engine/resource/Resource.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
 #include "engine/scene/SceneModelNode.h"
@@ -13,8 +14,8 @@
 #include "game/zavuzi/CharacterAnimator.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
-#include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMode.h"
+#include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayersManager.h"
 
 namespace {
@@ -43,14 +44,9 @@ public:
         animator->Clear();
         delete animator;
     }
-    // Data without the boss's files (a level-flow test's) fight a boss that
-    // shows nothing; the log says so.
     Resource* LoadResource(const char* name) override {
         ResourcePackage* package = ResourceManager::GetPackageForName(name);
-        if (package == nullptr || !package->HasFile(name) || ResourceManager::FindTypeForName(name) == nullptr) {
-            LogMessage("boss: no file %s", name);
-            return nullptr;
-        }
+        if (package == nullptr || !package->HasFile(name)) return nullptr;
         return ResourceManager::Load(name);
     }
     void ReleaseResource(Resource* resource) override {
@@ -92,15 +88,22 @@ public:
     void UpdateEffect(int, EffectInstance* effect, float dt) override {
         if (effect != nullptr) effect->Update(dt);
     }
-    bool IsEffectFinished(int, const EffectInstance* effect) override {
-        return effect != nullptr && effect->IsFinished();
-    }
     void RenderEffect(int, EffectInstance* effect) override {
         if (effect != nullptr) effect->Render();
     }
     void ReleaseEffect(int, EffectInstance* effect) override {
         if (effect == nullptr) return;
         effect->Stop();
+        DeferEffectRelease(effect, 0);
+    }
+    bool IsEffectFinished(int, EffectInstance* effect) override { return effect == nullptr || effect->IsFinished(); }
+    void SetEffectTransform(int, EffectInstance* effect, const Vector4& position, const Quaternion& rotation) override {
+        if (effect != nullptr) effect->SetTransform(Transform(position, rotation));
+    }
+    void SpawnEffect(int slot, EffectsResource* effects, const char* name, const Vector4& position) override {
+        EffectInstance* effect = CreateEffect(slot, effects, name);
+        if (effect == nullptr) return;
+        effect->SetPosition(position);
         DeferEffectRelease(effect, 0);
     }
 

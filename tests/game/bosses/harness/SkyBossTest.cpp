@@ -44,9 +44,7 @@ TEST_F(BossHarnessTest, SkyFightsFromItsEntranceThroughShotsAndDivesToTheDefeat)
     };
     const Expect expects[] = {
         {0, "0 state 3 phase 3 music 1"},
-        {0,
-         "load Models/Characters/Boss1.charanim; load Models/Characters/Boss1Plane.charanim; "
-         "load Effects/Beats/level1.qzefx; load body 0; load body 1"},
+        {0, "load body 0; load body 1"},
         {0, "create effect 0 bossShoot; create effect 1 bossCharge; create effect 2 FireballTrail"},
         {0, "play body 0 set 100; play body 1 set 114; stop effect 2; mode 0 1"},
         {kSkyApproachStep - 1, "state 3 phase 3 music 1"},
@@ -77,6 +75,9 @@ TEST_F(BossHarnessTest, SkyFightsFromItsEntranceThroughShotsAndDivesToTheDefeat)
         {1566, "@1.000n | rumble 0 0.400 0.375"},
         {1602, "@0.513n"},
     };
+    EXPECT_EQ(harness.GetServices().GetResourcesLoaded(),
+              (std::vector<std::string>{"Models/Characters/Boss1.charanim", "Models/Characters/Boss1Plane.charanim",
+                                        "Effects/Beats/level1.qzefx"}));
     for (const Expect& e : expects) {
         std::string line = LineOf(trace, e.step);
         EXPECT_NE(line.find(e.text), std::string::npos) << "step " << e.step << ": " << line;
@@ -258,9 +259,16 @@ TEST_F(BossHarnessTest, SkyTrailBurnsOnlyOnTheDefeatedBossAndStartsOverWhenItEnd
     EXPECT_EQ(Boss(harness).shootOffset, Vector4(3.0f, -0.5f, 2.0f, 0.0f));
     EXPECT_EQ(harness.GetServices().GetEffect(kSkyShootEffect).reset, 1);
 
-    ASSERT_TRUE(harness.Run(script, 1 + 3 * RecordingBossServices::kEffectLength, nullptr, &error)) << error;
-    EXPECT_EQ(trail.updated, 1 + 3 * RecordingBossServices::kEffectLength);
-    EXPECT_EQ(trail.reset, 1 + 3) << "at the defeat, then each time it played out";
+    ASSERT_TRUE(harness.Run(script, 30, nullptr, &error)) << error;
+    EXPECT_EQ(trail.updated, 30);
+    EXPECT_EQ(trail.reset, 1) << "at the defeat";
+    // Each time it has played out it starts over, in the step that finds it so.
+    for (int round = 0; round < 3; ++round) {
+        harness.GetServices().SetEffectFinished(kSkyTrailEffect, true);
+        ASSERT_TRUE(harness.Run(script, 10, nullptr, &error)) << error;
+    }
+    EXPECT_EQ(trail.updated, 60);
+    EXPECT_EQ(trail.reset, 1 + 3);
     Vector4 at = Boss(harness).position;
     EXPECT_EQ(trail.position, Vector4(at.x - 2.0f, at.y + 1.5f, at.z, 0.0f));
 }
