@@ -14,8 +14,8 @@
 #include "game/zavuzi/CharacterAnimator.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
-#include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerInput.h"
+#include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayersManager.h"
 
 namespace {
