@@ -16,6 +16,7 @@
 #include "game/levels/LevelTable.h"
 #include "game/save/RunRecord.h"
 #include "game/save/SaveGame.h"
+#include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/Hud_local.h"
 
@@ -199,7 +200,8 @@ bool IsHudRetroWorld() {
 }
 
 void PlayHudSound(int sound) {
-    if (SoundManager* manager = SoundManager::Instance()) manager->PlaySound(sound, 1.0f);
+    HudRecord::NoteSound(sound);
+    if (SoundManager* manager = SoundManager::Instance()) manager->PlaySound(SoundIdToEvent(sound), 1.0f);
 }
 
 MenuAnimation* FindHudAnimation(Menu* menu, const char* name) {

@@ -274,7 +274,9 @@ void ShowTutorialPrompt(Resource* menu) {
     RestartHudAnimation(slot->menu, slot->menu->FindAnimation("intro"));
     bool keyboard = IsKeyboardInputActive();
     bool loopPrompt = std::strstr(resource->GetName(), "TutCLoop") != nullptr;
-    slot->menu->SetWidgetVisible(loopPrompt ? "buttonsKeyboard" : "buttonsDefault", keyboard);
+    // One hint shows: the loop's prompt has keys of its own.
+    slot->menu->SetWidgetVisible("buttonsDefault", keyboard && !loopPrompt);
+    slot->menu->SetWidgetVisible("buttonsKeyboard", keyboard && loopPrompt);
     slot->menu->SetWidgetVisible("buttonsController", !keyboard);
 }
 

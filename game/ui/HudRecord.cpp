@@ -20,6 +20,7 @@ Record g_record;
 Hud::RewardPopupObserver g_rewardObserver = nullptr;
 Hud::ModeObserver g_modeObserver = nullptr;
 Hud::CostumePopupObserver g_costumeObserver = nullptr;
+Hud::SoundObserver g_soundObserver = nullptr;
 
 }  // namespace
 
@@ -84,6 +85,10 @@ void NoteLoopBonus(int rank) {
     ++g_record.loopBonusCount;
 }
 
+void NoteSound(int sound) {
+    if (g_soundObserver != nullptr) g_soundObserver(sound);
+}
+
 }  // namespace HudRecord
 
 namespace Hud {
@@ -110,6 +115,7 @@ void ClearShown() {
 void SetRewardPopupObserver(RewardPopupObserver observer) { g_rewardObserver = observer; }
 void SetModeObserver(ModeObserver observer) { g_modeObserver = observer; }
 void SetCostumePopupObserver(CostumePopupObserver observer) { g_costumeObserver = observer; }
+void SetSoundObserver(SoundObserver observer) { g_soundObserver = observer; }
 
 bool IsCoinShownFull() { return g_record.coinFull; }
 TutorialPromptShown GetTutorialPromptShown() { return g_record.tutorial; }

@@ -36,6 +36,10 @@ void SetModeObserver(ModeObserver observer);
 using CostumePopupObserver = void (*)(int character, int costume);
 void SetCostumePopupObserver(CostumePopupObserver observer);
 
+// Told of every sound id the HUD plays; null for none.
+using SoundObserver = void (*)(int sound);
+void SetSoundObserver(SoundObserver observer);
+
 // The last coin asked for player 0; false before anything.
 bool IsCoinShownFull();
 

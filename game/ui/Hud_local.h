@@ -74,7 +74,7 @@ HudData& GetHudData();
 inline Menu* HudMenu(int index) { return GetHudData().menus[index]; }
 // The current world is 5 or 6.
 bool IsHudRetroWorld();
-// Plays an interface or game sound at volume 1 when the sound manager runs.
+// Plays a sound id at volume 1 when the sound manager runs.
 void PlayHudSound(int sound);
 // The name of the animation it has, or null.
 MenuAnimation* FindHudAnimation(Menu* menu, const char* name);
@@ -110,4 +110,5 @@ void NoteCollectOutro(int player);
 void NoteTargetBonus(int ring);
 void NoteCheckpoint();
 void NoteLoopBonus(int rank);
+void NoteSound(int sound);
 }  // namespace HudRecord
