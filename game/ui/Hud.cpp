@@ -139,7 +139,7 @@ void StartBanner(int world, int level, const RunRecord* run) {
     start->SetWidgetVisible("character", unlocks && !SaveGame::IsCharacterUnlocked(character));
     for (const CharacterElement& element : kCharacterElements)
         start->SetWidgetVisible(element.element, unlocks && element.character == character);
-    char number[16];
+    char number[32];
     std::snprintf(number, sizeof number, "%d-%d", world + 1, level + 1);
     start->SetWidgetText("LevelNum", number);
     start->SetWidgetText("LevelName", GetLevelInfo(world, level).name);
@@ -357,7 +357,7 @@ void SetLives(int player, int32_t lives) {
     Menu* retro = HudMenu(kHudRetro);
     if (player != 0 || retro == nullptr || !IsHudRetroWorld()) return;
     for (int n = 1; n <= 3; ++n) {
-        char element[8];
+        char element[16];
         std::snprintf(element, sizeof element, "life%d", n);
         retro->SetWidgetVisible(element, lives >= n);
     }
