@@ -19,7 +19,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "game/levels/TileLibrary.h"
 #include "game/zavuzi/LevelPlayBridge.h"
-#include "tests/game/levels/LevelPhysicsTestSupport.h"
+#include "tests/game/zavuzi/LevelPhysicsTestSupport.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 

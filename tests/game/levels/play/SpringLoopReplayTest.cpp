@@ -24,7 +24,7 @@
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMoveState.h"
 #include "game/zavuzi/RigCameraView.h"
-#include "tests/game/zavuzi/ReplayKit.h"
+#include "tests/game/levels/play/ReplayKit.h"
 
 namespace {
 
