@@ -35,9 +35,9 @@ const char* const kPerfectPlusBadges[3] = {"perfectPlusEasy", "perfectPlusNormal
 
 // The node-state widgets, which the icon's copy of the menu never shows.
 const char* const kNodeStateWidgets[] = {
-    "levelAvailable",  "levelBeaten",     "levelPerfect",      "levelBoss",       "perfectEasy",
-    "perfectNormal",   "perfectHard",     "perfectPlusEasy",   "perfectPlusNormal", "perfectPlusHard",
-    "iconLock",        "goldRequired",    "keyVault",
+    "levelAvailable", "levelBeaten",  "levelPerfect",    "levelBoss",         "perfectEasy",
+    "perfectNormal",  "perfectHard",  "perfectPlusEasy", "perfectPlusNormal", "perfectPlusHard",
+    "iconLock",       "goldRequired", "keyVault",
 };
 
 void PlayLooped(Menu* menu, const char* name) { menu->PlayAnimationLooped(menu->FindAnimation(name)); }
@@ -257,11 +257,20 @@ int LevelMapWidget::Navigate(int direction) {
     const LevelInfo& from = current->info;
     int neighbour = -1;
     switch (direction) {
-        case 0: neighbour = from.up; break;
-        case 1: neighbour = from.down; break;
-        case 2: neighbour = from.left; break;
-        case 3: neighbour = from.right; break;
-        default: return -1;
+        case 0:
+            neighbour = from.up;
+            break;
+        case 1:
+            neighbour = from.down;
+            break;
+        case 2:
+            neighbour = from.left;
+            break;
+        case 3:
+            neighbour = from.right;
+            break;
+        default:
+            return -1;
     }
     LevelMapNode* next = GetNode(neighbour);
     if (next == nullptr) return -1;

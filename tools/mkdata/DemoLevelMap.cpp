@@ -46,8 +46,7 @@ MenuWidgetDef Label(const char* name, int parent, float x, float y, float width,
     return label;
 }
 
-MenuWidgetDef Custom(const char* className, const char* name, int parent, float x, float y, float width,
-                     float height) {
+MenuWidgetDef Custom(const char* className, const char* name, int parent, float x, float y, float width, float height) {
     MenuWidgetDef custom = Widget(kWidgetCustom, name, parent, x, y, width, height);
     custom.className = className;
     return custom;
@@ -124,8 +123,10 @@ bool WriteMapIcon(const std::string& path, uint32_t color, std::string* error) {
 uint32_t DemoLevelMapColor(int world, int row) {
     static const uint32_t kBase[5][3] = {{40, 120, 220}, {20, 90, 130}, {40, 130, 50}, {130, 90, 60}, {110, 40, 140}};
     const uint32_t* base = kBase[world < 0 || world > 4 ? 0 : world];
-    uint32_t lift = static_cast<uint32_t>(row < 0 ? 0 : row > kPictureHeight - 1 ? kPictureHeight - 1 : row) * 100 /
-                    (kPictureHeight - 1);
+    uint32_t lift = static_cast<uint32_t>(row < 0                    ? 0
+                                          : row > kPictureHeight - 1 ? kPictureHeight - 1
+                                                                     : row) *
+                    100 / (kPictureHeight - 1);
     return Rgba(base[0] + lift, base[1] + lift, base[2] + lift / 2, 255);
 }
 

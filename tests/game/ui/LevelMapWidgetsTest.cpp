@@ -154,13 +154,13 @@ TEST_F(LevelMapWidgetsTest, NodesShowTheSaveGame) {
         for (int l : {0, 1, 2, 3, 4, 5, 6, 9, 10, 19}) save.Unlock(0, l);
         save.Unlock(5, 0);  // level 3's retro level
         save.Difficulty(1);
-        save.Result(1, 1, kCompleted);             // beaten at the current difficulty
-        save.Result(2, 0, kCompleted);             // beaten at another one only
-        save.Result(4, 2, kPerfect);               // a perfect at hard
-        save.Result(5, 0, kPerfectPlus);           // perfect+ at easy, no perfect flag
+        save.Result(1, 1, kCompleted);    // beaten at the current difficulty
+        save.Result(2, 0, kCompleted);    // beaten at another one only
+        save.Result(4, 2, kPerfect);      // a perfect at hard
+        save.Result(5, 0, kPerfectPlus);  // perfect+ at easy, no perfect flag
         save.Result(6, 1, kPerfect).Result(6, 1, kPerfectPlus).Result(6, 2, kPerfect);
-        save.Result(19, 0, kPerfect);              // the boss level
-        save.Result(10, 0, kCompleted);            // the vault level, done
+        save.Result(19, 0, kPerfect);    // the boss level
+        save.Result(10, 0, kCompleted);  // the vault level, done
         save.Apply();
         // Level 6's perfect+ at normal is about to be celebrated.
         LevelMapScreen::NotePerfectPlus(0, 6, 1);
@@ -174,14 +174,10 @@ TEST_F(LevelMapWidgetsTest, NodesShowTheSaveGame) {
             const char* badges;  // perfect e/n/h, then plus e/n/h
         };
         const Case cases[] = {
-            {0, true, true, false, false, false, "000000"},
-            {1, true, false, true, false, false, "000000"},
-            {2, true, true, false, false, false, "000000"},
-            {4, true, false, false, true, false, "001000"},
-            {5, true, true, false, false, false, "100100"},
-            {6, true, false, false, true, false, "010000"},
-            {11, false, false, false, false, false, "000000"},
-            {19, true, false, false, false, true, "100000"},
+            {0, true, true, false, false, false, "000000"},    {1, true, false, true, false, false, "000000"},
+            {2, true, true, false, false, false, "000000"},    {4, true, false, false, true, false, "001000"},
+            {5, true, true, false, false, false, "100100"},    {6, true, false, false, true, false, "010000"},
+            {11, false, false, false, false, false, "000000"}, {19, true, false, false, false, true, "100000"},
         };
         for (const Case& c : cases) {
             LevelMapNode* node = map.Node(c.level);
