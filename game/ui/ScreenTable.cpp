@@ -3,12 +3,13 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/SplashScreen.h"
 
 namespace {
 // Defined here, in id order, so that they are constructed in that order.
 EmptyScreen g_bootScreen(kMenuBoot);
 EmptyScreen g_productsScreen(kMenuProducts);
-EmptyScreen g_splashScreen(kMenuSplash);
+SplashScreen g_splashScreen;
 EmptyScreen g_mainMenuScreen(kMenuMainMenu);
 EmptyScreen g_worldMapScreen(kMenuWorldMap);
 EmptyScreen g_levelMapScreen(kMenuLevelMap);

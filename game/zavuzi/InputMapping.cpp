@@ -173,6 +173,7 @@ bool IsPadMenuPageNext(const InputEvent& event) { return PadAction(event, kPadAc
 bool IsPadMenuSectionNext(const InputEvent& event) { return PadAction(event, kPadActionSectionNext); }
 bool IsPadMenuPagePrev(const InputEvent& event) { return PadAction(event, kPadActionPagePrev); }
 bool IsPadMenuSectionPrev(const InputEvent& event) { return PadAction(event, kPadActionSectionPrev); }
+bool IsPadMenuStart(const InputEvent& event) { return PadAction(event, kPadActionStart); }
 
 bool IsKeyMenuAccept(const InputEvent& event) { return event.key == kKeySpace || event.key == kKeyReturn; }
 bool IsKeyMenuBack(const InputEvent& event) { return event.key == kKeyEscape; }

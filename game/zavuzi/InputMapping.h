@@ -12,7 +12,7 @@
 class Gamepad;
 
 // Menu actions a configured gamepad's virtual buttons carry (-1 none;
-// 12 to 15 have no menu meaning).
+// 12, 13 and 15 have no menu meaning).
 enum PadMenuAction : int32_t {
     kPadActionNone = -1,
     kPadActionAccept = 0,
@@ -27,6 +27,7 @@ enum PadMenuAction : int32_t {
     kPadActionSectionNext = 9,
     kPadActionPagePrev = 10,
     kPadActionSectionPrev = 11,
+    kPadActionStart = 14,
 };
 
 // Game button bits of a key code without its modifier bits; 0 for a key
@@ -62,6 +63,7 @@ bool IsPadMenuPageNext(const InputEvent& event);
 bool IsPadMenuSectionNext(const InputEvent& event);
 bool IsPadMenuPagePrev(const InputEvent& event);
 bool IsPadMenuSectionPrev(const InputEvent& event);
+bool IsPadMenuStart(const InputEvent& event);
 // Key predicates compare the whole code, so a key with a modifier held
 // never matches. Accept is Space or Return, back Escape, the alternatives
 // J and K, the directions the cursor keys.

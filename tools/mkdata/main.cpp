@@ -22,6 +22,7 @@
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
 #include "tools/mkdata/DemoMenus.h"
+#include "tools/mkdata/DemoSplashMenu.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
@@ -81,6 +82,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoMenus(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoSplashMenus(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: splash menus: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoHudMenus(outDir, &reason)) {
