@@ -137,6 +137,18 @@ TEST_F(HudTest, StartShowsWhatTheLevelHolds) {
     }
 }
 
+// A main world whose registry is closed has no level: the banner names none.
+TEST_F(HudTest, StartWithoutAnOpenWorldNamesNoLevel) {
+    SetCurrentWorldIndex(2);
+    CloseWorldRegistry();
+    Hud::Load();
+    m_dir->Pump();
+    Hud::Start();
+    EXPECT_EQ(Text(kHudStart, "LevelName"), "");
+    EXPECT_EQ(Text(kHudStart, "LevelNum"), "3-0");
+    OpenWorldRegistry();
+}
+
 // A held treasure (a restart after taking it) shows the full coin at once.
 TEST_F(HudTest, ATreasureHeldAtStartShowsTheFullCoin) {
     GetRunRecord(0)->SetTreasureIndex(2);
