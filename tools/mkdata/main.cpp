@@ -17,6 +17,7 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCharacters(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: characters: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoLevelMap(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: level map: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCharacterAnims(outDir, &reason)) {
