@@ -25,6 +25,7 @@
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
+#include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/DemoTiles.h"
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLevelScenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: level scenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoSkyBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: sky boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {
