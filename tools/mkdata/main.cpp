@@ -31,6 +31,7 @@
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
+#include "tools/mkdata/DemoWatersBoss.h"
 #include "tools/mkdata/EngineShaders.h"
 #include "tools/mkdata/PostEffectShaders.h"
 
@@ -126,6 +127,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCharacterAnims(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: character animations: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoWatersBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePostEffectShaders(outDir, &reason)) {
