@@ -278,8 +278,7 @@ void SplashScreen::Update(float dt) {
 
 void SplashScreen::RenderOverlay(bool smallView) {
     ::RenderScene scene;
-    scene.projection.SetOrthographic(0.0f, smallView ? 854.0f : 1280.0f, 0.0f, smallView ? 480.0f : 720.0f, 0.0f,
-                                     1.0f);
+    scene.projection.SetOrthographic(0.0f, smallView ? 854.0f : 1280.0f, 0.0f, smallView ? 480.0f : 720.0f, 0.0f, 1.0f);
     scene.Begin(Matrix4::Identity);
     if (!smallView && m_menu != nullptr) m_menu->Draw();
     m_fade.Draw();

@@ -222,8 +222,8 @@ TEST_F(SplashScreenTest, StorageStepLoadsOrCreatesAndAnswersTheQuestions) {
         {"load", true, true, true, true, kNoAnswer, "exists load ", false, kSplashOutro, 0},
         {"load refused", true, true, true, false, kNoAnswer, "exists load ", false, kSplashPressStart, 0},
         {"load fails, reset", true, true, false, true, kAccept, "exists load question4 ", true, kSplashOutro, 1},
-        {"load fails, declined", true, true, false, true, kDecline, "exists load question4 ", false,
-         kSplashPressStart, 0},
+        {"load fails, declined", true, true, false, true, kDecline, "exists load question4 ", false, kSplashPressStart,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
