@@ -72,7 +72,8 @@ void ApplyRecordingSettings() {
     if (!g_playback.playing) return;
     TuningTable& table = GetTuningTable();
     for (const RecordingSetting& setting : g_playback.recording.settings)
-        if (!ApplySetting(table, setting)) FatalError("Recording: %s: setting \"%s\" refused", g_playback.path, setting.key);
+        if (!ApplySetting(table, setting))
+            FatalError("Recording: %s: setting \"%s\" refused", g_playback.path, setting.key);
 }
 
 bool IsRecordingPlaying() { return g_playback.playing; }

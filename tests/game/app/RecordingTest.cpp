@@ -61,8 +61,11 @@ TEST(RecordingFile, ReadsWhatTheWriterWrote) {
         uint32_t step;
         uint16_t kind;
         uint32_t value;
-    } expected[] = {{50, kRecordingCapture, 7},  {100, kRecordingKeyDown, 'A'}, {100, kRecordingKeyDown, ' '},
-                    {103, kRecordingKeyUp, 'A'}, {900, kRecordingQuit, 0}};
+    } expected[] = {{50, kRecordingCapture, 7},
+                    {100, kRecordingKeyDown, 'A'},
+                    {100, kRecordingKeyDown, ' '},
+                    {103, kRecordingKeyUp, 'A'},
+                    {900, kRecordingQuit, 0}};
     ASSERT_EQ(recording.events.Num(), 5);
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(recording.events[i].step, expected[i].step) << i;
