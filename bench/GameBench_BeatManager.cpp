@@ -64,8 +64,8 @@ public:
     void SetBonkFlag(PlayerBonkFlag) override {}
     void SetGrounded(bool) override {}
     void SetRailContact(void*) override {}
-    void SetBounce(int, BeatInstance*) override {}
-    void SetFan(float, int, BeatInstance*) override {}
+    void SetBounce(int, BeatFace*) override {}
+    void SetFan(float, int, BeatFace*) override {}
 
     b2Vec2 position = b2Vec2(0.0f, 0.0f);
 

@@ -10,6 +10,7 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/MenuScreen.h"
+#include "game/ui/ScreenSwitch.h"
 #include "game/ui/ScreenTable.h"
 #include "game/zavuzi/clock/BeatClock.h"
 
@@ -30,6 +31,7 @@ bool IsRequestable(MenuId id) { return GetScreen(id) != nullptr; }
 State& GetState() { return g_state; }
 
 void Init() {
+    SetScreenSwitcher(SwitchTo);
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
     g_state.stack.Clear();
@@ -63,6 +65,7 @@ void Shutdown() {
     SoundManager::SetMenuBeatClock(nullptr);
     delete g_state.beatClock;
     g_state.beatClock = nullptr;
+    SetScreenSwitcher(nullptr);
 }
 
 MenuId GetCurrentMenuId() { return g_state.current != nullptr ? g_state.current->GetMenuId() : kMenuNone; }

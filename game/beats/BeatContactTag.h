@@ -1,13 +1,13 @@
 #pragma once
-// The user data of a beat's physics box: kind kPhysicsBeat and the instance
-// that owns the box, laid out as every body's PhysicsUserData so that the
-// probes and the contact listener read it like any other body's.
+// The user data of a beat's physics box: kind kPhysicsBeat and the face of
+// the instance that owns the box, laid out as every body's PhysicsUserData so
+// that the probes and the contact listener read it like any other body's.
 
 #include "game/zavuzi/PhysicsUserData.h"
 
-class BeatInstance;
+class BeatFace;
 
 struct BeatContactTag : PhysicsUserData {
-    explicit BeatContactTag(BeatInstance* owner) : PhysicsUserData{kPhysicsBeat, owner} {}
+    explicit BeatContactTag(BeatFace* owner) : PhysicsUserData{kPhysicsBeat, owner} {}
 };
 static_assert(sizeof(BeatContactTag) == sizeof(PhysicsUserData), "a beat's tag reads as a PhysicsUserData");

@@ -9,6 +9,8 @@
 // 3 a type's fourth look. One part of one group is current at a time; an
 // index out of the group's range means that there is none, and drawing,
 // animation and placement then skip it.
+//
+// The runners know an instance by its face (game/zavuzi/BeatFace.h).
 
 #include <cstdint>
 
@@ -18,6 +20,7 @@
 #include "game/beats/BeatContactTag.h"
 #include "game/beats/BeatTemplate.h"
 #include "game/levels/BeatParams.h"
+#include "game/zavuzi/BeatFace.h"
 
 class AnimatedModel;
 class BeatRenderQueue;
@@ -28,7 +31,7 @@ struct BeatSpawnRequest;
 // Serial ids start here and rise by one per instance made.
 constexpr uint64_t kFirstBeatSerialId = 1000;
 
-class BeatInstance {
+class BeatInstance : public BeatFace {
 public:
     // Takes the next serial id, the request's template, player and flag,
     // makes the parts of groups 0 to 3 (the template's CreatePart), keeps the
@@ -65,11 +68,11 @@ public:
     void SetPosition(const Vector4& position, bool force);  // x, y
     void SetPosition3(const Vector4& position, bool force);
     // x, y, 0, 0 and x, y, z, 0.
-    Vector4 GetPosition() const { return Vector4(m_position.x, m_position.y, 0.0f, 0.0f); }
+    Vector4 GetPosition() const final { return Vector4(m_position.x, m_position.y, 0.0f, 0.0f); }
     Vector4 GetPosition3() const { return Vector4(m_position.x, m_position.y, m_position.z, 0.0f); }
     Vector4 GetPreviousPosition() const { return m_previousPosition; }
     // Degrees about x, then y, then z; every part is placed again.
-    void SetRotation(const Vector4& degrees);
+    void SetRotation(const Vector4& degrees) final;
     const Vector4& GetRotation() const { return m_rotation; }
     // x, y; every part's root takes (x, y, 1).
     void SetScale(const Vector4& scale);
@@ -98,13 +101,13 @@ public:
     // index (group 0: index 0) in every channel, looping or once, and places
     // it; a group without that part changes nothing (group 0 still becomes
     // current). A negative index leaves groups other than 0 alone.
-    void SetPartGroup(int group, bool looping);
+    void SetPartGroup(int group, bool looping) final;
     // The current index becomes index; the part there, if any, is placed.
-    void SetPartIndex(int index);
+    void SetPartIndex(int index) final;
     // The part at the part limit (at most the last of group g) becomes current.
     void SelectLastPart(int group);
     // Null when the index is out of the current group's range.
-    AnimatedModel* GetCurrentPart() const;
+    AnimatedModel* GetCurrentPart() const final;
     int GetCurrentPartGroup() const { return m_partGroup; }
     int GetCurrentPartIndex() const { return m_partIndex; }
     // The instance takes the model (the template's CreatePart); group 0..3.
@@ -120,7 +123,7 @@ public:
     uint8_t GetAlpha() const { return m_alpha; }
     // Forwards to the current part (or the one named); neutral without one.
     Color GetPartColor(int materialIndex) const;
-    uint32_t GetPartClipCount(uint32_t channel, int group, int index) const;
+    uint32_t GetPartClipCount(uint32_t channel, int group, int index) const final;
     int FindCurrentPartClip(uint32_t channel, const char* name) const;
     // Clip 0 of the part at the current index of group is active.
     bool IsPartClipActive(uint32_t channel, int group) const;
@@ -143,8 +146,8 @@ public:
     void ClearRemovalMark() { m_markedForRemoval = 0; }
     bool IsVisible() const { return m_visible != 0; }
     void SetVisible(bool visible) { m_visible = visible ? 1 : 0; }
-    bool IsDone() const { return m_done != 0; }
-    void SetDone(bool done) { m_done = done ? 1 : 0; }
+    bool IsDone() const final { return m_done != 0; }
+    void SetDone(bool done) final { m_done = done ? 1 : 0; }
     bool IsSpawned() const { return m_spawned != 0; }
     bool IsIdle() const { return m_idle != 0; }
     // The triggers' flags, set by the beat manager's catch-up after a restart.
@@ -166,9 +169,9 @@ public:
     float GetSpareFloat() const { return m_spareFloat; }
     void SetSpareFloat(float value) { m_spareFloat = value; }
     // References held by a manager's registered-instance slots.
-    int GetReferenceCount() const { return m_referenceCount; }
-    void AddReference() { ++m_referenceCount; }
-    void DropReference() { --m_referenceCount; }
+    int GetReferenceCount() const final { return m_referenceCount; }
+    void AddReference() final { ++m_referenceCount; }
+    void DropReference() final { --m_referenceCount; }
     BeatInstance* GetNext() const { return m_next; }
     void SetNext(BeatInstance* next) { m_next = next; }
 
@@ -208,6 +211,19 @@ public:
 
     // The request that placed this instance.
     const BeatSpawnRequest* FindSavedRequest() const;
+
+    // The rest of the face: the template's type (0 without one), box and
+    // OnSuccess (nothing without one), and the loop path and popups of
+    // LoopBeats.h.
+    int32_t GetType() const final;
+    void GetBounds(float out[4]) const final;
+    void Succeed(int playerIndex) final;
+    Vector4 GetLoopPoint(float t) const final;
+    Vector4 GetLoopNormal(float t) const final;
+    float GetLoopAngle(float t) const final;
+    Vector4 GetLoopCenter() const final;
+    void ShowLoopPrompts(int player) final;
+    void ShowLoopRating(int player, int rating, float t, LoopRatingPopup popup) final;
 
 private:
     void PlaceBody();

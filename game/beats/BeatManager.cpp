@@ -22,6 +22,7 @@
 #include "game/zavuzi/PhysicsWorld.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerSlots.h"
+#include "game/zavuzi/RunnerBeats.h"
 
 namespace {
 
@@ -44,6 +45,20 @@ const char* const kWorldLibraries[kBeatManagerWorldCount] = {"level1", "level2",
                                                              "level4", "level6", "level6"};
 
 BeatManager* g_managers[kPlayerCount] = {};
+
+// The runners' way to the managers while they exist.
+class ManagersForRunners : public RunnerBeats {
+public:
+    void ReachBodies() override { UpdateBeatBodyReach(); }
+    void DispatchContacts() override { DispatchBeatContacts(); }
+    void UpdateManager(BeatManager* manager, float dt) override { manager->Update(dt); }
+    BeatManager* GetManager(int player) override { return GetBeatManager(player); }
+    BeatFace* GetCannonBase(int player) override { return GetCannonBaseInstance(player); }
+};
+ManagersForRunners g_managersForRunners;
+
+// Every beat face the runners record is an instance of the beats.
+BeatInstance* InstanceOf(const ContactRecord& record) { return static_cast<BeatInstance*>(record.instance); }
 
 int32_t TypeOf(const BeatInstance* instance) { return instance->GetTemplate()->GetType(); }
 
@@ -468,9 +483,11 @@ void CreateBeatManagers() {
         g_managers[player] = new BeatManager(player);
         g_managers[player]->LoadCommonLibrary();
     }
+    SetRunnerBeats(&g_managersForRunners);
 }
 
 void DestroyBeatManagers() {
+    SetRunnerBeats(nullptr);
     for (BeatManager*& manager : g_managers) {
         delete manager;
         manager = nullptr;
@@ -505,17 +522,19 @@ void DispatchBeatContacts() {
     // beat stops the calls after it.
     for (int i = 0; i < physics->contacts.Num(); ++i) {
         ContactRecord record = physics->contacts[i];
-        BeatInstance* instance = record.instance;
+        BeatInstance* instance = InstanceOf(record);
         if (instance->GetBody() == nullptr) continue;
+        BeatTemplate* beatTemplate = instance->GetTemplate();
         int player = record.player->GetIndex();
-        if (!instance->IsDone() && record.code == kContactCodeBody) record.beatTemplate->OnBlock(instance, player);
-        if (!instance->IsDone() && record.code == kContactCodeKick) record.beatTemplate->OnKick(instance, player);
-        if (!instance->IsDone()) record.beatTemplate->OnContact(instance, player);
+        if (!instance->IsDone() && record.code == kContactCodeBody) beatTemplate->OnBlock(instance, player);
+        if (!instance->IsDone() && record.code == kContactCodeKick) beatTemplate->OnKick(instance, player);
+        if (!instance->IsDone()) beatTemplate->OnContact(instance, player);
     }
     physics->contacts.Empty();
     for (int i = 0; i < physics->hits.Num(); ++i) {
         ContactRecord record = physics->hits[i];
-        if (!record.instance->IsDone()) record.beatTemplate->OnHit(record.instance, record.player->GetIndex());
+        BeatInstance* instance = InstanceOf(record);
+        if (!instance->IsDone()) instance->GetTemplate()->OnHit(instance, record.player->GetIndex());
     }
     physics->hits.Empty();
 }

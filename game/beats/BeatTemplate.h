@@ -15,6 +15,7 @@
 #include "engine/core/DynArray.h"
 #include "engine/math/Vector4.h"
 #include "game/levels/BeatParams.h"
+#include "game/zavuzi/BeatFace.h"
 
 class AnimatedModel;
 class BeatInstance;
@@ -22,17 +23,6 @@ class BeatRenderQueue;
 class EffectsResource;
 class SceneResource;
 struct BeatSpawnRequest;
-
-// The beat types that code outside their own classes singles out.
-enum BeatTypeId : int32_t {
-    kBeatType01 = 1,
-    kBeatType27 = 27,
-    kBeatType28 = 28,
-    kBeatType35 = 35,
-    kBeatType36 = 36,
-    kBeatType37 = 37,
-    kBeatType62 = 62,
-};
 
 constexpr int kBeatPartGroupCount = 4;
 constexpr int kBeatEffectSlotCount = 3;

@@ -172,6 +172,10 @@ Material* GetLoopGreatTexture() { return g_ratingMaterials[kRatingGreat]; }
 Material* GetLoopAwesomeTexture() { return g_ratingMaterials[kRatingAwesome]; }
 Material* GetLoopPerfectTexture() { return g_ratingMaterials[kRatingPerfect]; }
 
+Material* GetLoopRatingTexture(int rating) {
+    return rating >= 0 && rating < kRatingCount ? g_ratingMaterials[rating] : nullptr;
+}
+
 Vector4 GetLoopPathOffset(const BeatTemplate* loop, float x, float y, float t) {
     const LoopGeometry& g = g_loopGeometry;
     switch (TypeOf(loop)) {

@@ -63,6 +63,8 @@ Material* GetLoopGoodTexture();
 Material* GetLoopGreatTexture();
 Material* GetLoopAwesomeTexture();
 Material* GetLoopPerfectTexture();
+// By rating 0..3; null out of range.
+Material* GetLoopRatingTexture(int rating);
 
 // The path point (x, y, 0, 0) at progress t of a loop placed at (x, y):
 // circles anticlockwise from the bottom through the top at t = 0.5 with an

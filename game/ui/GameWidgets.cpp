@@ -1,5 +1,19 @@
 #include "game/ui/GameWidgets.h"
 
+#include "engine/core/ByteOrder.h"
+#include "engine/menu/Menu.h"
+#include "engine/menu/MenuFormat.h"
+#include "game/ui/ProceduralImage.h"
+
 Widget* CreateScrollBox(Menu*, const WidgetDefinition*, const void*) { return nullptr; }
 
-Widget* CreateProceduralImage(Menu*, const WidgetDefinition*, const void*) { return nullptr; }
+Widget* CreateProceduralImage(Menu* menu, const WidgetDefinition* definition, const void* fileStart) {
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(definition);
+    const uint8_t* typeData = static_cast<const uint8_t*>(fileStart) + ReadLE32(bytes + kWidgetTypeData);
+    char className[kMenuNameSize];
+    CopyNameField(className, typeData, kMenuNameSize);
+    Widget* parent = menu->GetWidget(static_cast<int16_t>(ReadLE16(bytes + kWidgetParent)));
+    ProceduralImage* image = new ProceduralImage(menu, parent, className);
+    image->ApplyDefinition(bytes);
+    return image;
+}

@@ -1,7 +1,7 @@
 #pragma once
 // The game's own widget classes, which the engine start-up registers under
-// "ScrollBox" and "ProceduralImage". Until menus are built from files
-// neither is ever made: the factories make nothing.
+// "ScrollBox" and "ProceduralImage". The scroll box's factory makes nothing
+// yet, which leaves an inert custom widget in its place.
 
 class Menu;
 class Widget;

@@ -1,5 +1,6 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
 
@@ -11,7 +12,7 @@ EmptyScreen g_splashScreen(kMenuSplash);
 EmptyScreen g_mainMenuScreen(kMenuMainMenu);
 EmptyScreen g_worldMapScreen(kMenuWorldMap);
 EmptyScreen g_levelMapScreen(kMenuLevelMap);
-EmptyScreen g_cutsceneScreen(kMenuCutscene);
+CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 EmptyScreen g_levelResultsScreen(kMenuLevelResults);
 EmptyScreen g_titleScreen(kMenuTitle);

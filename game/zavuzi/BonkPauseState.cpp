@@ -1,9 +1,8 @@
 #include "game/zavuzi/BonkPauseState.h"
 
-#include "game/beats/BeatManager.h"
-#include "game/beats/BonkFeedback.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundManager.h"
+#include "game/zavuzi/BonkFeedback.h"
 #include "game/zavuzi/LevelFlow.h"
 #include "game/zavuzi/PhysicsProbes.h"
 #include "game/zavuzi/PlayerMode.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/beats/BeatInstance.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/CameraMoveIds.h"
 #include "game/zavuzi/CameraSettings.h"
 #include "game/zavuzi/EventCameraStates.h"
@@ -67,7 +67,7 @@ int ChooseCameraRule(const CameraRuleFacts& f, LandingFoundFn landingFound, void
 
 CameraState* CameraState::ChooseNext() {
     Player* player = m_player;
-    BeatInstance* checkpoint = player->pendingCheckpoint;
+    BeatFace* checkpoint = player->pendingCheckpoint;
     CameraRuleFacts facts;
     facts.runOver = player->runOver;
     facts.cannonStage = player->GetCannonStage();

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
-#include "game/beats/BeatInstance.h"
-#include "game/beats/BeatTemplate.h"
 #include "game/levels/AnimatedModel.h"
 #include "game/sound/SoundCue.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/ButtonIcons.h"
 #include "game/zavuzi/CannonShotState.h"
 #include "game/zavuzi/PlayerInput.h"
@@ -66,7 +65,7 @@ void CannonAimingState::Update(float dt) {
 StateMachineState* CannonAimingState::Next() {
     const int index = m_player->GetIndex();
     if (!WasJumpPressed(index)) return nullptr;
-    if (m_cannon != nullptr && m_cannon->GetTemplate() != nullptr) m_cannon->GetTemplate()->OnSuccess(m_cannon, index);
+    if (m_cannon != nullptr) m_cannon->Succeed(index);
     return new CannonShotState(m_player, m_angle);
 }
 

@@ -7,13 +7,13 @@
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
-class BeatInstance;
+class BeatFace;
 class SoundCue;
 
 class CannonAimingState : public PlayerMoveState {
 public:
     // cannon and base: the player's cannon and cannon base beats (not owned, either may be null).
-    CannonAimingState(Player* player, BeatInstance* cannon, BeatInstance* cannonBase)
+    CannonAimingState(Player* player, BeatFace* cannon, BeatFace* cannonBase)
         : PlayerMoveState(player), m_cannon(cannon), m_cannonBase(cannonBase) {}
 
     // The jump button's popup by the cannon and the sweep sound.
@@ -35,7 +35,7 @@ private:
     float m_angle = 0.0f;
     float m_sweep = 0.0f;
     float m_direction = 1.0f;
-    BeatInstance* m_cannon = nullptr;
-    BeatInstance* m_cannonBase = nullptr;
+    BeatFace* m_cannon = nullptr;
+    BeatFace* m_cannonBase = nullptr;
     SoundCue* m_sweepCue = nullptr;  // the sound manager's
 };

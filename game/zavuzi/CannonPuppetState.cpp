@@ -1,12 +1,12 @@
 #include "game/zavuzi/CannonPuppetState.h"
 
-#include "game/beats/BeatInstance.h"
-#include "game/beats/BeatManager.h"
 #include "game/levels/AnimatedModel.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/CannonAimingState.h"
+#include "game/zavuzi/RunnerBeats.h"
 
 namespace {
 constexpr float kApproachSeconds = 0.375f;
@@ -30,8 +30,8 @@ void PlayNow(int soundId, float volume) {
 
 }  // namespace
 
-CannonPuppetState::CannonPuppetState(Player* player, BeatInstance* cannon)
-    : PlayerMoveState(player), m_cannon(cannon), m_cannonBase(GetCannonBaseInstance(player->GetIndex())) {}
+CannonPuppetState::CannonPuppetState(Player* player, BeatFace* cannon)
+    : PlayerMoveState(player), m_cannon(cannon), m_cannonBase(GetRunnerBeats().GetCannonBase(player->GetIndex())) {}
 
 bool CannonPuppetState::Enter() {
     Player& player = *m_player;

@@ -8,13 +8,13 @@
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
-class BeatInstance;
+class BeatFace;
 
 class CannonPuppetState : public PlayerMoveState {
 public:
     // cannon: the player's cannon beat (not owned, may be null: nothing is
     // placed or turned then); the base is the player's beat manager's.
-    CannonPuppetState(Player* player, BeatInstance* cannon);
+    CannonPuppetState(Player* player, BeatFace* cannon);
 
     bool Enter() override;
     void Update(float dt) override;
@@ -29,8 +29,8 @@ private:
     void UpdateApproach(float dt);
     void UpdateInside(float dt);
 
-    BeatInstance* m_cannon = nullptr;
-    BeatInstance* m_cannonBase = nullptr;
+    BeatFace* m_cannon = nullptr;
+    BeatFace* m_cannonBase = nullptr;
     bool m_jumpedIn = false;
     bool m_inside = false;
     bool m_lastGrounded = false;

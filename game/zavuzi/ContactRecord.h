@@ -4,8 +4,7 @@
 
 #include <cstdint>
 
-class BeatInstance;
-class BeatTemplate;
+class BeatFace;
 class PhysicsPlayer;
 
 // How a touch of the first contact list came about.
@@ -16,9 +15,8 @@ enum ContactCode : int32_t {
 };
 
 struct ContactRecord {
-    BeatInstance* instance = nullptr;      // not owned
-    BeatTemplate* beatTemplate = nullptr;  // not owned
-    PhysicsPlayer* player = nullptr;       // not owned
-    int32_t code = -1;                     // first list: a ContactCode; -1 in the second list
-    float distance = 0.0f;                 // second list: how far along its sweep the beat was met
+    BeatFace* instance = nullptr;     // not owned
+    PhysicsPlayer* player = nullptr;  // not owned
+    int32_t code = -1;                // first list: a ContactCode; -1 in the second list
+    float distance = 0.0f;            // second list: how far along its sweep the beat was met
 };

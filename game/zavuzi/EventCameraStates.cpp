@@ -1,7 +1,7 @@
 #include "game/zavuzi/EventCameraStates.h"
 
-#include "game/beats/BeatInstance.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/CameraMoveIds.h"
 #include "game/zavuzi/CameraSettings.h"
 #include "game/zavuzi/GameCamera.h"

@@ -8,7 +8,7 @@
 #include "engine/core/CountdownTimer.h"
 #include "game/zavuzi/CameraState.h"
 
-class BeatInstance;
+class BeatFace;
 
 class BonkPauseCameraState : public CameraState {
 public:
@@ -32,7 +32,7 @@ private:
 class CheckpointCameraState : public CameraState {
 public:
     // Takes over one reference on checkpoint (not null), given back in Exit.
-    CheckpointCameraState(GameCamera* camera, Player* player, BeatInstance* checkpoint)
+    CheckpointCameraState(GameCamera* camera, Player* player, BeatFace* checkpoint)
         : CameraState(camera, player), m_checkpoint(checkpoint) {}
 
     // Id 14 and the CheckPt preset; the timer runs "zCamera - CheckPt -
@@ -48,11 +48,11 @@ public:
     // With a reference of its own on the same checkpoint.
     CameraState* Clone() const override;
 
-    BeatInstance* GetCheckpoint() const { return m_checkpoint; }
+    BeatFace* GetCheckpoint() const { return m_checkpoint; }
 
 private:
     CountdownTimer m_timer;
-    BeatInstance* m_checkpoint;
+    BeatFace* m_checkpoint;
     float m_referenceHeight = 0.0f;
 };
 

@@ -1,10 +1,9 @@
 #include "game/zavuzi/FanLiftState.h"
 
-#include "game/beats/BeatInstance.h"
-#include "game/beats/BeatTemplate.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/BonkPauseState.h"
 #include "game/zavuzi/FanLiftCurve.h"
 #include "game/zavuzi/PhysicsProbes.h"
@@ -32,7 +31,7 @@ bool FanLiftState::Enter() {
         const Vector4 fan = m_fan->GetPosition();
         m_targetY = m_maxHeight + fan.y;
         float bounds[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        if (m_fan->GetTemplate() != nullptr) m_fan->GetTemplate()->GetBounds(bounds);
+        m_fan->GetBounds(bounds);
         m_endX = fan.x + 0.5f * (bounds[2] - bounds[0]);
     }
     m_fan = nullptr;

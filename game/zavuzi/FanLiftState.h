@@ -7,13 +7,13 @@
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
-class BeatInstance;
+class BeatFace;
 
 class FanLiftState : public PlayerMoveState {
 public:
     // fan: the player's fan beat (not owned, read at Enter, may be null: the
     // lift then ends where it starts); kind 1..3 (Player::GetFanMaxHeight).
-    FanLiftState(Player* player, BeatInstance* fan, int kind) : PlayerMoveState(player), m_fan(fan), m_kind(kind) {}
+    FanLiftState(Player* player, BeatFace* fan, int kind) : PlayerMoveState(player), m_fan(fan), m_kind(kind) {}
 
     bool Enter() override;
     void Update(float dt) override;
@@ -24,7 +24,7 @@ public:
     float GetEndX() const { return m_endX; }
 
 private:
-    BeatInstance* m_fan = nullptr;
+    BeatFace* m_fan = nullptr;
     int m_kind = 0;
     float m_startY = 0.0f;
     float m_startX = 0.0f;

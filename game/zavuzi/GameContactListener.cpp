@@ -4,9 +4,8 @@
 
 #include <cmath>
 
-#include "game/beats/BeatInstance.h"
-#include "game/beats/BeatTemplate.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PhysicsUserData.h"
 
@@ -49,10 +48,9 @@ void GameContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     PhysicsPlayer* player = static_cast<PhysicsPlayer*>(subject->object);
     uint32_t otherKind = other != nullptr ? other->kind : ~0u;
     if (otherKind == kPhysicsBeat) {
-        BeatInstance* instance = static_cast<BeatInstance*>(other->object);
+        BeatFace* instance = static_cast<BeatFace*>(other->object);
         ContactRecord record;
         record.instance = instance;
-        record.beatTemplate = instance->GetTemplate();
         record.player = player;
         if (subject->kind == kPhysicsPlayerBody) {
             record.code = kContactCodeBody;
@@ -73,14 +71,13 @@ void GameContactListener::PreSolve(b2Contact* contact, const b2Manifold*) {
     contact->SetEnabled(false);
 }
 
-void TouchBeat(PhysicsPlayer* player, BeatInstance* instance) {
+void TouchBeat(PhysicsPlayer* player, BeatFace* instance) {
     if (player->IsRespawnIssued() || player->IsHit()) return;
-    const BeatTemplate* beatTemplate = instance->GetTemplate();
-    int type = beatTemplate->GetType();
+    int type = instance->GetType();
     float py = player->GetPosition2D().y;
     float by = instance->GetPosition().y;
     float bounds[4];
-    beatTemplate->GetBounds(bounds);
+    instance->GetBounds(bounds);
     float top = by + bounds[3];
     switch (type) {
         case kBeatType27:

@@ -9,7 +9,7 @@
 #include "engine/core/DynArray.h"
 #include "game/zavuzi/ContactRecord.h"
 
-class BeatInstance;
+class BeatFace;
 class PhysicsPlayer;
 
 class GameContactListener : public b2ContactListener {
@@ -28,4 +28,4 @@ private:
 // The immediate reaction of a player touching an unresolved beat: a bounce
 // on a trampoline whose top is not too far above the feet, a fan, or a hit.
 // Nothing while the player is hit or respawning.
-void TouchBeat(PhysicsPlayer* player, BeatInstance* instance);
+void TouchBeat(PhysicsPlayer* player, BeatFace* instance);

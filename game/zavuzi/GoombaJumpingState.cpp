@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "game/beats/BeatInstance.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/JumpingState.h"
 #include "game/zavuzi/PhysicsProbes.h"
 #include "game/zavuzi/Player.h"
@@ -11,7 +11,7 @@
 #include "game/zavuzi/RailRunningState.h"
 #include "game/zavuzi/RunningState.h"
 
-GoombaJumpingState::GoombaJumpingState(Player* player, int bounceType, BeatInstance* bounce)
+GoombaJumpingState::GoombaJumpingState(Player* player, int bounceType, BeatFace* bounce)
     : PlayerMoveState(player), m_bounceType(bounceType), m_bounce(bounce) {
     if (m_bounce != nullptr) m_bounce->AddReference();
 }

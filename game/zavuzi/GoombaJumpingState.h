@@ -6,13 +6,13 @@
 #include "game/zavuzi/PlayerMoveState.h"
 #include "game/zavuzi/TrajectoryBlend.h"
 
-class BeatInstance;
+class BeatFace;
 
 class GoombaJumpingState : public PlayerMoveState {
 public:
     // player not owned; bounceType 1 bounce, 2 super bounce (others launch
     // nothing); takes a reference on bounce (may be null), Enter releases it.
-    GoombaJumpingState(Player* player, int bounceType, BeatInstance* bounce);
+    GoombaJumpingState(Player* player, int bounceType, BeatFace* bounce);
     ~GoombaJumpingState() override;
 
     bool Enter() override;
@@ -31,5 +31,5 @@ private:
     int m_bounceType;
     bool m_handedOver = false;
     TrajectoryBlend m_blend;
-    BeatInstance* m_bounce;
+    BeatFace* m_bounce;
 };

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/beats/BeatManager.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/GoombaJumpingState.h"

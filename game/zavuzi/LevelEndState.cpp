@@ -1,6 +1,5 @@
 #include "game/zavuzi/LevelEndState.h"
 
-#include "game/beats/BeatManager.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundManager.h"

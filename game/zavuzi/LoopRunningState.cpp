@@ -1,13 +1,11 @@
 #include "game/zavuzi/LoopRunningState.h"
 
-#include "game/beats/BeatInstance.h"
-#include "game/beats/BeatTemplate.h"
-#include "game/beats/LoopBeats.h"
 #include "game/levels/GameRandom.h"
 #include "game/save/RunRecord.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/ButtonIcons.h"
 #include "game/zavuzi/PlayUi.h"
 #include "game/zavuzi/Player.h"
@@ -31,21 +29,6 @@ constexpr float kOneStepPopup = 0.017f;
 constexpr float kButtonIconSize = 0.6f;
 constexpr uint32_t kCornerButtons[4] = {kInputFaceRight, kInputFaceTop, kInputFaceLeft, kInputFaceBottom};
 
-Material* RatingTexture(int rating) {
-    switch (rating) {
-        case 0:
-            return GetLoopGoodTexture();
-        case 1:
-            return GetLoopGreatTexture();
-        case 2:
-            return GetLoopAwesomeTexture();
-        case 3:
-            return GetLoopPerfectTexture();
-        default:
-            return nullptr;
-    }
-}
-
 SoundCue* PlayLoopSound(int eventIndex, float volume) {
     SoundManager* sound = SoundManager::Instance();
     return sound != nullptr ? sound->PlayOnBeat(eventIndex, volume) : nullptr;
@@ -58,7 +41,7 @@ float LevelVolume(int key) {
 
 }  // namespace
 
-LoopRunningState::LoopRunningState(Player* player, BeatInstance* loop, int loopType)
+LoopRunningState::LoopRunningState(Player* player, BeatFace* loop, int loopType)
     : PlayerMoveState(player), m_loopType(loopType), m_loop(loop) {
     if (m_loop != nullptr) m_loop->AddReference();
     for (int i = 0; i < 4; ++i) m_cornerSounds[i] = SoundIdToEvent(kFirstCornerSound + i);
@@ -101,9 +84,7 @@ bool LoopRunningState::Enter() {
             soundId = kSquareLoopSound;
             volume = LevelVolume(kSquareLoopVolume);
             m_score.points = Tuning::LoopSquarePointsBase;
-            ShowSquareLoopPromptRight(m_loop->GetTemplate(), m_loop, player.GetIndex());
-            ShowSquareLoopPromptUp(m_loop->GetTemplate(), m_loop, player.GetIndex());
-            ShowSquareLoopPromptLeft(m_loop->GetTemplate(), m_loop, player.GetIndex());
+            m_loop->ShowLoopPrompts(player.GetIndex());
             break;
         case 3:
             m_score.points = Tuning::LoopCirclePointsBase;
@@ -116,7 +97,7 @@ bool LoopRunningState::Enter() {
             break;
     }
     m_loopCue = PlayLoopSound(SoundIdToEvent(soundId), volume);
-    m_loop->GetTemplate()->OnSuccess(m_loop, player.GetIndex());
+    m_loop->Succeed(player.GetIndex());
     m_score.rating = 1;
     m_score.presses = 0;
     m_score.pressWindow = 0.0f;
@@ -140,21 +121,15 @@ void LoopRunningState::Update(float dt) {
 
 void LoopRunningState::CircleStep(float progress) {
     const PlayerInputSlot& slot = GetPlayerInputSlot(m_player->GetIndex());
-    const BeatTemplate* loop = m_loop->GetTemplate();
-    const Vector4 at = m_loop->GetPosition();
-    const Vector4 centre = GetLoopCenter(m_loop);
-    const Vector4 point = GetLoopPathOffset(loop, at.x, at.y, progress);
+    const Vector4 centre = m_loop->GetLoopCenter();
+    const Vector4 point = m_loop->GetLoopPoint(progress);
     const b2Vec2 radial(point.x - centre.x, point.y - centre.y);
     const b2Vec2 stick(slot.stickB[0], slot.stickB[1]);
     const bool hit = CircleLoopStep(m_score, progress, radial, stick, (slot.pressed & kInputLoop) != 0);
 
     const int index = m_player->GetIndex();
     AddPlayerPopupText(index, kOneStepPopup, nullptr, m_buttonIcon, centre, 0.0f, kButtonIconSize, 0);
-    if (hit) {
-        ShowCircleLoopRatingLarge(loop, m_loop, index, nullptr, RatingTexture(m_score.rating), progress);
-    } else {
-        ShowCircleLoopRatingSmall(loop, m_loop, index, nullptr, RatingTexture(m_score.rating), progress);
-    }
+    m_loop->ShowLoopRating(index, m_score.rating, progress, hit ? kLoopRatingCircleHit : kLoopRatingCircleMiss);
     if (m_loopCue != nullptr) m_loopCue->SetVolume(LevelVolume(kCircleLoopVolume), 0.0f);
 }
 
@@ -171,7 +146,7 @@ void LoopRunningState::SquareStep(float progress) {
     const int index = m_player->GetIndex();
     m_cornerHit[corner - 1] = true;
     m_score.points *= Tuning::LoopSquarePointsExp;
-    ShowSquareLoopRating(m_loop->GetTemplate(), m_loop, index, nullptr, RatingTexture(m_score.rating - 1), progress);
+    m_loop->ShowLoopRating(index, m_score.rating - 1, progress, kLoopRatingSquare);
     RumbleSlot(index, Tuning::RumbleSmallMagnitude, Tuning::RumbleSmallDuration);
     const int sound = m_score.rating;
     const float volume = LevelVolume(m_score.rating == 4 ? kLastCornerVolume : kCornerVolume);

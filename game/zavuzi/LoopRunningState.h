@@ -11,7 +11,7 @@
 #include "game/zavuzi/LoopScoring.h"
 #include "game/zavuzi/PlayerMoveState.h"
 
-class BeatInstance;
+class BeatFace;
 class Material;
 class SoundCue;
 
@@ -19,7 +19,7 @@ class LoopRunningState : public PlayerMoveState {
 public:
     // player not owned; takes a reference on loop (may be null: the state
     // then only falls through), released at Exit or destruction.
-    LoopRunningState(Player* player, BeatInstance* loop, int loopType);
+    LoopRunningState(Player* player, BeatFace* loop, int loopType);
     ~LoopRunningState() override;
 
     bool Enter() override;
@@ -43,7 +43,7 @@ private:
     bool m_noLoop = false;
     int m_loopType;
     CircleLoopScore m_score;
-    BeatInstance* m_loop;
+    BeatFace* m_loop;
     SoundCue* m_loopCue = nullptr;
     SoundCue* m_cornerCues[5] = {};
     int32_t m_cornerSounds[5] = {};

@@ -9,7 +9,7 @@
 
 #include "game/levels/PlayerStateIds.h"
 
-class BeatInstance;
+class BeatFace;
 
 // The bonk-kind flags that tell the bonk pause what caused a hit.
 enum PlayerBonkFlag : int {
@@ -52,9 +52,9 @@ public:
     // Set at the level's reset on level 19 of a world up to 5.
     virtual bool IsBossLevel() const { return false; }
     // Bounce type 1 or 2 and the beat bounced on.
-    virtual void SetBounce(int type, BeatInstance* instance) = 0;
+    virtual void SetBounce(int type, BeatFace* instance) = 0;
     // Height above the fan beat, the beat type 35..37 and the beat.
-    virtual void SetFan(float height, int type, BeatInstance* instance) = 0;
+    virtual void SetFan(float height, int type, BeatFace* instance) = 0;
     // The runner's x, y moved (the old ones become the previous position); a
     // runner that moves itself may ignore it.
     virtual void SetPosition2D(float x, float y) {
@@ -72,9 +72,9 @@ public:
     // What the beats hand to the runner's states directly. The beats do not
     // own the instances; the states that follow them take their references.
     uint8_t loopTypeNow = 0;  // 0 none, 1 circle loop, 2 square loop
-    BeatInstance* loopInstance = nullptr;
+    BeatFace* loopInstance = nullptr;
     uint8_t springType = 0;  // the pending super jump: 0 none, 1 to 3 its strength
-    BeatInstance* springInstance = nullptr;
+    BeatFace* springInstance = nullptr;
     bool boost = false;
     // Set by a bonk trigger: the bonk plays its plain reaction.
     uint8_t plainBonk = 0;
@@ -85,8 +85,8 @@ public:
     // The end cannon: -1 none, 1 entering, 3 shot in flight, 5 target
     // reached; the cannon hands itself over with stage 1.
     int8_t cannonStage = -1;
-    BeatInstance* cannonInstance = nullptr;
+    BeatFace* cannonInstance = nullptr;
     // The checkpoint passed and not yet shown: the camera takes it over with
     // a reference; the beat manager clears it when the instance goes.
-    BeatInstance* pendingCheckpoint = nullptr;
+    BeatFace* pendingCheckpoint = nullptr;
 };

@@ -4,20 +4,17 @@
 
 #include <cmath>
 
-#include "game/beats/BeatInstance.h"
-#include "game/beats/BeatTemplate.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PhysicsUserData.h"
 #include "game/zavuzi/PhysicsWorld.h"
 
 namespace {
 
-BeatInstance* BeatOf(const RayHit& hit) { return static_cast<BeatInstance*>(hit.userData->object); }
+BeatFace* BeatOf(const RayHit& hit) { return static_cast<BeatFace*>(hit.userData->object); }
 
 // The beat type of a beat hit, 0 for any other kind.
-int BeatTypeOf(const RayHit& hit) {
-    return hit.userData->kind == kPhysicsBeat ? BeatOf(hit)->GetTemplate()->GetType() : 0;
-}
+int BeatTypeOf(const RayHit& hit) { return hit.userData->kind == kPhysicsBeat ? BeatOf(hit)->GetType() : 0; }
 
 bool OnLayer(const RayHit& hit, const PhysicsPlayer* player) {
     int index = player->GetIndex();
@@ -94,7 +91,6 @@ RayCastCallback::Verdict BeatSweepProbe::Classify(const RayHit& hit, int*) {
     if (hit.userData->kind != kPhysicsBeat || !OnLayer(hit, m_player)) return kIgnore;
     BeatSweepHit entry;
     entry.instance = BeatOf(hit);
-    entry.beatTemplate = entry.instance->GetTemplate();
     entry.distance = (to - from).Length() * hit.fraction;
     // Nearest first; beats at one distance by their place.
     int at = hits.Num();
@@ -142,11 +138,10 @@ void StompProbe::FinishCast(const CastOutcome& outcome) {
     const RayHit& nearest = outcome.nearest;
     if (nearest.fraction < 0.0f || nearest.userData->kind != kPhysicsBeat) return;
     int type = BeatTypeOf(nearest);
-    BeatInstance* instance = BeatOf(nearest);
+    BeatFace* instance = BeatOf(nearest);
     PhysicsWorld* physics = GetPhysicsWorld();
     ContactRecord record;
     record.instance = instance;
-    record.beatTemplate = instance->GetTemplate();
     record.player = m_player;
     int act = m_player->GetActState();
     if (act == kActStateBlocking) {

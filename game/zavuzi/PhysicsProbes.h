@@ -10,8 +10,7 @@
 #include "engine/core/DynArray.h"
 #include "game/zavuzi/RayCastCallback.h"
 
-class BeatInstance;
-class BeatTemplate;
+class BeatFace;
 class PhysicsPlayer;
 
 // Ground and walls ahead of a fall: tiles, rails and beats of types 1, 27
@@ -68,9 +67,8 @@ protected:
 
 // One beat met by a sweep.
 struct BeatSweepHit {
-    BeatInstance* instance;      // not owned
-    BeatTemplate* beatTemplate;  // not owned
-    float distance;              // along the sweep: |to - from| x fraction
+    BeatFace* instance;  // not owned
+    float distance;      // along the sweep: |to - from| x fraction
 };
 
 // Every beat on the player's layer that the segment crosses, nearest first;

@@ -13,7 +13,7 @@ class b2Fixture;
 enum PhysicsObjectKind : uint32_t {
     kPhysicsPlayerHitBox = 0,  // object: the PhysicsPlayer (all its animation hit boxes share one record)
     kPhysicsLevelTile = 1,     // object: the level's tile data
-    kPhysicsBeat = 2,          // object: the BeatInstance
+    kPhysicsBeat = 2,          // object: the beat's BeatFace
     kPhysicsRail = 3,          // object: the rail's path
     kPhysicsPlayerBody = 4,    // object: the PhysicsPlayer
 };

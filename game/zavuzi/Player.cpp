@@ -217,12 +217,12 @@ void Player::ClearRailContact() {
     m_railObject = nullptr;
 }
 
-void Player::SetBounce(int type, BeatInstance* instance) {
+void Player::SetBounce(int type, BeatFace* instance) {
     m_bounceType = static_cast<uint8_t>(type);
     m_bounceInstance = instance;
 }
 
-void Player::SetFan(float height, int type, BeatInstance* instance) {
+void Player::SetFan(float height, int type, BeatFace* instance) {
     m_fanValue = height;
     // The kind picks the lift height: the quibs' and the boss's fans have their own.
     m_fanKind = type == 36 ? 2 : (type == 37 ? 3 : 1);

@@ -165,15 +165,15 @@ public:
     int GetRailSlope() const { return m_railSlope; }
     int GetStepsWithoutRailContact() const { return m_stepsWithoutRailContact; }
     bool IsBossLevel() const override { return m_bossLevel; }
-    void SetBounce(int type, BeatInstance* instance) override;
+    void SetBounce(int type, BeatFace* instance) override;
     int GetBounceType() const { return m_bounceType; }
-    BeatInstance* GetBounceInstance() const { return m_bounceInstance; }
+    BeatFace* GetBounceInstance() const { return m_bounceInstance; }
     // height above the fan (-1 none), its beat type (36 gives fan kind 2, 37
     // kind 3, any other kind 1), the fan beat (not owned).
-    void SetFan(float height, int type, BeatInstance* instance) override;
+    void SetFan(float height, int type, BeatFace* instance) override;
     // Fan value -1, kind 0, no fan beat.
     void ClearFan();
-    BeatInstance* GetFanInstance() const { return m_fanInstance; }
+    BeatFace* GetFanInstance() const { return m_fanInstance; }
     float GetFanValue() const { return m_fanValue; }
     int GetFanKind() const { return m_fanKind; }
 
@@ -274,7 +274,7 @@ private:
     bool m_bossLevel = false;
     bool m_respawnIssued = false;
     uint8_t m_bounceType = 0;
-    BeatInstance* m_bounceInstance = nullptr;
+    BeatFace* m_bounceInstance = nullptr;
     uint8_t m_collectedBits = 0;
     int8_t m_stepsWithoutRailContact = 0;
     bool m_railContact = false;
@@ -282,7 +282,7 @@ private:
     float m_gravityScale = 1.0f;
     float m_fanValue = -1.0f;
     uint8_t m_fanKind = 0;
-    BeatInstance* m_fanInstance = nullptr;
+    BeatFace* m_fanInstance = nullptr;
     void* m_railObject = nullptr;
     char m_modeEffectName[16] = {};
     int32_t m_jumpHeldSteps = 0;

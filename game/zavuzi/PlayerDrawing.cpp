@@ -1,11 +1,8 @@
 #include "game/zavuzi/PlayerDrawing.h"
 
-#include "engine/effects/EffectInstance.h"
 #include "engine/math/Transform.h"
-#include "game/beats/BeatRenderQueue.h"
 #include "game/tuning/TuningValues.h"
 #include "game/zavuzi/PhysicsPlayer.h"
-#include "game/zavuzi/PhysicsWorld.h"
 
 namespace {
 
@@ -32,15 +29,6 @@ uint32_t HitBoxFill(const PlayerDrawFrame& frame) {
 }
 
 }  // namespace
-
-void QueuedPlayerRenderScene::AddModel(SceneNode* root) { m_queue->AddNode(root); }
-
-void QueuedPlayerRenderScene::RenderEffect(EffectInstance* effect) { effect->Render(); }
-
-void QueuedPlayerRenderScene::DrawBody(const b2Body* body, const Transform& transform, uint32_t fill,
-                                       uint32_t outline) {
-    PhysicsWorld::DebugDrawPlayerBody(body, &transform, fill, outline);
-}
 
 int PlayerModeEffectsShown(bool bossLevel, int modeLevel, int musicLevel) {
     int shown = bossLevel ? musicLevel : modeLevel;

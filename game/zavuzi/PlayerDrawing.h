@@ -8,7 +8,6 @@
 
 #include "engine/math/Matrix4.h"
 
-class BeatRenderQueue;
 class EffectInstance;
 class SceneNode;
 class b2Body;
@@ -28,18 +27,6 @@ public:
     virtual void RenderEffect(EffectInstance* effect) = 0;
     // A collision body through transform; colours packed as PackPlayerColor.
     virtual void DrawBody(const b2Body* body, const Transform& transform, uint32_t fill, uint32_t outline) = 0;
-};
-
-// Models into a view's queue, effects and bodies straight into the current render scene.
-class QueuedPlayerRenderScene : public PlayerRenderScene {
-public:
-    explicit QueuedPlayerRenderScene(BeatRenderQueue* queue) : m_queue(queue) {}
-    void AddModel(SceneNode* root) override;
-    void RenderEffect(EffectInstance* effect) override;
-    void DrawBody(const b2Body* body, const Transform& transform, uint32_t fill, uint32_t outline) override;
-
-private:
-    BeatRenderQueue* m_queue;
 };
 
 // What the drawing reads of the player.

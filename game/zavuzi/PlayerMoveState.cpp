@@ -1,10 +1,10 @@
 #include "game/zavuzi/PlayerMoveState.h"
 
-#include "game/beats/BeatInstance.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/BonkPauseState.h"
 #include "game/zavuzi/BoostState.h"
 #include "game/zavuzi/CannonPuppetState.h"

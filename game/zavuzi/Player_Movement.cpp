@@ -9,10 +9,9 @@
 #include <cmath>
 
 #include "engine/math/Matrix3.h"
-#include "game/beats/BeatInstance.h"
-#include "game/beats/LoopBeats.h"
 #include "game/levels/DebugPlot.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/Player.h"
 
 namespace {
@@ -221,9 +220,7 @@ void Player::RailDropStep(float dt) {
 
 void Player::LoopStep(float progress) {
     if (loopInstance == nullptr) return;
-    const BeatTemplate* loop = loopInstance->GetTemplate();
-    const Vector4 at = loopInstance->GetPosition();
-    const Vector4 point = GetLoopPathOffset(loop, at.x, at.y, progress);
+    const Vector4 point = loopInstance->GetLoopPoint(progress);
     // Commit without touching the previous z.
     m_previousPosition.x = m_position.x;
     m_previousPosition.y = m_position.y;
@@ -231,9 +228,9 @@ void Player::LoopStep(float progress) {
     m_position.y = point.y;
     if (Tuning::DebugEnable) GetDebugPlot()->AddPlayerPoint(point.x, point.y);
     UpdateTransform();
-    m_rotation = GetLoopPathAngle(loop, progress);
+    m_rotation = loopInstance->GetLoopAngle(progress);
     UpdateTransform();
-    SetUpVector(GetLoopPathNormal(loop, progress));
+    SetUpVector(loopInstance->GetLoopNormal(progress));
 }
 
 void Player::SetUpVector(const Vector4& up) {
@@ -304,7 +301,6 @@ void Player::ProbeAfterStep() {
             if (known) continue;
             ContactRecord record;
             record.instance = hit.instance;
-            record.beatTemplate = hit.beatTemplate;
             record.player = this;
             record.distance = hit.distance;
             physics->hits.Append(record);

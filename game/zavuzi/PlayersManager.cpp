@@ -1,7 +1,6 @@
 #include "game/zavuzi/PlayersManager.h"
 
 #include "engine/render/Material.h"
-#include "game/beats/BeatManager.h"
 #include "game/levels/GameViewport.h"
 #include "game/levels/PlayerFacts.h"
 #include "game/save/SaveGame.h"

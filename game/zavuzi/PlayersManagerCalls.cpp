@@ -1,7 +1,5 @@
 #include "game/zavuzi/PlayersManagerCalls.h"
 
-#include "game/beats/BeatBodyReach.h"
-#include "game/beats/BeatManager.h"
 #include "game/bosses/LevelBossUpdate.h"
 #include "game/save/RunRecord.h"
 #include "game/zavuzi/CharacterAnimResource.h"
@@ -11,6 +9,7 @@
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayersManager.h"
+#include "game/zavuzi/RunnerBeats.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/clock/GameBeatClock.h"
 
@@ -23,7 +22,7 @@ Player& Runner(int player) { return GetPlayerObject(player); }
 
 }  // namespace
 
-void PlayersManagerCalls::ReachBeatBodies() { UpdateBeatBodyReach(); }
+void PlayersManagerCalls::ReachBeatBodies() { GetRunnerBeats().ReachBodies(); }
 
 void PlayersManagerCalls::BeginStep(int player) { Runner(player).BeginStep(); }
 
@@ -33,10 +32,10 @@ void PlayersManagerCalls::StepPhysics(float dt) {
 
 void PlayersManagerCalls::ProbeAfterStep(int player) { Runner(player).ProbeAfterStep(); }
 
-void PlayersManagerCalls::DispatchBeatContacts() { ::DispatchBeatContacts(); }
+void PlayersManagerCalls::DispatchBeatContacts() { GetRunnerBeats().DispatchContacts(); }
 
 void PlayersManagerCalls::UpdateBeatManager(int player, float dt) {
-    if (BeatManager* manager = Runner(player).GetBeatManager()) manager->Update(dt);
+    if (BeatManager* manager = Runner(player).GetBeatManager()) GetRunnerBeats().UpdateManager(manager, dt);
 }
 
 void PlayersManagerCalls::UpdateStates(int player, float dt) { Runner(player).UpdateStates(dt); }
@@ -76,7 +75,7 @@ void PlayersManagerCalls::LoadCharacterList() { ::LoadCharacterList(); }
 void PlayersManagerCalls::UnloadCharacterList() { ::UnloadCharacterList(); }
 
 void PlayersManagerCalls::LinkPlayer(int player) {
-    Runner(player).SetLinks(GetBeatManager(player), GetPlayerCamera(player), GetRunRecord(player),
+    Runner(player).SetLinks(GetRunnerBeats().GetManager(player), GetPlayerCamera(player), GetRunRecord(player),
                             GetPlayerMode(player));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the players manager calls outside itself: the runners' own steps and
 // life cycle, the physics, the beats, the cameras, the boss and the start-up
-// services. Each default is the game's own call; tests derive from it to
-// record or stand in. Main thread only.
+// services. Each default is the game's own call (the beats' through
+// RunnerBeats.h); tests derive from it to record or stand in. Main thread only.
 
 class BeatListener;
 

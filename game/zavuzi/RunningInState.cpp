@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "game/beats/BeatManager.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/save/SaveGame.h"
 #include "game/sound/SoundManager.h"

@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "game/beats/BeatInstance.h"
-#include "game/beats/BeatManager.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/save/SaveGame.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/DancingState.h"
 #include "game/zavuzi/GoombaJumpingState.h"
 #include "game/zavuzi/JumpingState.h"

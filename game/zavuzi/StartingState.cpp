@@ -1,6 +1,5 @@
 #include "game/zavuzi/StartingState.h"
 
-#include "game/beats/BeatManager.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"

@@ -2,9 +2,8 @@
 
 #include <cmath>
 
-#include "game/beats/BeatInstance.h"
-#include "game/beats/BeatTemplate.h"
 #include "game/tuning/TuningValues.h"
+#include "game/zavuzi/BeatFace.h"
 #include "game/zavuzi/GoombaJumpingState.h"
 #include "game/zavuzi/JumpingState.h"
 #include "game/zavuzi/PhysicsProbes.h"
@@ -14,7 +13,7 @@
 #include "game/zavuzi/RailRunningState.h"
 #include "game/zavuzi/RunningState.h"
 
-SuperJumpingState::SuperJumpingState(Player* player, int springType, BeatInstance* spring)
+SuperJumpingState::SuperJumpingState(Player* player, int springType, BeatFace* spring)
     : PlayerMoveState(player), m_springType(springType), m_spring(spring) {
     if (m_spring != nullptr) m_spring->AddReference();
 }
@@ -56,7 +55,7 @@ bool SuperJumpingState::Enter() {
     player.UpdateAnimation();
     b2Vec2 target = player.GetPosition2D();
     if (m_spring != nullptr) {
-        m_spring->GetTemplate()->OnSuccess(m_spring, player.GetIndex());
+        m_spring->Succeed(player.GetIndex());
         const Vector4 at = m_spring->GetPosition();
         target.Set(at.x, at.y);
     }

@@ -6,13 +6,13 @@
 #include "game/zavuzi/PlayerMoveState.h"
 #include "game/zavuzi/TrajectoryBlend.h"
 
-class BeatInstance;
+class BeatFace;
 
 class SuperJumpingState : public PlayerMoveState {
 public:
     // player not owned; springType 1 low, 2 high, 3 long (others launch
     // nothing); takes a reference on spring (may be null), Enter releases it.
-    SuperJumpingState(Player* player, int springType, BeatInstance* spring);
+    SuperJumpingState(Player* player, int springType, BeatFace* spring);
     ~SuperJumpingState() override;
 
     bool Enter() override;
@@ -28,5 +28,5 @@ private:
 
     int m_springType;
     TrajectoryBlend m_blend;
-    BeatInstance* m_spring;
+    BeatFace* m_spring;
 };

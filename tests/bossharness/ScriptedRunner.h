@@ -33,8 +33,8 @@ public:
     void SetGrounded(bool) override {}
     void SetRailContact(void*) override {}
     bool IsBossLevel() const override { return true; }
-    void SetBounce(int, BeatInstance*) override {}
-    void SetFan(float, int, BeatInstance*) override {}
+    void SetBounce(int, BeatFace*) override {}
+    void SetFan(float, int, BeatFace*) override {}
     void SetCheckpoint(float x_, float) override {
         checkpointX = x_;
         checkpointSet = true;

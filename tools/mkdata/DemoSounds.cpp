@@ -23,6 +23,11 @@ constexpr int kFirstChordGroup = 12;
 const char* const kChords[] = {"C", "F", "G", "Amin", "Bb", "Bb2"};
 constexpr int kChordCount = 6;
 constexpr int kFirstNoteEvent = 1100;
+// The cutscenes' music, one in each cutscene group.
+constexpr int kFirstCutsceneGroup = 54;
+constexpr int kFirstCutsceneMusic = 216;
+constexpr int kLastCutsceneMusic = 222;
+constexpr int kCutsceneMusicMs = 3000;
 
 std::string Numbered(const char* stem, int number) {
     char text[48];
@@ -43,7 +48,7 @@ std::vector<std::string> GroupNames() {
     names[25] = "zintaro/extras";
     names[kBootGroup] = "zintaro/boot";
     for (int p = 0; p <= 10; ++p) names[43 + p] = Numbered("pack", p);
-    for (int c = 0; c <= 6; ++c) names[54 + c] = Numbered("cutscene", c);
+    for (int c = 0; c <= 6; ++c) names[kFirstCutsceneGroup + c] = Numbered("cutscene", c);
     names[kSplashGroup] = "zintaro/splash";
     return names;
 }
@@ -52,6 +57,8 @@ std::vector<std::string> GroupNames() {
 // sound everywhere.
 int GroupOfSound(int sound) {
     if (sound >= 211 && sound <= 215) return kFirstWorldGroup + sound - 211;
+    if (sound >= kFirstCutsceneMusic && sound <= kLastCutsceneMusic)
+        return kFirstCutsceneGroup + sound - kFirstCutsceneMusic;
     switch (sound) {
         case 168:
         case 181:
@@ -101,6 +108,7 @@ SoundRole RoleOfSound(int sound) {
     if (sound == 34) return {Role::kBaseStem, 0, -1};
     if (sound == 46) return {Role::kBeatLoop, 0, -1};
     if (sound >= 211 && sound <= 215) return {Role::kAmbience, sound - 211, kFourBarsMs};
+    if (sound >= kFirstCutsceneMusic && sound <= kLastCutsceneMusic) return {Role::kTone, 0, kCutsceneMusicMs};
     switch (sound) {
         case 7:
         case 49:

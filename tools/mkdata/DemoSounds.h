@@ -10,7 +10,8 @@
 // at 160 BPM in step, the worlds' ambience (211 to 215), the beat loop (46),
 // the notes of the six chords for the mode levels (the note player's sound
 // ids) and of the chord groups, the count-in (32, 51), tick (8), jump (52)
-// and bonk (7, 49, 55), and a fading tone for the rest.
+// and bonk (7, 49, 55), and a fading tone for the rest: three seconds of it
+// for each cutscene's music (216 to 222, in the groups "cutscene0" to "cutscene6").
 
 #include <string>
 

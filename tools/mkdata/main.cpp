@@ -11,6 +11,7 @@
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacters.h"
+#include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
@@ -125,6 +126,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLevelScenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: level scenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCutscenes(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

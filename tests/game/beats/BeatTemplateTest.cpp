@@ -117,7 +117,6 @@ TEST_F(BeatTest, DispatchRunsTheReactionsUntilTheBeatIsDone) {
         for (const Record& r : c.records) {
             ContactRecord record;
             record.instance = instance.get();
-            record.beatTemplate = &beats;
             record.player = &m_runner;
             record.code = r.code;
             (r.hitList ? physics->hits : physics->contacts).Append(record);

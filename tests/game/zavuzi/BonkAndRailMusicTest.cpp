@@ -32,7 +32,7 @@
 #include "game/zavuzi/RailRunningState.h"
 #include "game/zavuzi/RunningState.h"
 #include "game/zavuzi/StartingState.h"
-#include "tests/game/sound/MusicChallenge.h"
+#include "tests/game/levels/play/MusicChallenge.h"
 #include "tests/game/sound/SoundManagerFixture.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"

@@ -352,9 +352,8 @@ TEST_F(PhysicsTest, BeatSweepListsBeatsOfItsLayer) {
         CastProbe(&sweep, sweep.from, sweep.to);
         ASSERT_EQ(sweep.hits.Num(), 2);
         EXPECT_NEAR(sweep.hits[0].distance, 2.5f, 1e-4f);
-        EXPECT_EQ(sweep.hits[0].beatTemplate->GetType(), 2);
+        EXPECT_EQ(sweep.hits[0].instance->GetType(), 2);
         EXPECT_NEAR(sweep.hits[1].distance, 6.5f, 1e-4f);
-        EXPECT_EQ(sweep.hits[1].instance->GetTemplate(), sweep.hits[1].beatTemplate);
         EXPECT_EQ(sweep.fraction, -1.0f) << "the sweep records nothing";
     }
 }

@@ -26,12 +26,12 @@ void ScriptedPlayer::SetRailContact(void* rail) {
     railObject = rail;
 }
 
-void ScriptedPlayer::SetBounce(int type, BeatInstance* instance) {
+void ScriptedPlayer::SetBounce(int type, BeatFace* instance) {
     bounceType = type;
     bounceInstance = instance;
 }
 
-void ScriptedPlayer::SetFan(float height, int type, BeatInstance* instance) {
+void ScriptedPlayer::SetFan(float height, int type, BeatFace* instance) {
     fanHeight = height;
     fanType = type;
     fanInstance = instance;

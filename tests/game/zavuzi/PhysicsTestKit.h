@@ -41,8 +41,8 @@ public:
     void SetBonkFlag(PlayerBonkFlag flag) override { bonk[flag] = true; }
     void SetGrounded(bool value) override { grounded = value; }
     void SetRailContact(void* rail) override;
-    void SetBounce(int type, BeatInstance* instance) override;
-    void SetFan(float height, int type, BeatInstance* instance) override;
+    void SetBounce(int type, BeatFace* instance) override;
+    void SetFan(float height, int type, BeatFace* instance) override;
 
     // The main body (the kick and block box ahead of the feet) and one hit
     // box from the animation bounds, both enabled, at the position.
@@ -67,10 +67,10 @@ public:
     bool railContact = false;
     void* railObject = nullptr;
     int bounceType = 0;
-    BeatInstance* bounceInstance = nullptr;
+    BeatFace* bounceInstance = nullptr;
     float fanHeight = -1.0f;
     int fanType = 0;
-    BeatInstance* fanInstance = nullptr;
+    BeatFace* fanInstance = nullptr;
 
     PhysicsUserData bodyData;
     PlayerHitBoxUserData hitBoxData;

@@ -130,7 +130,6 @@ TEST_F(PhysicsTest, ContactCodesByActStateAndNothingIsPushed) {
         EXPECT_EQ(Codes(m_physics->contacts), expected) << "act state " << act;
         for (const ContactRecord& r : m_physics->contacts) {
             EXPECT_EQ(r.instance, beat);
-            EXPECT_EQ(r.beatTemplate, beat->GetTemplate());
             EXPECT_EQ(r.player, &player);
         }
         for (int i = 0; i < 9; ++i) m_physics->Step(1.0f / 60.0f);
@@ -379,7 +378,6 @@ TEST_F(PhysicsTest, DispatchBeatContactsByCode) {
         beat->SetDone(c.doneBefore);
         ContactRecord record;
         record.instance = beat;
-        record.beatTemplate = beat->GetTemplate();
         record.player = &players[c.player];
         record.code = c.code;
         (c.code < 0 ? m_physics->hits : m_physics->contacts).Append(record);

@@ -125,7 +125,7 @@ TEST(MoveStateNames, TheLookupIsBoundedAndUnnamedIdsAreEmpty) {
 
 TEST_F(MoveStateTest, InterruptsTakeTheFirstRuleThatApplies) {
     int fanTag = 0;
-    BeatInstance* fan = reinterpret_cast<BeatInstance*>(&fanTag);
+    BeatFace* fan = reinterpret_cast<BeatFace*>(&fanTag);
     struct Case {
         const char* name;
         bool runOver, hit, boost;

@@ -19,7 +19,7 @@
 #include "engine/resource/ResourceManager.h"
 #include "game/levels/TileLibrary.h"
 #include "game/zavuzi/LevelPlayBridge.h"
-#include "tests/game/levels/LevelPhysicsTestSupport.h"
+#include "tests/game/zavuzi/LevelPhysicsTestSupport.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 #include "tests/game/zavuzi/PlayerTestKit.h"
 
@@ -246,7 +246,6 @@ TEST_F(PlayerMovement, AfterStepProbesFindTheFanAndTheBeatsPassed) {
     EXPECT_NEAR(m_physics->hits[1].distance, 0.9f, 1e-5f);
     for (const ContactRecord& hit : m_physics->hits) {
         EXPECT_EQ(hit.player, static_cast<PhysicsPlayer*>(&player));
-        EXPECT_EQ(hit.beatTemplate, hit.instance->GetTemplate());
         EXPECT_EQ(hit.code, -1);
     }
     // A fan already recorded this step is not looked for again.

@@ -170,7 +170,7 @@ void TextLevel::AddBeats(std::vector<std::function<void()>>* builds) {
     }
 }
 
-std::string TextLevel::BeatName(const BeatInstance* instance) const {
+std::string TextLevel::BeatName(const BeatFace* instance) const {
     for (const auto& entry : m_beatNames)
         if (entry.first == instance) return entry.second;
     return "?";
@@ -284,7 +284,6 @@ void ProbeAfterStep(Runner* runner) {
             if (touched) continue;
             ContactRecord record;
             record.instance = hit.instance;
-            record.beatTemplate = hit.beatTemplate;
             record.player = &p;
             record.distance = hit.distance;
             physics->hits.Append(record);

@@ -31,7 +31,7 @@ public:
     TextLevel& operator=(const TextLevel&) = delete;
 
     // "t@5" for the beat of letter t placed in column 5.
-    std::string BeatName(const BeatInstance* instance) const;
+    std::string BeatName(const BeatFace* instance) const;
     // "rail@18" for the rail that starts in column 18, "?" for anything else.
     std::string RailName(const void* railObject) const;
 

@@ -70,8 +70,8 @@ public:
     void SetBonkFlag(PlayerBonkFlag) override {}
     void SetGrounded(bool) override {}
     void SetRailContact(void*) override {}
-    void SetBounce(int, BeatInstance*) override {}
-    void SetFan(float, int, BeatInstance*) override {}
+    void SetBounce(int, BeatFace*) override {}
+    void SetFan(float, int, BeatFace*) override {}
     void SetPosition2D(float x, float y) override { position.Set(x, y); }
     void SetCheckpoint(float x, float y) override {
         checkpointSet = true;
@@ -110,7 +110,6 @@ void StepRun(DemoRunner& runner, BeatManager* manager) {
         bool acrossX = Overlap(x + box[0], x + box[2], p.x + bounds[0], p.x + bounds[2]);
         ContactRecord record;
         record.instance = b;
-        record.beatTemplate = b->GetTemplate();
         record.player = &runner;
         if (acrossX && Overlap(y + box[1], y + box[3], p.y + bounds[1], p.y + bounds[3])) {
             record.code = kContactCodeOther;

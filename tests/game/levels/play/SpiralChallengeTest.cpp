@@ -43,8 +43,8 @@ public:
     void SetBonkFlag(PlayerBonkFlag) override {}
     void SetGrounded(bool) override {}
     void SetRailContact(void*) override {}
-    void SetBounce(int, BeatInstance*) override {}
-    void SetFan(float, int, BeatInstance*) override {}
+    void SetBounce(int, BeatFace*) override {}
+    void SetFan(float, int, BeatFace*) override {}
 
     float x = 0.0f;
 };

@@ -14,7 +14,7 @@
 #include "game/sound/SoundId.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayersManager.h"
-#include "tests/game/sound/MusicChallenge.h"
+#include "tests/game/levels/play/MusicChallenge.h"
 #include "tests/game/sound/SoundManagerFixture.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 

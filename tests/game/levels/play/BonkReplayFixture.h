@@ -12,7 +12,7 @@
 #include "game/levels/play/World.h"
 #include "game/levels/play/Worlds.h"
 #include "game/zavuzi/PlayerMoveState.h"
-#include "tests/game/zavuzi/ReplayKit.h"
+#include "tests/game/levels/play/ReplayKit.h"
 
 struct RestartRequest {
     float x, y, z;

@@ -10,7 +10,7 @@
 #include "game/zavuzi/CameraState.h"
 #include "game/zavuzi/PlayerMoveState.h"
 #include "game/zavuzi/RailFeedback.h"
-#include "tests/game/zavuzi/ReplayKit.h"
+#include "tests/game/levels/play/ReplayKit.h"
 
 namespace {
 

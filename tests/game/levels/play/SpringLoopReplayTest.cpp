@@ -24,7 +24,7 @@
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerMoveState.h"
 #include "game/zavuzi/RigCameraView.h"
-#include "tests/game/zavuzi/ReplayKit.h"
+#include "tests/game/levels/play/ReplayKit.h"
 
 namespace {
 
@@ -246,7 +246,7 @@ TEST_F(SpringLoopReplay, ALevelEndingInsideALoopEndsTheLoopStateBeforeTheLoopGoe
     script.steps = 400;  // the loop runs from step 381
     const ReplayRun run = Run(level, script);
     ASSERT_EQ(run.states.back().name, "LoopRunning");
-    const BeatInstance* loop = Runner().loopInstance;
+    const BeatFace* loop = Runner().loopInstance;
     ASSERT_NE(loop, nullptr);
 
     // The loop state let go of its reference while the loop was there,

@@ -11,7 +11,7 @@
 #include "game/zavuzi/CameraState.h"
 #include "game/zavuzi/EventCameraStates.h"
 #include "game/zavuzi/GameCamera.h"
-#include "tests/game/zavuzi/BonkReplayFixture.h"
+#include "tests/game/levels/play/BonkReplayFixture.h"
 
 TEST_F(BonkReplay, ABonkAfterACheckpointRespawnsAtTheCheckpoint) {
     ReplayLevel level = WallLevel();

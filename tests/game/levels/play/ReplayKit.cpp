@@ -1,4 +1,4 @@
-#include "tests/game/zavuzi/ReplayKit.h"
+#include "tests/game/levels/play/ReplayKit.h"
 
 #include <cxxabi.h>
 
@@ -30,8 +30,8 @@
 #include "game/zavuzi/TextureMaterials.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "game/zavuzi/clock/GameBeatClock.h"
-#include "tests/game/levels/LevelPhysicsTestSupport.h"
 #include "tests/game/tuning/TuningSnapshot.h"
+#include "tests/game/zavuzi/LevelPhysicsTestSupport.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
 
 namespace {

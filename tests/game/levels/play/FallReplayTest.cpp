@@ -13,7 +13,7 @@
 #include "game/zavuzi/FallingCameraStates.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/Player.h"
-#include "tests/game/zavuzi/ReplayKit.h"
+#include "tests/game/levels/play/ReplayKit.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "game/zavuzi/BonkTiming.h"
 #include "game/zavuzi/CameraState.h"
-#include "tests/game/zavuzi/BonkReplayFixture.h"
+#include "tests/game/levels/play/BonkReplayFixture.h"
 
 TEST_F(BonkReplay, ABonkWithoutACheckpointRespawnsAtTheLevelStart) {
     ReplayScript script;

@@ -10,8 +10,8 @@
 
 #include "engine/resource/ResourceManager.h"
 #include "game/levels/LevelPlayServices.h"
-#include "tests/game/levels/LevelPhysicsTestSupport.h"
 #include "tests/game/levels/LevelsTestSupport.h"
+#include "tests/game/zavuzi/LevelPhysicsTestSupport.h"
 #include "tests/support/BytePatch.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/FatalChild.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/zavuzi/PlayerInput.h"
-#include "tests/game/zavuzi/ReplayKit.h"
+#include "tests/game/levels/play/ReplayKit.h"
 
 namespace {
 

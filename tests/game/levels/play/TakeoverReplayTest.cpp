@@ -17,7 +17,7 @@
 #include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayerMoveState.h"
 #include "game/zavuzi/PlayerStatus.h"
-#include "tests/game/zavuzi/ReplayKit.h"
+#include "tests/game/levels/play/ReplayKit.h"
 
 namespace {
 

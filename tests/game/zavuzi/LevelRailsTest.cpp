@@ -19,7 +19,7 @@
 #include "game/levels/LevelRails.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/GameCameras.h"
-#include "tests/game/levels/LevelPhysicsTestSupport.h"
+#include "tests/game/zavuzi/LevelPhysicsTestSupport.h"
 #include "tests/support/RenderTestRenderer.h"
 
 namespace {

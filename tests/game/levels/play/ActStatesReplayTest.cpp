@@ -14,8 +14,8 @@
 #include "game/zavuzi/KickingActState.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/SlideKickingActState.h"
+#include "tests/game/levels/play/ReplayKit.h"
 #include "tests/game/zavuzi/PhysicsTestKit.h"
-#include "tests/game/zavuzi/ReplayKit.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include "game/beats/BonkFeedback.h"
+#include "game/zavuzi/BonkFeedback.h"
 
-#include "game/beats/BeatManager.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"

@@ -17,7 +17,7 @@
 #include "game/beats/BeatManager.h"
 #include "game/levels/GameRandom.h"
 #include "game/zavuzi/PlayersManagerCalls.h"
-#include "tests/game/zavuzi/BonkReplayFixture.h"
+#include "tests/game/levels/play/BonkReplayFixture.h"
 
 namespace {
 

@@ -1,0 +1,13 @@
+#pragma once
+// How a screen asks for the next one: the screen stack lives above the
+// screens, so it installs its switch here while it is set up. Main thread only.
+
+#include "game/ui/MenuId.h"
+
+using ScreenSwitcher = void (*)(MenuId id);
+
+// Null removes it.
+void SetScreenSwitcher(ScreenSwitcher switcher);
+// Hands the request to the installed switch (carried out at the stack's
+// next frame update); nothing without one.
+void SwitchToScreen(MenuId id);
