@@ -55,11 +55,13 @@ void GameScreen::Load() {
     // The menu's file may still be on its way (the in-game screen can be the
     // first screen); then Start builds it, after IsLoaded has waited.
     if (s.IsRetroMenuReady()) s.BuildRetroMenu();
-    // The game's first screen has no world chosen yet: the first level.
+    // The game's first screen (the debug start past the menus) has no world
+    // chosen yet and nobody signed in: the first level, player 0 on the keyboard.
     if (s.GetWorld() < 0) {
         s.SetWorld(0);
         s.SetLevel(0);
     }
+    if (!s.IsAnyPlayerActive()) s.SignInFirstPlayer();
     if (m_retroState == kRetroSwitching) {
         s.SetWorld(m_retroWorld);
         s.SetLevel(m_retroLevel);

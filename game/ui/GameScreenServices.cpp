@@ -20,6 +20,7 @@
 #include "game/zavuzi/PhysicsWorld.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerCharacters.h"
+#include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayerStatus.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "game/zavuzi/clock/BeatClock.h"
@@ -48,6 +49,8 @@ public:
     bool IsCharacterAvailable(int character) override { return ::IsCharacterAvailable(character); }
     int GetLives() override { return GetPlayerObject(0).GetLives(); }
     bool IsPlayerFinished() override { return ::IsPlayerFinished(0); }
+    bool IsAnyPlayerActive() override { return CountActivePlayers() > 0; }
+    void SignInFirstPlayer() override { SignInSlotWithoutDevice(0); }
 
     void LoadWorldSounds(int world) override { LoadSoundGroup(world + 1); }
     void UnloadWorldSounds(int world) override { UnloadSoundGroup(world + 1); }

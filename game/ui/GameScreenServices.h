@@ -30,6 +30,9 @@ public:
     virtual void SetCharacter(int /*character*/, int /*costume*/) {}
     virtual bool IsCharacterAvailable(int /*character*/) { return true; }
     virtual int GetLives() { return 1; }
+    // Whether any player plays; signing player 0 in on the keyboard.
+    virtual bool IsAnyPlayerActive() { return true; }
+    virtual void SignInFirstPlayer() {}
     virtual bool IsPlayerFinished() { return false; }
 
     // The world's sound group (group index world + 1).

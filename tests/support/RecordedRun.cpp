@@ -10,7 +10,7 @@ RecordedRun RunRecording(const std::string& recording, int timeoutSeconds) {
     TempDir dir;
     std::string data = dir.Join("vortel_games/zintaro");
     if (!WriteDemoData(data)) return run;
-    dir.WriteFile(".config/vortel_games/zintaro/game.cfg", "Fullscreen = no\nWindowSize = 640x360\n");
+    dir.WriteFile(".config/vortel_games/zintaro/game.cfg", "Fullscreen = no\nWindowSize = 640x360\nVSync = no\n");
     dir.WriteFile("input.zrec", recording);
     ChildOptions options;
     options.env = {{"XDG_DATA_HOME", dir.Path()},

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the zintaro program on the demo data with a recording file
 // (authoring/RecordingWriter.h) under --play-recording, windowed on the X
-// display, the sound going to SDL's disk audio driver, and keeps what the run
+// display without VSync (the test clock does not wait for the screen), the
+// sound going to SDL's disk audio driver, and keeps what the run
 // left: its result, its log and the raw audio.
 
 #include <string>

@@ -27,6 +27,7 @@ public:
     std::set<int> available = {0, 1, 2, 5};
     int lives = 3;
     bool playerFinished = false;
+    bool playerActive = true;
     bool levelComplete = false;
     bool raceFinished = false;
     bool atTarget = false;
@@ -70,6 +71,11 @@ public:
     bool IsCharacterAvailable(int c) override { return available.count(c) != 0; }
     int GetLives() override { return lives; }
     bool IsPlayerFinished() override { return playerFinished; }
+    bool IsAnyPlayerActive() override { return playerActive; }
+    void SignInFirstPlayer() override {
+        Note("SignInFirstPlayer");
+        playerActive = true;
+    }
 
     void LoadWorldSounds(int w) override { Note("LoadWorldSounds " + std::to_string(w)); }
     void UnloadWorldSounds(int w) override { Note("UnloadWorldSounds " + std::to_string(w)); }
@@ -455,10 +461,16 @@ TEST_F(GameScreenTest, LeavingAMainWorldLevelKeepsAnAvailableCharacterAndReplace
 TEST_F(GameScreenTest, AFirstScreenWithoutAWorldTakesTheFirstLevelAndWaitsForTheRetroMenu) {
     services.world = -1;
     services.level = -1;
+    services.playerActive = false;
     services.menuReady = false;
     screen.Load();
     EXPECT_EQ(services.world, 0);
     EXPECT_EQ(services.level, 0);
+    EXPECT_EQ(services.Only("SignInFirstPlayer").size(), 1u) << "nobody was signed in";
+    Leave();
+    services.calls.clear();
+    screen.Load();
+    EXPECT_TRUE(services.Only("SignInFirstPlayer").empty());
     EXPECT_FALSE(services.Has("BuildRetroMenu")) << "its file is not in yet";
     EXPECT_FALSE(screen.IsLoaded());
     services.menuReady = true;
