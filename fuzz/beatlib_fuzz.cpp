@@ -84,7 +84,10 @@ void Feed(const uint8_t* data, size_t size) {
     bool sound = file.Check().Ok();
     if (sound && !LoadsNothing(file)) return;
 
-    std::vector<uint8_t> copy(data, data + size);
+    // Kept from input to input: a fresh copy of a large input costs more in
+    // new pages than the load itself.
+    static std::vector<uint8_t> copy;
+    copy.assign(data, data + size);
     DataBuffer* buffer = DataBuffer::Wrap(copy.data(), static_cast<uint32_t>(copy.size()));
     ScopedResourceId scope("fuzz.beatlib", kBeatLibraryResourceType, kScopedResourceIdTransient);
     auto* library = new BeatLibraryResource(scope.Get());

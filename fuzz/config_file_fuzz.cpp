@@ -1,6 +1,8 @@
-// Settings files: the bytes are loaded from a file, one setting is changed
-// and the file saved over itself the way the options are saved (merged into
-// the old text); loading the result must give back the same settings.
+// Settings files: the bytes are read as a loaded file's text, one setting is
+// changed and the text merged the way the options are saved over the old
+// file; reading the merged text must give back the same settings. The file
+// calls around these steps do not depend on the bytes and stay out of the
+// loop.
 
 #include <cstring>
 
@@ -24,10 +26,7 @@ bool SameEntries(const ConfigFile& a, const ConfigFile& b) {
 }
 
 void Feed(const uint8_t* data, size_t size) {
-    static const std::string path = FuzzWorkDir() + "/game.cfg";
-    if (!WriteFuzzFile(path, data, size)) FuzzFinding();
-    ConfigFile* config = ConfigFile::Load(path.c_str());
-    if (config == nullptr) FuzzFinding();
+    ConfigFile* config = ConfigFile::Parse(data, size);
     // The typed getters on whatever the first setting holds.
     if (config->Num() > 0) {
         char key[kConfigTextSize];
@@ -40,10 +39,11 @@ void Feed(const uint8_t* data, size_t size) {
         config->GetFloat(&real, key);
     }
     config->SetString(kChangedKey, kChangedValue);
-    if (!config->Save(path.c_str())) FuzzFinding();
+    DynArray<char> merged;
+    config->MergeText(data, size, merged);
 
-    ConfigFile* again = ConfigFile::Load(path.c_str());
-    if (again == nullptr || !SameEntries(*config, *again)) FuzzFinding();
+    ConfigFile* again = ConfigFile::Parse(reinterpret_cast<const uint8_t*>(merged.Data()), merged.Num());
+    if (!SameEntries(*config, *again)) FuzzFinding();
     const char* value = again->FindValue(kChangedKey);
     if (value == nullptr || std::strcmp(value, kChangedValue) != 0) FuzzFinding();
     delete again;

@@ -10,13 +10,13 @@
 
 namespace {
 
-// Calls visit(line, length) for each line of the buffer, its line feed
+// Calls visit(line, length) for each line of the text, its line feed
 // included. The whole file is in memory, so a line of any length stays one
 // line.
 template <typename Visit>
-void ForEachLine(const DataBuffer& buffer, Visit visit) {
-    const char* text = reinterpret_cast<const char*>(buffer.data);
-    const char* end = text + buffer.used;
+void ForEachLine(const uint8_t* bytes, size_t size, Visit visit) {
+    const char* text = reinterpret_cast<const char*>(bytes);
+    const char* end = text + size;
     while (text < end) {
         const void* feed = memchr(text, '\n', static_cast<size_t>(end - text));
         const char* next = feed != nullptr ? static_cast<const char*>(feed) + 1 : end;
@@ -25,9 +25,13 @@ void ForEachLine(const DataBuffer& buffer, Visit visit) {
     }
 }
 
+// The caller reserves the room: growing by each piece's exact size would
+// copy the whole text once per line.
 void AppendText(DynArray<char>& out, const char* text, size_t length) {
-    out.Reserve(out.Num() + static_cast<int>(length));
-    for (size_t i = 0; i < length; ++i) out.Append(text[i]);
+    if (length == 0) return;
+    const int at = out.Num();
+    out.SetNum(at + static_cast<int>(length));
+    std::memcpy(out.Data() + at, text, length);
 }
 
 void AppendEntry(DynArray<char>& out, const ConfigEntry& entry) {
@@ -53,13 +57,18 @@ ConfigFile* ConfigFile::Load(const char* path) {
         LogMessage("ConfigFile: could not open %s", path);
         return nullptr;
     }
+    ConfigFile* config = Parse(buffer->data, buffer->used);
+    buffer->Release();
+    return config;
+}
+
+ConfigFile* ConfigFile::Parse(const uint8_t* text, size_t size) {
     ConfigFile* config = Create();
-    ForEachLine(*buffer, [config](const char* line, size_t length) {
+    ForEachLine(text, size, [config](const char* line, size_t length) {
         ConfigEntry entry;
         if (ParseConfigLine(line, length, entry.key, entry.value) == ConfigLineKind::kSetting)
             config->entries.Append(entry);
     });
-    buffer->Release();
     return config;
 }
 
@@ -131,6 +140,7 @@ bool ConfigFile::Save(const char* path) {
 
 bool ConfigFile::SaveNew(const char* path) {
     DynArray<char> text;
+    text.Reserve(entries.Num() * static_cast<int>(sizeof(ConfigEntry) + 4));
     for (const ConfigEntry& entry : entries) AppendEntry(text, entry);
     return WriteText(path, text);
 }
@@ -138,14 +148,23 @@ bool ConfigFile::SaveNew(const char* path) {
 bool ConfigFile::SaveMerged(const char* path) {
     DataBuffer* old = DataBuffer::ReadFile(path);
     if (old == nullptr) return SaveNew(path);
+    DynArray<char> text;
+    MergeText(old->data, old->used, text);
+    old->Release();
+    return WriteText(path, text);
+}
 
+void ConfigFile::MergeText(const uint8_t* oldText, size_t size, DynArray<char>& text) const {
     // Entries not yet written, by index.
     DynArray<uint8_t> pending;
     pending.SetNum(entries.Num());
     for (uint8_t& flag : pending) flag = 1;
 
-    DynArray<char> text;
-    ForEachLine(*old, [&](const char* line, size_t length) {
+    // The old lines, a line feed after the last one, and each entry as
+    // "key = value\n" at most.
+    text.Empty();
+    text.Reserve(static_cast<int>(size) + 1 + entries.Num() * static_cast<int>(sizeof(ConfigEntry) + 4));
+    ForEachLine(oldText, size, [&](const char* line, size_t length) {
         ConfigEntry parsed;
         switch (ParseConfigLine(line, length, parsed.key, parsed.value)) {
             case ConfigLineKind::kBlank:
@@ -167,9 +186,7 @@ bool ConfigFile::SaveMerged(const char* path) {
                 break;
         }
     });
-    old->Release();
 
     for (int i = 0; i < entries.Num(); ++i)
         if (pending[i] != 0) AppendEntry(text, entries[i]);
-    return WriteText(path, text);
 }

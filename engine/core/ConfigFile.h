@@ -4,6 +4,9 @@
 // converted on access. Keys compare case-sensitively; loading keeps
 // duplicate keys, and every lookup finds the first. Nothing here is fatal.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/core/ConfigLine.h"
 #include "engine/core/DynArray.h"
 
@@ -21,6 +24,8 @@ public:
     // file order; null (logged "ConfigFile: could not open %s") when the file
     // cannot be read. Invalid lines are skipped.
     static ConfigFile* Load(const char* path);
+    // New settings from a file's size bytes of text, as Load reads them.
+    static ConfigFile* Parse(const uint8_t* text, size_t size);
 
     // Empties the entries, keeping their storage.
     void Init();
@@ -60,6 +65,8 @@ public:
     // file did not hold are appended. Falls back to SaveNew when the file
     // cannot be read. The file is replaced as a whole, never cut half-way.
     bool SaveMerged(const char* path);
+    // The text SaveMerged writes over a file that holds oldText (size bytes).
+    void MergeText(const uint8_t* oldText, size_t size, DynArray<char>& text) const;
 
     int Num() const { return entries.Num(); }
 

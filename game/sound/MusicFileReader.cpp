@@ -1,6 +1,7 @@
 #include "game/sound/MusicFileReader.h"
 
 #include "engine/core/ByteReader.h"
+#include "game/sound/NoteLinkSteps.h"
 
 namespace {
 
@@ -36,6 +37,27 @@ void ReadNote(ByteReader reader, MusicNote& note) {
     }
 }
 
+// Whether the note player links the section's notes within
+// kMostNoteLinkSteps; the section's chord and note ranges are inside the file.
+bool LinksFit(const ByteReader& file, const Tables& tables, const ChordRange& range) {
+    NoteLinkSteps steps(kMostNoteLinkSteps);
+    DynArray<MusicNote> notes;
+    for (uint32_t j = 0; j < range.count && !steps.PassedLimit(); ++j) {
+        ByteReader chord = file.Record(tables.chords + (static_cast<uint64_t>(range.first) + j) * kMusicChordRecordSize,
+                                       kMusicChordRecordSize);
+        int32_t id = chord.I32();
+        uint32_t first = chord.U32();
+        uint32_t count = chord.U32();
+        notes.SetNum(static_cast<int>(count));
+        for (uint32_t k = 0; k < count; ++k)
+            ReadNote(file.Record(tables.notes + (static_cast<uint64_t>(first) + k) * kMusicNoteRecordSize,
+                                 kMusicNoteRecordSize),
+                     notes[static_cast<int>(k)]);
+        steps.AddChord(id, notes);
+    }
+    return !steps.PassedLimit();
+}
+
 // Checks every range of the file; the caller builds only after this passed.
 ReadResult CheckTables(const ByteReader& file, size_t size, const Tables& tables, const ChordRange (&ranges)[6]) {
     if (!RangeFits(tables.groupNames, 0, tables.groupCount, kMusicGroupNameSize, size))
@@ -65,6 +87,7 @@ ReadResult CheckTables(const ByteReader& file, size_t size, const Tables& tables
             notes += count;
             if (notes > noteRoom) return ReadResult::Bad("notes of section", s);
         }
+        if (!LinksFit(file, tables, ranges[s])) return ReadResult::Bad("note links of section", s);
     }
     return ReadResult();
 }

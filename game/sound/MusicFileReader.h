@@ -3,8 +3,9 @@
 // index is checked against the bytes before anything is built: a version
 // other than 4 is a version mismatch; a short header, a sequence longer than
 // 32, a table, chord range or note range outside the file, or a section whose
-// chords together hold more notes than the note table has room for is bad
-// data naming it. On a problem contents stays empty. Group names are read up
+// chords together hold more notes than the note table has room for, or whose
+// notes would take the note player more than kMostNoteLinkSteps to link
+// (NoteLinkSteps.h), is bad data naming it. On a problem contents stays empty. Group names are read up
 // to their terminator or the end of their 32-byte field.
 
 #include <cstddef>

@@ -183,6 +183,29 @@ TEST(MusicFileReader, CountsOffsetsAndIndicesOutsideTheFileAreRefused) {
     EXPECT_STREQ(result.what, "notes of section");
 }
 
+// Notes that repeat an id gather their successor groups, and linking them
+// grows with the cube of the groups: 40 such notes of 3.5 KB would take the
+// note player seconds and hundreds of megabytes.
+TEST(MusicFileReader, NotesWhoseLinkingWouldOutgrowTheFileAreRefused) {
+    MusicFileDef def = TwoChordMusic();
+    MusicChordDef repeated{1, {}};
+    for (int n = 0; n < 40; ++n) repeated.notes.push_back({n % 2, 1120, {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1}});
+    def.sections[3].chords = {repeated};
+    const std::string bytes = MusicBytes(def);
+    MusicFileContents contents;
+    ReadResult result = ReadMusicFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), contents);
+    EXPECT_STREQ(result.what, "note links of section");
+    EXPECT_EQ(result.index, 3);
+    EXPECT_TRUE(contents.groupNames.IsEmpty() && contents.chordTables[3].chords.IsEmpty() &&
+                contents.chordTables[4].chords.IsEmpty());
+
+    // A few repeats link as before.
+    repeated.notes.resize(4);
+    def.sections[3].chords = {repeated};
+    const std::string few = MusicBytes(def);
+    EXPECT_TRUE(ReadMusicFile(reinterpret_cast<const uint8_t*>(few.data()), few.size(), contents).Ok());
+}
+
 TEST_F(MusicResourceTest, AnotherVersionOrABadFileIsFatalNamingTheClassAndTheFile) {
     ExpectFatalRun([&] { Load(PatchU32(MusicBytes(TwoChordMusic()), kMusicVersionOffset, 3)); },
                    "Music Resource: version mismatch (3 != 4)");
