@@ -70,7 +70,7 @@ public:
 
 AppPlayUi g_appPlayUi;
 
-const ScreenStackHooks g_stackHooks = {MenuManager::SwitchTo, MenuManager::IsFocusLost};
+const ScreenStackHooks kStackHooks = {MenuManager::SwitchTo, MenuManager::IsFocusLost};
 
 }  // namespace
 
@@ -78,7 +78,7 @@ void InstallPlayHooks() {
     SetInputFront(&g_appInputFront);
     ErrorPopup::SetAnswerScreenSource(MenuManager::GetActiveMenu);
     InstallPlayUi();
-    SetScreenStackHooks(&g_stackHooks);
+    SetScreenStackHooks(&kStackHooks);
     SetSavedCharacterSource(SaveGame::GetSelectedCharacter);
 }
 

@@ -175,83 +175,84 @@ private:
 class GameScreenTest : public testing::Test {
 protected:
     void SetUp() override {
-        screen.SetServices(&services);
-        screen.Init();
+        m_screen.SetServices(&m_services);
+        m_screen.Init();
     }
-    void TearDown() override { screen.SetServices(nullptr); }
+    void TearDown() override { m_screen.SetServices(nullptr); }
 
     // A visit begins as the screen stack begins one.
     void Visit() {
-        screen.Load();
-        ASSERT_TRUE(screen.IsLoaded());
-        screen.Start();
-        screen.Update(0.0f);
-        screen.PostUpdate(0.0f);
+        m_screen.Load();
+        ASSERT_TRUE(m_screen.IsLoaded());
+        m_screen.Start();
+        m_screen.Update(0.0f);
+        m_screen.PostUpdate(0.0f);
     }
     void Leave() {
-        screen.Stop();
-        screen.Unload();
+        m_screen.Stop();
+        m_screen.Unload();
     }
     // Fixed steps, each drawn (a fade ends when it is seen).
     void Steps(int count) {
         for (int i = 0; i < count; ++i) {
-            screen.Update(kStep);
-            screen.PostUpdate(kStep);
-            screen.RenderOverlay(false);
+            m_screen.Update(kStep);
+            m_screen.PostUpdate(kStep);
+            m_screen.RenderOverlay(false);
         }
     }
     // Steps until the screen asks for a switch; the steps it took, -1 after limit.
     int StepsToSwitch(int limit) {
         for (int i = 1; i <= limit; ++i) {
-            size_t before = services.Only("SwitchTo").size();
+            size_t before = m_services.Only("SwitchTo").size();
             Steps(1);
-            if (services.Only("SwitchTo").size() > before) return i;
+            if (m_services.Only("SwitchTo").size() > before) return i;
         }
         return -1;
     }
 
-    RecordingServices services;
-    GameScreen screen;
+    RecordingServices m_services;
+    GameScreen m_screen;
 };
 }  // namespace
 
 TEST_F(GameScreenTest, StartStopAndRestartRunTheirStepsInOrder) {
-    screen.Load();
-    EXPECT_EQ(services.calls,
+    m_screen.Load();
+    EXPECT_EQ(m_services.calls,
               (std::vector<std::string>{"RequestRetroMenu", "LoadTuning", "BuildRetroMenu", "LoadWorldSounds 0",
                                         "PrepareFirstStem", "CreateChallenge", "LoadHud"}));
-    services.calls.clear();
-    screen.Start();
-    EXPECT_EQ(services.calls,
+    m_services.calls.clear();
+    m_screen.Start();
+    EXPECT_EQ(m_services.calls,
               (std::vector<std::string>{"CreatePhysicsWorld", "CreateRailList", "ResetRunRecords", "StartChallenge",
                                         "StartHud", "ResetRaceState", "ResetPlayers 4 1 start", "StartRunIns",
                                         "SpawnDueBeats", "AddBeatListener"}));
-    EXPECT_EQ(screen.GetLevelEndRemaining(), 7.5f);
+    EXPECT_EQ(m_screen.GetLevelEndRemaining(), 7.5f);
 
-    services.calls.clear();
+    m_services.calls.clear();
     Steps(1);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"UpdateSound dt", "UpdateHud", "StepChallenge", "UpdatePlayers",
-                                                        "UpdateBeatClock", "UpdateChallenge", "UpdatePlayerEffects"}));
+    EXPECT_EQ(m_services.calls,
+              (std::vector<std::string>{"UpdateSound dt", "UpdateHud", "StepChallenge", "UpdatePlayers",
+                                        "UpdateBeatClock", "UpdateChallenge", "UpdatePlayerEffects"}));
 
-    services.calls.clear();
-    screen.RestartLevel();
+    m_services.calls.clear();
+    m_screen.RestartLevel();
     // The race state goes as at the start: a finish countdown that ran out
     // would end the restarted level at once.
-    EXPECT_EQ(services.calls,
+    EXPECT_EQ(m_services.calls,
               (std::vector<std::string>{"RestartBeatClock", "FinishChallenge", "ResetRaceState",
                                         "ResetPlayers 4 1 restart", "StartRunIns", "RestartHud", "RestartLevelMusic"}));
-    EXPECT_EQ(screen.GetFade().GetMode(), kFadeIn);
+    EXPECT_EQ(m_screen.GetFade().GetMode(), kFadeIn);
 
-    services.calls.clear();
+    m_services.calls.clear();
     Leave();
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"RemoveBeatListener", "StopAllSounds", "EndChallenge",
-                                                        "DestroyRailList", "DestroyPhysicsWorld", "StopHud",
-                                                        "DeleteRetroMenu", "UnloadWorldSounds 0", "UnloadHud"}));
-    EXPECT_EQ(services.listener, nullptr);
+    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"RemoveBeatListener", "StopAllSounds", "EndChallenge",
+                                                          "DestroyRailList", "DestroyPhysicsWorld", "StopHud",
+                                                          "DeleteRetroMenu", "UnloadWorldSounds 0", "UnloadHud"}));
+    EXPECT_EQ(m_services.listener, nullptr);
 
-    services.calls.clear();
-    screen.Shutdown();
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"ReleaseRetroMenu"}));
+    m_services.calls.clear();
+    m_screen.Shutdown();
+    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"ReleaseRetroMenu"}));
 }
 
 TEST_F(GameScreenTest, TheLevelEndWaitsThenFadesAndSwitchesToTheScreenThatFollows) {
@@ -272,23 +273,23 @@ TEST_F(GameScreenTest, TheLevelEndWaitsThenFadesAndSwitchesToTheScreenThatFollow
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        services.calls.clear();
-        services.world = c.world;
-        services.level = c.level;
-        services.levelComplete = false;
+        m_services.calls.clear();
+        m_services.world = c.world;
+        m_services.level = c.level;
+        m_services.levelComplete = false;
         Visit();
         Steps(100);
-        if (c.keyPalace) screen.SetKeyPalacePending();
-        if (c.characterUnlock) screen.SetCharacterUnlockPending();
-        screen.CompleteLevelNow();
+        if (c.keyPalace) m_screen.SetKeyPalacePending();
+        if (c.characterUnlock) m_screen.SetCharacterUnlockPending();
+        m_screen.CompleteLevelNow();
         // 7.5 s of steps, then the fade to black (32 steps of 8).
         int steps = StepsToSwitch(1000);
         EXPECT_GE(steps, 450 + 32);
         EXPECT_LE(steps, 450 + 34);
-        EXPECT_EQ(services.Only("FadeOutMusic").size(), 1u);
-        EXPECT_EQ(services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo " + std::to_string(c.next)}));
-        EXPECT_EQ(services.Has("NoteKeyUnlocked"), c.keyNoted);
-        EXPECT_EQ(services.Only("MarkLevelCompleted"),
+        EXPECT_EQ(m_services.Only("FadeOutMusic").size(), 1u);
+        EXPECT_EQ(m_services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo " + std::to_string(c.next)}));
+        EXPECT_EQ(m_services.Has("NoteKeyUnlocked"), c.keyNoted);
+        EXPECT_EQ(m_services.Only("MarkLevelCompleted"),
                   (std::vector<std::string>{"MarkLevelCompleted " + std::to_string(c.world) + "-" +
                                             std::to_string(c.level)}));
         Leave();
@@ -296,118 +297,118 @@ TEST_F(GameScreenTest, TheLevelEndWaitsThenFadesAndSwitchesToTheScreenThatFollow
 }
 
 TEST_F(GameScreenTest, ARaceCutShortAtTheTargetWaitsThreeSecondsAndTheWaitStopsWhilePaused) {
-    services.raceFinished = true;
-    services.atTarget = true;
+    m_services.raceFinished = true;
+    m_services.atTarget = true;
     Visit();
-    EXPECT_EQ(services.Only("CompleteLevel").size(), 1u);
-    EXPECT_EQ(screen.GetLevelEndRemaining(), 3.0f);
+    EXPECT_EQ(m_services.Only("CompleteLevel").size(), 1u);
+    EXPECT_EQ(m_screen.GetLevelEndRemaining(), 3.0f);
     Steps(1);
 
     // The window loses the focus: paused for as long as it has none; the
     // sounds are stepped with 0 and the wait does not run.
-    services.focusLost = true;
+    m_services.focusLost = true;
     Steps(1);
-    EXPECT_TRUE(screen.IsPauseOpen());
-    EXPECT_FALSE(screen.IsGameRunning());
-    services.calls.clear();
-    float remaining = screen.GetLevelEndRemaining();
+    EXPECT_TRUE(m_screen.IsPauseOpen());
+    EXPECT_FALSE(m_screen.IsGameRunning());
+    m_services.calls.clear();
+    float remaining = m_screen.GetLevelEndRemaining();
     Steps(300);
-    EXPECT_EQ(screen.GetLevelEndRemaining(), remaining);
-    EXPECT_EQ(services.Only("UpdateSound"), std::vector<std::string>(300, "UpdateSound 0"));
-    EXPECT_TRUE(services.Only("UpdatePlayers").empty());
-    screen.ClosePause();
+    EXPECT_EQ(m_screen.GetLevelEndRemaining(), remaining);
+    EXPECT_EQ(m_services.Only("UpdateSound"), std::vector<std::string>(300, "UpdateSound 0"));
+    EXPECT_TRUE(m_services.Only("UpdatePlayers").empty());
+    m_screen.ClosePause();
     Steps(1);
-    EXPECT_TRUE(screen.IsPauseOpen()) << "still no focus";
-    services.focusLost = false;
-    screen.ClosePause();
+    EXPECT_TRUE(m_screen.IsPauseOpen()) << "still no focus";
+    m_services.focusLost = false;
+    m_screen.ClosePause();
     EXPECT_GT(StepsToSwitch(400), 150);
-    EXPECT_EQ(services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo 8"}));
+    EXPECT_EQ(m_services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo 8"}));
 }
 
 TEST_F(GameScreenTest, TheRetroWorldsWaitThreeSecondsAndHaveNoDepthOfField) {
-    services.world = 2;
+    m_services.world = 2;
     Visit();
-    EXPECT_TRUE(screen.WantsDepthOfField());
+    EXPECT_TRUE(m_screen.WantsDepthOfField());
     Leave();
-    services.world = 6;
-    services.level = 0;
+    m_services.world = 6;
+    m_services.level = 0;
     Visit();
-    EXPECT_FALSE(screen.WantsDepthOfField());
-    EXPECT_EQ(screen.GetLevelEndRemaining(), 3.0f);
-    EXPECT_FALSE(services.Has("LoadWorldSounds 6"));
+    EXPECT_FALSE(m_screen.WantsDepthOfField());
+    EXPECT_EQ(m_screen.GetLevelEndRemaining(), 3.0f);
+    EXPECT_FALSE(m_services.Has("LoadWorldSounds 6"));
 }
 
 TEST_F(GameScreenTest, TheBannerPlaysItsOutroOnTheNinthBeatOnceAndNotInTheRetroWorlds) {
     for (int world : {0, 5}) {
         SCOPED_TRACE(world);
-        services.world = world;
-        services.calls.clear();
+        m_services.world = world;
+        m_services.calls.clear();
         Visit();
-        ASSERT_NE(services.listener, nullptr);
-        for (uint32_t beat = 0; beat < 8; ++beat) services.listener->OnTick(beat);
-        EXPECT_TRUE(services.Only("PlayStartOutro").empty());
-        for (uint32_t beat = 0; beat < 20; ++beat) services.listener->OnTick(beat);
-        EXPECT_EQ(services.Only("PlayStartOutro").size(), world == 0 ? 1u : 0u);
-        EXPECT_EQ(screen.GetBeatCount(), 9u);
+        ASSERT_NE(m_services.listener, nullptr);
+        for (uint32_t beat = 0; beat < 8; ++beat) m_services.listener->OnTick(beat);
+        EXPECT_TRUE(m_services.Only("PlayStartOutro").empty());
+        for (uint32_t beat = 0; beat < 20; ++beat) m_services.listener->OnTick(beat);
+        EXPECT_EQ(m_services.Only("PlayStartOutro").size(), world == 0 ? 1u : 0u);
+        EXPECT_EQ(m_screen.GetBeatCount(), 9u);
         // A restart counts again.
-        screen.RestartLevel();
-        for (uint32_t beat = 0; beat < 9; ++beat) services.listener->OnTick(beat);
-        EXPECT_EQ(services.Only("PlayStartOutro").size(), world == 0 ? 2u : 0u);
+        m_screen.RestartLevel();
+        for (uint32_t beat = 0; beat < 9; ++beat) m_services.listener->OnTick(beat);
+        EXPECT_EQ(m_services.Only("PlayStartOutro").size(), world == 0 ? 2u : 0u);
         Leave();
     }
 }
 
 TEST_F(GameScreenTest, ACartridgeWarpsToTheRetroLevelAndAWinMarksTheLevelItWasTakenIn) {
-    services.world = 1;
-    services.level = 4;
+    m_services.world = 1;
+    m_services.level = 4;
     Visit();
     Steps(10);
-    services.calls.clear();
-    for (int bad : {4, 7}) screen.StartRetroTransition(bad, 3);
-    screen.StartRetroTransition(5, 20);
-    EXPECT_TRUE(services.calls.empty());
-    EXPECT_FALSE(screen.IsRetroTransitionBusy());
+    m_services.calls.clear();
+    for (int bad : {4, 7}) m_screen.StartRetroTransition(bad, 3);
+    m_screen.StartRetroTransition(5, 20);
+    EXPECT_TRUE(m_services.calls.empty());
+    EXPECT_FALSE(m_screen.IsRetroTransitionBusy());
 
-    screen.StartRetroTransition(5, 3);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"PlayRetroIntro", "StopLevelMusic", "FadeOutSounds 0",
-                                                        "PlaySound 33", "UnlockLevel 5-3"}));
-    EXPECT_TRUE(screen.IsRetroTransitionBusy());
+    m_screen.StartRetroTransition(5, 3);
+    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"PlayRetroIntro", "StopLevelMusic", "FadeOutSounds 0",
+                                                          "PlaySound 33", "UnlockLevel 5-3"}));
+    EXPECT_TRUE(m_screen.IsRetroTransitionBusy());
     // The level stands still while the intro plays, and cannot be paused.
-    services.calls.clear();
-    screen.PauseOnFocusLost();
-    EXPECT_FALSE(screen.IsPauseOpen());
+    m_services.calls.clear();
+    m_screen.PauseOnFocusLost();
+    EXPECT_FALSE(m_screen.IsPauseOpen());
     int steps = StepsToSwitch(100);
     EXPECT_EQ(steps, 20);
-    EXPECT_TRUE(services.Only("UpdatePlayers").empty());
-    EXPECT_EQ(services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo 7"}));
+    EXPECT_TRUE(m_services.Only("UpdatePlayers").empty());
+    EXPECT_EQ(m_services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo 7"}));
 
     // The stack restarts the screen on the retro level with character 5.
     Leave();
-    services.calls.clear();
+    m_services.calls.clear();
     Visit();
-    EXPECT_EQ(services.world, 5);
-    EXPECT_EQ(services.level, 3);
-    EXPECT_EQ(services.character, 5);
-    EXPECT_EQ(services.costume, 0);
-    EXPECT_EQ(screen.GetRetroState(), kRetroInRetro);
-    EXPECT_FALSE(services.Has("LoadWorldSounds 5"));
+    EXPECT_EQ(m_services.world, 5);
+    EXPECT_EQ(m_services.level, 3);
+    EXPECT_EQ(m_services.character, 5);
+    EXPECT_EQ(m_services.costume, 0);
+    EXPECT_EQ(m_screen.GetRetroState(), kRetroInRetro);
+    EXPECT_FALSE(m_services.Has("LoadWorldSounds 5"));
 
     // Won: the level of the cartridge is marked, the result shows, then the level map.
-    screen.CompleteLevelNow();
+    m_screen.CompleteLevelNow();
     Steps(3 * 60 + 5);
-    EXPECT_EQ(services.Only("MarkLevelCompleted"), (std::vector<std::string>{"MarkLevelCompleted 1-4"}));
-    EXPECT_EQ(services.Only("ShowRetroResult"), (std::vector<std::string>{"ShowRetroResult won"}));
-    EXPECT_EQ(screen.GetRetroState(), kRetroShowingResult);
-    EXPECT_TRUE(services.Only("SwitchTo").empty()) << "not before the result is done";
-    services.resultDone = true;
+    EXPECT_EQ(m_services.Only("MarkLevelCompleted"), (std::vector<std::string>{"MarkLevelCompleted 1-4"}));
+    EXPECT_EQ(m_services.Only("ShowRetroResult"), (std::vector<std::string>{"ShowRetroResult won"}));
+    EXPECT_EQ(m_screen.GetRetroState(), kRetroShowingResult);
+    EXPECT_TRUE(m_services.Only("SwitchTo").empty()) << "not before the result is done";
+    m_services.resultDone = true;
     EXPECT_EQ(StepsToSwitch(2), 1);
-    EXPECT_EQ(services.Only("SwitchTo").back(), "SwitchTo 5");
-    EXPECT_EQ(services.Only("FadeOutMusic").size(), 0u);
+    EXPECT_EQ(m_services.Only("SwitchTo").back(), "SwitchTo 5");
+    EXPECT_EQ(m_services.Only("FadeOutMusic").size(), 0u);
 
     // Leaving the retro level gives player 0 the character from before.
     Leave();
-    EXPECT_EQ(services.character, 2);
-    EXPECT_EQ(services.costume, 1);
+    EXPECT_EQ(m_services.character, 2);
+    EXPECT_EQ(m_services.costume, 1);
 }
 
 TEST_F(GameScreenTest, ALostRetroLevelMarksNothingAndOneFromTheMapHasNoReturnLevel) {
@@ -418,83 +419,83 @@ TEST_F(GameScreenTest, ALostRetroLevelMarksNothingAndOneFromTheMapHasNoReturnLev
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Chosen on the level map.
-        services = RecordingServices();
-        services.world = 6;
-        services.level = 2;
-        services.available = {0, 1, 5};
+        m_services = RecordingServices();
+        m_services.world = 6;
+        m_services.level = 2;
+        m_services.available = {0, 1, 5};
         Visit();
-        EXPECT_EQ(services.character, 5);
-        EXPECT_EQ(screen.GetRetroState(), kRetroInRetro);
+        EXPECT_EQ(m_services.character, 5);
+        EXPECT_EQ(m_screen.GetRetroState(), kRetroInRetro);
         if (c.won) {
-            screen.CompleteLevelNow();
+            m_screen.CompleteLevelNow();
         } else {
-            services.lives = 0;
+            m_services.lives = 0;
         }
         Steps(3 * 60 + 5);
-        EXPECT_EQ(services.Only("ShowRetroResult"),
+        EXPECT_EQ(m_services.Only("ShowRetroResult"),
                   (std::vector<std::string>{c.won ? "ShowRetroResult won" : "ShowRetroResult lost"}));
-        EXPECT_EQ(services.Has("CueRetroStem"), !c.won);
-        EXPECT_EQ(services.Has("PlaySound 53"), !c.won);
-        EXPECT_TRUE(services.Only("MarkLevelCompleted").empty());
-        services.resultDone = true;
+        EXPECT_EQ(m_services.Has("CueRetroStem"), !c.won);
+        EXPECT_EQ(m_services.Has("PlaySound 53"), !c.won);
+        EXPECT_TRUE(m_services.Only("MarkLevelCompleted").empty());
+        m_services.resultDone = true;
         StepsToSwitch(2);
-        EXPECT_EQ(services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo 5"}));
+        EXPECT_EQ(m_services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo 5"}));
         // The character from before is not available any more: character 0.
         Leave();
-        EXPECT_EQ(services.character, 0);
-        EXPECT_EQ(services.costume, 0);
+        EXPECT_EQ(m_services.character, 0);
+        EXPECT_EQ(m_services.costume, 0);
     }
 }
 
 TEST_F(GameScreenTest, LeavingAMainWorldLevelKeepsAnAvailableCharacterAndReplacesAnother) {
     for (bool available : {true, false}) {
-        services.character = 2;
-        services.costume = 1;
-        services.available = available ? std::set<int>{0, 2} : std::set<int>{0};
+        m_services.character = 2;
+        m_services.costume = 1;
+        m_services.available = available ? std::set<int>{0, 2} : std::set<int>{0};
         Visit();
         Leave();
-        EXPECT_EQ(services.character, available ? 2 : 0);
-        EXPECT_EQ(services.costume, available ? 1 : 0);
+        EXPECT_EQ(m_services.character, available ? 2 : 0);
+        EXPECT_EQ(m_services.costume, available ? 1 : 0);
     }
 }
 
 TEST_F(GameScreenTest, AFirstScreenWithoutAWorldTakesTheFirstLevelAndWaitsForTheRetroMenu) {
-    services.world = -1;
-    services.level = -1;
-    services.playerActive = false;
-    services.menuReady = false;
-    screen.Load();
-    EXPECT_EQ(services.world, 0);
-    EXPECT_EQ(services.level, 0);
-    EXPECT_EQ(services.Only("SignInFirstPlayer").size(), 1u) << "nobody was signed in";
+    m_services.world = -1;
+    m_services.level = -1;
+    m_services.playerActive = false;
+    m_services.menuReady = false;
+    m_screen.Load();
+    EXPECT_EQ(m_services.world, 0);
+    EXPECT_EQ(m_services.level, 0);
+    EXPECT_EQ(m_services.Only("SignInFirstPlayer").size(), 1u) << "nobody was signed in";
     Leave();
-    services.calls.clear();
-    screen.Load();
-    EXPECT_TRUE(services.Only("SignInFirstPlayer").empty());
-    EXPECT_FALSE(services.Has("BuildRetroMenu")) << "its file is not in yet";
-    EXPECT_FALSE(screen.IsLoaded());
-    services.menuReady = true;
-    EXPECT_TRUE(screen.IsLoaded());
-    screen.Start();
-    EXPECT_TRUE(services.menuBuilt);
-    EXPECT_EQ(services.Only("BuildRetroMenu").size(), 1u);
-    screen.StartRetroTransition(5, 0);
+    m_services.calls.clear();
+    m_screen.Load();
+    EXPECT_TRUE(m_services.Only("SignInFirstPlayer").empty());
+    EXPECT_FALSE(m_services.Has("BuildRetroMenu")) << "its file is not in yet";
+    EXPECT_FALSE(m_screen.IsLoaded());
+    m_services.menuReady = true;
+    EXPECT_TRUE(m_screen.IsLoaded());
+    m_screen.Start();
+    EXPECT_TRUE(m_services.menuBuilt);
+    EXPECT_EQ(m_services.Only("BuildRetroMenu").size(), 1u);
+    m_screen.StartRetroTransition(5, 0);
     EXPECT_EQ(StepsToSwitch(100), 20) << "the intro plays from the menu built at the start";
 }
 
 TEST_F(GameScreenTest, FocusLossAndSleepPauseOnlyWhilePlayerZeroPlays) {
     Visit();
-    services.playerFinished = true;
-    screen.PauseOnFocusLost();
-    screen.PauseOnSleep();
-    EXPECT_FALSE(screen.IsPauseOpen());
-    services.playerFinished = false;
-    screen.PauseOnSleep();
-    EXPECT_TRUE(screen.IsPauseOpen());
-    services.calls.clear();
+    m_services.playerFinished = true;
+    m_screen.PauseOnFocusLost();
+    m_screen.PauseOnSleep();
+    EXPECT_FALSE(m_screen.IsPauseOpen());
+    m_services.playerFinished = false;
+    m_screen.PauseOnSleep();
+    EXPECT_TRUE(m_screen.IsPauseOpen());
+    m_services.calls.clear();
     Steps(1);
-    EXPECT_EQ(services.calls, (std::vector<std::string>{"UpdateSound 0"}));
-    screen.ClosePause();
-    screen.PauseOnFocusLost();
-    EXPECT_TRUE(screen.IsPauseOpen());
+    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"UpdateSound 0"}));
+    m_screen.ClosePause();
+    m_screen.PauseOnFocusLost();
+    EXPECT_TRUE(m_screen.IsPauseOpen());
 }
