@@ -14,6 +14,7 @@
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningLoader.h"
+#include "game/ui/Hud.h"
 #include "game/ui/LevelMapScreen.h"
 #include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/GameCamera.h"
@@ -168,17 +169,15 @@ public:
         if (SoundManager* sound = SoundManager::Instance()) sound->RestartLevelMusic();
     }
 
-    // The HUD's life cycle comes with its menus; until then it keeps only
-    // what it is told to show.
-    void LoadHud() override {}
-    void UnloadHud() override {}
-    void StartHud() override {}
-    void StopHud() override {}
-    void RestartHud() override {}
-    void UpdateHud(float) override {}
-    void PlayStartOutro() override {}
-    void ShowRetroResult(bool) override {}
-    bool IsRetroResultDone() override { return true; }
+    void LoadHud() override { Hud::Load(); }
+    void UnloadHud() override { Hud::Unload(); }
+    void StartHud() override { Hud::Start(); }
+    void StopHud() override { Hud::Stop(); }
+    void RestartHud() override { Hud::Restart(); }
+    void UpdateHud(float dt) override { Hud::Update(dt); }
+    void PlayStartOutro() override { Hud::PlayStartOutro(); }
+    void ShowRetroResult(bool won) override { Hud::ShowRetroResult(won); }
+    bool IsRetroResultDone() override { return Hud::IsRetroResultDone(); }
 
     void MarkLevelCompleted(int world, int level) override {
         SaveGame::MarkLevelCompleted(world, level, SaveGame::GetDifficulty());
