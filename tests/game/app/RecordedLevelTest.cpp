@@ -28,6 +28,9 @@ int Peak(const std::string& audio, size_t from) {
 
 TEST(RecordedLevel, TheDemoLevelPlaysToItsEndFadesAndShowsTheResults) {
     if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a whole level's run of the program takes minutes under AddressSanitizer";
+#endif
     // The runner crosses the demo level's ground by itself: Space jumps its
     // two obstacles (at x 16 and 40, about 1.8 units ahead); the level end
     // (x 46) is passed between steps 500 and 520.
