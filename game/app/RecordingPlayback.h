@@ -4,7 +4,8 @@
 // platform's event queue just before the fixed step they are keyed by, and
 // the frame clock becomes a test clock on which every frame update runs
 // exactly one fixed step (none while a screen loads), so a run goes the same
-// way on every machine. Main thread only.
+// way on every machine (the game app also ignores the window's focus changes
+// meanwhile). Main thread only.
 
 #include <cstdint>
 

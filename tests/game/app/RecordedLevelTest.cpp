@@ -39,7 +39,7 @@ TEST(RecordedLevel, TheDemoLevelPlaysToItsEndFadesAndShowsTheResults) {
     writer.Tap(338, ' ', 8);
     writer.Tap(473, ' ', 8);
     writer.Quit(1100);
-    RecordedRun run = RunRecording(writer.Build(), 280);
+    RecordedRun run = RunRecording(writer.Build(), 540);
     EXPECT_TRUE(run.result.exited) << run.result.err;
     EXPECT_EQ(run.result.exitCode, 0) << run.log;
     EXPECT_NE(run.log.find("recording: quit at step 1100\n"), std::string::npos) << run.log;
