@@ -78,12 +78,6 @@ float SceneLength(const SceneModelNode* node) {
 
 }  // namespace
 
-CutsceneScreen::~CutsceneScreen() {
-    ReleaseNodes();
-    if (m_sceneResource != nullptr) m_sceneResource->Release();
-    if (m_grime != nullptr) m_grime->Release();
-}
-
 void CutsceneScreen::SetCutscene(int number) { g_cutsceneNumber = number; }
 int CutsceneScreen::GetCutscene() { return g_cutsceneNumber; }
 

@@ -33,7 +33,9 @@ constexpr const char* kCutsceneGrimeTexture = "Textures/mainMenuGrime.qztex";
 class CutsceneScreen : public MenuScreen {
 public:
     CutsceneScreen() : MenuScreen(kMenuCutscene) {}
-    ~CutsceneScreen() override;
+    // Releases nothing: the screen object outlives the renderer and the
+    // resources, and a scene loaded early but never shown is left at exit.
+    ~CutsceneScreen() override = default;
 
     // The number the next visit plays.
     static void SetCutscene(int number);
