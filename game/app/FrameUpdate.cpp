@@ -11,9 +11,9 @@
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameStorage.h"
 #include "game/ui/ErrorPopup.h"
+#include "game/ui/FrameSound.h"
 #include "game/ui/FrameTicks.h"
 #include "game/ui/LoadingScreen.h"
-#include "game/ui/MenuMusic.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/ProfileStorageMachine.h"
 #include "game/zavuzi/PlayerInput.h"
@@ -85,7 +85,7 @@ int UpdateGameFrame() {
     ApplyQueuedPlayerChanges();
     float dt = SecondsSince(Now(), state.frameClock);
     if (state.beatClock != nullptr) state.beatClock->Update(dt);
-    if (MenuManager::GetCurrentMenuId() != kMenuGame) UpdateMenuMusic(dt);
+    UpdateFrameSound(MenuManager::GetCurrentMenuId(), dt);
     state.frameClock += static_cast<uint64_t>(1000000.0f * dt);
     if (state.sleepCount > 0) return -1;
     if (MenuManager::CarryOutRequest()) return -1;

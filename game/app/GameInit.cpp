@@ -197,6 +197,7 @@ void StopMenuMusicIfActive() {
     if (!IsMenuMusicActive()) return;
     StopMenuMusic();
     StopMenuLoopSound();
+    UnloadMenuSounds();
 }
 
 void WaitForSaveWrite() {

@@ -92,6 +92,7 @@ public:
     // The beat clock the menus run on (null: none): held sounds wait for its
     // ticks outside the level music.
     static void SetMenuBeatClock(BeatClock* clock);
+    static BeatClock* GetMenuBeatClock() { return GetMenuClock(); }
     static void SetPlayObserver(SoundPlayObserver observer);
     static void SetLevelVolumeSource(LevelVolumeSource source);
 

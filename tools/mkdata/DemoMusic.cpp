@@ -163,6 +163,81 @@ std::vector<int16_t> DemoStem(int layer, int frames, uint32_t rate) {
     return out;
 }
 
+namespace {
+
+// The stems' parts a front-end track mixes.
+enum MenuPart : unsigned {
+    kPartKick = 1,
+    kPartHat = 2,
+    kPartBass = 4,
+    kPartSnare = 8,
+    kPartPad = 16,
+    kPartArp = 32,
+    kPartLead = 64
+};
+
+std::vector<int16_t> MixParts(unsigned parts, int frames, uint32_t rate, double (*swell)(double t, double length)) {
+    std::vector<int16_t> out(2 * static_cast<size_t>(std::max(frames, 0)));
+    const double length = static_cast<double>(frames) / rate;
+    for (int f = 0; f < frames; ++f) {
+        const double t = static_cast<double>(f) / rate;
+        const uint32_t frame = static_cast<uint32_t>(f);
+        const double gain = swell != nullptr ? swell(t, length) : 1.0;
+        double left = 0.0;
+        double right = 0.0;
+        auto both = [&](double value) {
+            left += value;
+            right += value;
+        };
+        if (parts & kPartKick) both(Kick(t));
+        if (parts & kPartHat) {
+            left += 0.8 * Hat(t, frame);
+            right += 1.2 * Hat(t, frame);
+        }
+        if (parts & kPartBass) both(Bass(t));
+        if (parts & kPartSnare) both(Snare(t, frame));
+        if (parts & kPartPad) {
+            left += 1.4 * gain * Pad(t, 0.998);
+            right += 1.4 * gain * Pad(t, 1.002);
+        }
+        if (parts & kPartArp) {
+            left += 0.8 * Arpeggio(t);
+            right += 1.2 * Arpeggio(t);
+        }
+        if (parts & kPartLead) both(Lead(t));
+        out[2 * static_cast<size_t>(f)] = ToSample(std::tanh(left));
+        out[2 * static_cast<size_t>(f) + 1] = ToSample(std::tanh(right));
+    }
+    return out;
+}
+
+// The intro's pad rises from a quarter to full over its length.
+double Swell(double t, double length) { return length > 0.0 ? 0.25 + 0.75 * std::min(1.0, t / length) : 1.0; }
+
+}  // namespace
+
+std::vector<int16_t> DemoMenuTrack(int track, int frames, uint32_t rate) {
+    static const unsigned kMixes[kDemoMenuTrackCount] = {
+        kPartKick | kPartHat | kPartBass | kPartPad | kPartLead,
+        kPartHat | kPartPad | kPartArp,
+        kPartKick | kPartHat | kPartBass | kPartSnare | kPartArp,
+        kPartKick | kPartBass | kPartPad | kPartArp,
+        kPartKick | kPartHat | kPartSnare | kPartPad | kPartLead,
+        kPartHat | kPartBass | kPartArp | kPartLead,
+        kPartKick | kPartSnare | kPartBass | kPartPad,
+        kPartKick | kPartHat | kPartBass | kPartSnare | kPartArp | kPartLead,
+    };
+    return MixParts(kMixes[std::clamp(track, 0, kDemoMenuTrackCount - 1)], frames, rate, nullptr);
+}
+
+std::vector<int16_t> DemoMenuIntro(int intro, int frames, uint32_t rate) {
+    return MixParts(intro == 0 ? kPartHat | kPartPad : kPartHat | kPartPad | kPartBass, frames, rate, Swell);
+}
+
+std::vector<int16_t> DemoMenuLoop(int frames, uint32_t rate) {
+    return MixParts(kPartHat | kPartPad | kPartArp, frames, rate, nullptr);
+}
+
 std::vector<int16_t> DemoAmbience(int world, int frames, uint32_t rate) {
     const int roots[] = {36, 38, 40, 41, 43};
     const int root = roots[std::clamp(world, 0, 4)];

@@ -21,6 +21,17 @@ std::vector<int16_t> DemoAmbience(int world, int frames, uint32_t rate);
 // The rail's beat loop, stereo: a shaker on sixteenths and a rim on beats 2
 // and 4, one bar to its repeat.
 std::vector<int16_t> DemoBeatLoop(int frames, uint32_t rate);
+// A front-end track, stereo: the layered tracks (0 to 7) each mix their own
+// choice of the stems' parts over the same chords and beats, so that any two
+// started together cross-fade in step.
+constexpr int kDemoMenuTrackCount = 8;
+std::vector<int16_t> DemoMenuTrack(int track, int frames, uint32_t rate);
+// A front-end intro, stereo (0 the splash screen's, 1 the world map's): a
+// pad swelling in under hats that thicken towards its end.
+std::vector<int16_t> DemoMenuIntro(int intro, int frames, uint32_t rate);
+// The unlock and results screens' loop, stereo: an arpeggio over a pad and
+// hats, which repeats without a seam every bar.
+std::vector<int16_t> DemoMenuLoop(int frames, uint32_t rate);
 // A plucked note of MIDI pitch `midi` (60: middle C), mono.
 std::vector<int16_t> DemoNote(int midi, int frames, uint32_t rate);
 

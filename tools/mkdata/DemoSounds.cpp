@@ -59,6 +59,9 @@ int GroupOfSound(int sound) {
     if (sound >= 211 && sound <= 215) return kFirstWorldGroup + sound - 211;
     if (sound >= kFirstCutsceneMusic && sound <= kLastCutsceneMusic)
         return kFirstCutsceneGroup + sound - kFirstCutsceneMusic;
+    // The front-end tracks load with the menus; the interface sounds sound
+    // everywhere (the pause overlay plays them too).
+    if (sound >= 183 && sound <= 192) return kFrontEndGroup;
     switch (sound) {
         case 168:
         case 181:
@@ -67,9 +70,10 @@ int GroupOfSound(int sound) {
         case 169:
             return kBootGroup;
         case 10:
-        case 167:
-        case 206:
             return kFrontEndGroup;
+        // The menu loop plays on the unlock and results screens, after the
+        // menus' group was released.
+        case 167:
         case 0:
         case 127:
         case 128:
@@ -95,7 +99,15 @@ constexpr int kNoteMs = 400;
 constexpr int kModeNoteSounds[kChordCount] = {86, 91, 96, 71, 76, 81};
 constexpr int kAlternatingNoteSounds[kChordCount] = {127, 147, 157, 107, 117, 137};
 
-enum class Role { kTone, kBaseStem, kLayer, kAmbience, kBeatLoop, kNote, kEffect };
+// The front-end tracks' sounds in the order of DemoMenuTrack, and the two intros.
+constexpr int kMenuTrackSounds[kDemoMenuTrackCount] = {183, 184, 186, 188, 189, 190, 192, 191};
+constexpr int kMenuIntroSounds[2] = {187, 185};
+constexpr int kMenuLoopSound = 167;
+// The tracks last four bars, the intros two, the loop one.
+constexpr int kTwoBarsMs = 3000;
+constexpr int kBarMs = 1500;
+
+enum class Role { kTone, kBaseStem, kLayer, kAmbience, kBeatLoop, kNote, kEffect, kMenuTrack, kMenuIntro, kMenuLoop };
 
 struct SoundRole {
     Role role = Role::kTone;
@@ -109,6 +121,11 @@ SoundRole RoleOfSound(int sound) {
     if (sound == 46) return {Role::kBeatLoop, 0, -1};
     if (sound >= 211 && sound <= 215) return {Role::kAmbience, sound - 211, kFourBarsMs};
     if (sound >= kFirstCutsceneMusic && sound <= kLastCutsceneMusic) return {Role::kTone, 0, kCutsceneMusicMs};
+    for (int t = 0; t < kDemoMenuTrackCount; ++t)
+        if (sound == kMenuTrackSounds[t]) return {Role::kMenuTrack, t, kFourBarsMs};
+    for (int i = 0; i < 2; ++i)
+        if (sound == kMenuIntroSounds[i]) return {Role::kMenuIntro, i, kTwoBarsMs};
+    if (sound == kMenuLoopSound) return {Role::kMenuLoop, 0, kBarMs};
     switch (sound) {
         case 7:
         case 49:
@@ -147,7 +164,8 @@ SoundRole RoleOfEvent(int32_t eventId) {
 }
 
 bool IsStereo(Role role) {
-    return role == Role::kBaseStem || role == Role::kLayer || role == Role::kAmbience || role == Role::kBeatLoop;
+    return role == Role::kBaseStem || role == Role::kLayer || role == Role::kAmbience || role == Role::kBeatLoop ||
+           role == Role::kMenuTrack || role == Role::kMenuIntro || role == Role::kMenuLoop;
 }
 
 // The samples of one event: `frames` frames on `channels` channels.
@@ -170,6 +188,12 @@ std::vector<int16_t> EventSamples(const AudioEventDef& event, int frames) {
             return DemoNote(role.index, frames, kDemoSoundRate);
         case Role::kEffect:
             return DemoEffectSound(static_cast<DemoEffect>(role.index), frames, kDemoSoundRate);
+        case Role::kMenuTrack:
+            return DemoMenuTrack(role.index, frames, kDemoSoundRate);
+        case Role::kMenuIntro:
+            return DemoMenuIntro(role.index, frames, kDemoSoundRate);
+        case Role::kMenuLoop:
+            return DemoMenuLoop(frames, kDemoSoundRate);
         case Role::kTone:
             break;
     }

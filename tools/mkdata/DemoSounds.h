@@ -10,8 +10,12 @@
 // at 160 BPM in step, the worlds' ambience (211 to 215), the beat loop (46),
 // the notes of the six chords for the mode levels (the note player's sound
 // ids) and of the chord groups, the count-in (32, 51), tick (8), jump (52)
-// and bonk (7, 49, 55), and a fading tone for the rest: three seconds of it
-// for each cutscene's music (216 to 222, in the groups "cutscene0" to "cutscene6").
+// and bonk (7, 49, 55), the front-end tracks (183 to 192: eight layers of
+// four bars in step and two intros of two bars, in the menus' group), the
+// menu loop (167, a bar, in the results group), and a fading tone for the
+// rest (the interface sounds 204 to 206 among them, in the common group):
+// three seconds of it for each cutscene's music (216 to 222, in the groups
+// "cutscene0" to "cutscene6").
 
 #include <string>
 

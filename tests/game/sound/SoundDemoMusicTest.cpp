@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/sound/SoundGroup.h"
 #include "game/sound/SoundIdTable.h"
 #include "tools/mkdata/DemoMusic.h"
 #include "tools/mkdata/DemoSounds.h"
@@ -137,6 +138,53 @@ TEST(SoundDemoMusic, NotesForEveryChordAndModeLevelAmbienceAndEffectsSound) {
         EXPECT_LT(Peak(ambience), musicPeak / 2) << "world " << world << "'s ambience stays under the music";
     }
     EXPECT_GT(Rms(all[kSoundIdEvents[46]]), 300) << "the beat loop";
+}
+
+// The front end's music loads with the menus' sound group: eight layered
+// tracks of one length in whole bars, so that started together they loop
+// together, and two shorter intros; the menu loop lies in the results
+// screens' group and the interface sounds in the one loaded all the time.
+TEST(SoundDemoMusic, FrontEndTracksLoopAndInterfaceSoundsAreAudibleInTheirGroups) {
+    const AudioProjectDef project = DemoSoundProject();
+    std::map<int32_t, Samples> all = DemoSamples();
+    auto groupOf = [&](int sound) {
+        for (const AudioEventDef& event : project.events)
+            if (event.id == kSoundIdEvents[sound]) return event.group;
+        return -2;
+    };
+    auto bars = [](const Samples& s) { return s.Seconds() / kDemoBarSeconds; };
+    const int menuGroup = kSoundGroups[6].groupIndex;
+    const int layered[] = {183, 184, 186, 188, 189, 190, 191, 192};
+    const double length = all[kSoundIdEvents[183]].Seconds();
+    std::vector<std::vector<int16_t>> seen;
+    for (int sound : layered) {
+        const Samples& track = all[kSoundIdEvents[sound]];
+        EXPECT_EQ(groupOf(sound), menuGroup) << sound;
+        EXPECT_EQ(track.channels, 2) << sound;
+        EXPECT_DOUBLE_EQ(track.Seconds(), length) << sound << " has the layers' length";
+        EXPECT_NEAR(bars(track), std::round(bars(track)), 1e-6) << sound << " is not whole bars";
+        EXPECT_GT(Rms(track), 1000) << sound;
+        EXPECT_LT(Peak(track), 32000) << sound;
+        for (const std::vector<int16_t>& other : seen) EXPECT_NE(track.values, other) << sound << " is a copy";
+        seen.push_back(track.values);
+    }
+    for (int sound : {185, 187}) {
+        const Samples& intro = all[kSoundIdEvents[sound]];
+        EXPECT_EQ(groupOf(sound), menuGroup) << sound;
+        EXPECT_EQ(intro.channels, 2) << sound;
+        EXPECT_LT(intro.Seconds(), length) << sound << " is shorter than the layers";
+        EXPECT_NEAR(bars(intro), std::round(bars(intro)), 1e-6) << sound;
+        EXPECT_GE(bars(intro), 1.0) << sound;
+        EXPECT_GT(Rms(intro), 500) << sound;
+    }
+    const Samples& loop = all[kSoundIdEvents[167]];
+    EXPECT_EQ(groupOf(167), kSoundGroups[27].groupIndex);
+    EXPECT_NEAR(bars(loop), std::round(bars(loop)), 1e-6);
+    EXPECT_GT(Rms(loop), 500);
+    for (int sound : {204, 205, 206}) {
+        EXPECT_EQ(groupOf(sound), kSoundGroups[0].groupIndex) << sound;
+        EXPECT_GT(Peak(all[kSoundIdEvents[sound]]), 4000) << sound;
+    }
 }
 
 }  // namespace
