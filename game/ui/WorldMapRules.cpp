@@ -5,13 +5,15 @@
 namespace {
 
 // Rows by selected world; columns up, down, left, right.
+// clang-format off
 constexpr int kMoves[kWorldMapWorldCount][4] = {
-    {-1, -1, -1, 1},
-    {0, -1, 0, 2},
-    {-1, 3, 1, -1},
-    {2, -1, 2, 4},
-    {-1, 3, -1, -1},
+    {-1, -1, -1,  1},
+    { 0, -1,  0,  2},
+    {-1,  3,  1, -1},
+    { 2, -1,  2,  4},
+    {-1,  3, -1, -1},
 };
+// clang-format on
 
 constexpr int kLastWorld = kWorldMapWorldCount - 1;
 
