@@ -103,45 +103,44 @@ void WorldMapScreen::Update(float dt) {
     m_menu->Update(dt);
     if (!m_menu->AreAnimationsStopped()) return;
     switch (m_state) {
-    case kWorldMapIntro:
-        if (m_revealWorld >= 0) {
-            char name[kNameSize];
-            std::snprintf(name, sizeof name, "revealWorld%d", m_revealWorld + 1);
-            Play(name, false);
-            RumbleSlotLight(0, 0.0f);
-            SetNumberedVisible(m_menu, "world%dUnlocked", m_revealWorld + 1, true);
-            SetNumberedVisible(m_menu, "arrow%d", m_revealWorld, true);
-            PlaySoundId(kWorldRevealSound);
-            m_state = kWorldMapRevealing;
-        } else {
+        case kWorldMapIntro:
+            if (m_revealWorld >= 0) {
+                char name[kNameSize];
+                std::snprintf(name, sizeof name, "revealWorld%d", m_revealWorld + 1);
+                Play(name, false);
+                RumbleSlotLight(0, 0.0f);
+                SetNumberedVisible(m_menu, "world%dUnlocked", m_revealWorld + 1, true);
+                SetNumberedVisible(m_menu, "arrow%d", m_revealWorld, true);
+                PlaySoundId(kWorldRevealSound);
+                m_state = kWorldMapRevealing;
+            } else {
+                Play("idle", true);
+                m_state = kWorldMapIdle;
+            }
+            break;
+        case kWorldMapRevealing:
             Play("idle", true);
             m_state = kWorldMapIdle;
-        }
-        break;
-    case kWorldMapRevealing:
-        Play("idle", true);
-        m_state = kWorldMapIdle;
-        // Only the image: the flag reaches disk with the save game's next write.
-        SaveGame::SetWorldFlag(m_revealWorld);
-        m_revealWorld = -1;
-        break;
-    case kWorldMapLeaving:
-        if (m_goingBack) {
-            SwitchToScreen(kMenuMainMenu);
-        } else {
-            SwitchToScreen(kMenuLevelMap);
-        }
-        break;
-    case kWorldMapIdle:
-        break;
+            // Only the image: the flag reaches disk with the save game's next write.
+            SaveGame::SetWorldFlag(m_revealWorld);
+            m_revealWorld = -1;
+            break;
+        case kWorldMapLeaving:
+            if (m_goingBack) {
+                SwitchToScreen(kMenuMainMenu);
+            } else {
+                SwitchToScreen(kMenuLevelMap);
+            }
+            break;
+        case kWorldMapIdle:
+            break;
     }
 }
 
 void WorldMapScreen::RenderOverlay(bool smallView) {
     if (m_menu == nullptr) return;
     ::RenderScene scene;
-    scene.projection.SetOrthographic(0.0f, smallView ? 854.0f : 1280.0f, 0.0f, smallView ? 480.0f : 720.0f, 0.0f,
-                                     1.0f);
+    scene.projection.SetOrthographic(0.0f, smallView ? 854.0f : 1280.0f, 0.0f, smallView ? 480.0f : 720.0f, 0.0f, 1.0f);
     scene.Begin(Matrix4::Identity);
     m_menu->Draw();
     scene.End();
@@ -149,11 +148,11 @@ void WorldMapScreen::RenderOverlay(bool smallView) {
 
 bool WorldMapScreen::OnButtonDown(const InputEvent& event) {
     if (m_state != kWorldMapIdle || m_menu == nullptr) return false;
-    Action action = IsKeyMenuAccept(event) ? kAccept
-                    : IsKeyMenuBack(event) ? kBack
-                    : IsKeyMenuUp(event)   ? kUp
-                    : IsKeyMenuDown(event) ? kDown
-                    : IsKeyMenuLeft(event) ? kLeft
+    Action action = IsKeyMenuAccept(event)  ? kAccept
+                    : IsKeyMenuBack(event)  ? kBack
+                    : IsKeyMenuUp(event)    ? kUp
+                    : IsKeyMenuDown(event)  ? kDown
+                    : IsKeyMenuLeft(event)  ? kLeft
                     : IsKeyMenuRight(event) ? kRight
                                             : kNone;
     return action != kNone ? TakeAction(action) : m_menu->OnKeyDown(event);
@@ -161,11 +160,11 @@ bool WorldMapScreen::OnButtonDown(const InputEvent& event) {
 
 bool WorldMapScreen::OnPadButtonDown(const InputEvent& event) {
     if (m_state != kWorldMapIdle || m_menu == nullptr) return false;
-    Action action = IsPadMenuAccept(event) ? kAccept
-                    : IsPadMenuBack(event) ? kBack
-                    : IsPadMenuUp(event)   ? kUp
-                    : IsPadMenuDown(event) ? kDown
-                    : IsPadMenuLeft(event) ? kLeft
+    Action action = IsPadMenuAccept(event)  ? kAccept
+                    : IsPadMenuBack(event)  ? kBack
+                    : IsPadMenuUp(event)    ? kUp
+                    : IsPadMenuDown(event)  ? kDown
+                    : IsPadMenuLeft(event)  ? kLeft
                     : IsPadMenuRight(event) ? kRight
                                             : kNone;
     return action != kNone ? TakeAction(action) : m_menu->OnPadButtonDown(event);
@@ -191,17 +190,17 @@ void WorldMapScreen::SelectWorld(int w) {
 
 bool WorldMapScreen::TakeAction(Action action) {
     switch (action) {
-    case kAccept:
-        PlayMenuAcceptSound();
-        Leave(false);
-        PlaySoundId(kFirstWorldSound + g_selection.selected);
-        return true;
-    case kBack:
-        PlayMenuBackSound();
-        Leave(true);
-        return true;
-    default:
-        break;
+        case kAccept:
+            PlayMenuAcceptSound();
+            Leave(false);
+            PlaySoundId(kFirstWorldSound + g_selection.selected);
+            return true;
+        case kBack:
+            PlayMenuBackSound();
+            Leave(true);
+            return true;
+        default:
+            break;
     }
     const WorldMapDirection directions[] = {kWorldMapUp, kWorldMapDown, kWorldMapLeft, kWorldMapRight};
     int target = WorldMapMove(g_selection.selected, directions[action - kUp]);

@@ -104,9 +104,9 @@ MenuFileDef DemoWorldMapMenu() {
                                  kTileHeight, color));
     }
     for (int w = 0; w < kWorlds; ++w)
-        Add(def, Box(Numbered("eyesWorld%d", w + 1), kTiles[w][0], kTiles[w][1] - 20, 60, 16, Rgba(255, 255, 255, 255)));
-    for (int w = 0; w < kWorlds; ++w)
-        Add(def, Box(Numbered("nameWorld%d", w + 1), 0, 300, 600, 48, 0, kNames[w], 36));
+        Add(def,
+            Box(Numbered("eyesWorld%d", w + 1), kTiles[w][0], kTiles[w][1] - 20, 60, 16, Rgba(255, 255, 255, 255)));
+    for (int w = 0; w < kWorlds; ++w) Add(def, Box(Numbered("nameWorld%d", w + 1), 0, 300, 600, 48, 0, kNames[w], 36));
     Add(def, Box("scoreLabel", 420, -320, 200, 32, 0, "Score", 24));
     Add(def, Box("globalScore", 560, -320, 200, 32, 0, "0", 24));
     Add(def, Box("goldLabel", 420, -280, 200, 32, 0, "Gold", 24));

@@ -191,14 +191,24 @@ TEST_F(WorldMapScreenTest, MovesSelectOnlyUnlockedWorldsAndSoundOnlyWhenTheyMove
         int after;
     };
     const Case cases[] = {
-        {0, kMenuKeyRight, 0x03, 1}, {1, kMenuKeyUp, 0x03, 0},   {1, kMenuKeyLeft, 0x03, 0},
-        {1, kMenuKeyRight, 0x07, 2}, {2, kMenuKeyDown, 0x0F, 3}, {3, kMenuKeyRight, kAll, 4},
-        {4, kMenuKeyDown, kAll, 3},  {3, kMenuKeyLeft, kAll, 2}, {2, kMenuKeyLeft, kAll, 1},
+        {0, kMenuKeyRight, 0x03, 1},
+        {1, kMenuKeyUp, 0x03, 0},
+        {1, kMenuKeyLeft, 0x03, 0},
+        {1, kMenuKeyRight, 0x07, 2},
+        {2, kMenuKeyDown, 0x0F, 3},
+        {3, kMenuKeyRight, kAll, 4},
+        {4, kMenuKeyDown, kAll, 3},
+        {3, kMenuKeyLeft, kAll, 2},
+        {2, kMenuKeyLeft, kAll, 1},
         // Toward a locked world, and where the path has no branch.
-        {0, kMenuKeyRight, 0x01, 0}, {3, kMenuKeyRight, 0x0F, 3}, {0, kMenuKeyLeft, kAll, 0},
-        {4, kMenuKeyUp, kAll, 4},    {2, kMenuKeyRight, kAll, 2},
+        {0, kMenuKeyRight, 0x01, 0},
+        {3, kMenuKeyRight, 0x0F, 3},
+        {0, kMenuKeyLeft, kAll, 0},
+        {4, kMenuKeyUp, kAll, 4},
+        {2, kMenuKeyRight, kAll, 2},
         // A locked world set from outside stays selected until the player moves.
-        {3, kMenuKeyUp, 0x07, 2},    {4, kMenuKeyRight, 0x01, 4},
+        {3, kMenuKeyUp, 0x07, 2},
+        {4, kMenuKeyRight, 0x01, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.selected << " key " << c.key << " unlocked 0x" << std::hex
