@@ -32,6 +32,7 @@
 #include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
 #include "tools/mkdata/DemoWatersBoss.h"
+#include "tools/mkdata/DemoWorldMap.h"
 #include "tools/mkdata/EngineShaders.h"
 #include "tools/mkdata/PostEffectShaders.h"
 
@@ -87,6 +88,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoSplashMenus(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: splash menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoWorldMap(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: world map: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoHudMenus(outDir, &reason)) {
