@@ -83,12 +83,6 @@ MenuResource* RetroTransitionResource() { return nullptr; }
 
 }  // namespace
 
-LevelMapScreen::~LevelMapScreen() {
-    delete m_mapMenu;
-    delete m_hudMenu;
-    delete m_retroMenu;
-}
-
 void LevelMapScreen::NotePerfect(int world, int level, int difficulty) {
     if (level != kBossLevelIndex) g_notes.perfect = {world, level, difficulty};
 }

@@ -37,7 +37,9 @@ constexpr int kLevelMapTracks[5] = {188, 189, 190, 192, 191};
 class LevelMapScreen : public MenuScreen {
 public:
     LevelMapScreen() : MenuScreen(kMenuLevelMap) {}
-    ~LevelMapScreen() override;
+    // Releases nothing: the object outlives the renderer and the resources,
+    // and Stop and Unload have given everything back by then.
+    ~LevelMapScreen() override = default;
 
     // A run's first perfect (or perfect+) of a level at a difficulty, for
     // the map's celebration; ignored for level 19.
