@@ -25,10 +25,13 @@
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
+#include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
+#include "tools/mkdata/DemoWatersBoss.h"
+#include "tools/mkdata/DemoWorldMap.h"
 #include "tools/mkdata/EngineShaders.h"
 #include "tools/mkdata/PostEffectShaders.h"
 
@@ -82,6 +85,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: menus: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoWorldMap(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: world map: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoHudMenus(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: HUD menus: %s\n", reason.c_str());
         return 1;
@@ -122,6 +129,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: character animations: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoWatersBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WritePostEffectShaders(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: post-effect shaders: %s\n", reason.c_str());
         return 1;
@@ -136,6 +147,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLevelScenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: level scenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoSkyBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: sky boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {
