@@ -17,6 +17,7 @@
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/CutsceneScreen.h"
+#include "game/ui/GameScreen.h"
 #include "game/ui/LevelMapWidgets.h"
 #include "game/ui/MenuMusic.h"
 #include "game/ui/ScreenSwitch.h"
@@ -77,9 +78,12 @@ float BarSeconds() {
     return clock != nullptr && clock->GetSecondsPerBar() > 0.0f ? clock->GetSecondsPerBar() : kDefaultBarSeconds;
 }
 
-// The retro warp's menu comes from the in-game screen, which keeps none
-// yet; without it the warp goes on at once.
-MenuResource* RetroTransitionResource() { return nullptr; }
+// The in-game screen keeps the retro warp's menu loaded; without one the
+// warp goes on at once.
+MenuResource* RetroTransitionResource() {
+    GameScreen* game = static_cast<GameScreen*>(GetScreen(kMenuGame));
+    return game != nullptr ? game->GetRetroTransitionResource() : nullptr;
+}
 
 }  // namespace
 
