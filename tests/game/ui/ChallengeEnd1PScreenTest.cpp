@@ -176,22 +176,75 @@ TEST_F(ChallengeEnd1PScreenTest, EntersTheCountingStepsOfTheRunInOrder) {
         std::vector<ResultsStep> steps;
     } cases[] = {
         {"nothing", {}, {kResultsIntro, kResultsScore, kP, kResultsChoice}},
-        {"gold", RunOf([](RunFacts& r) { r.base = 100; r.gold = 3; r.goldBonus = 30; }),
+        {"gold",
+         RunOf([](RunFacts& r) {
+             r.base = 100;
+             r.gold = 3;
+             r.goldBonus = 30;
+         }),
          {kResultsIntro, kResultsScore, kP, kResultsGold, kP, kResultsChoice}},
-        {"pluses", RunOf([](RunFacts& r) { r.modeLevel = 3; r.plusBonus = 200; }), {kResultsIntro, kResultsScore, kP, kResultsPluses, kP, kResultsChoice}},
-        {"treasure", RunOf([](RunFacts& r) { r.treasureIndex = 2; r.treasureBonus = 500; }),
+        {"pluses",
+         RunOf([](RunFacts& r) {
+             r.modeLevel = 3;
+             r.plusBonus = 200;
+         }),
+         {kResultsIntro, kResultsScore, kP, kResultsPluses, kP, kResultsChoice}},
+        {"treasure",
+         RunOf([](RunFacts& r) {
+             r.treasureIndex = 2;
+             r.treasureBonus = 500;
+         }),
          {kResultsIntro, kResultsScore, kP, kResultsTreasure, kP, kResultsChoice}},
-        {"treasure in the level, not taken", RunOf([](RunFacts& r) { r.treasureIndex = 2; }), {kResultsIntro, kResultsScore, kP, kResultsChoice}},
-        {"key, special level done", RunOf([](RunFacts& r) { r.keys = 1; r.keyTotal = 1; r.keyBonus = 50; r.specialDone = true; }),
-         {kResultsIntro, kResultsScore, kP, kResultsKey, kP, kResultsChoice}},
-        {"key, special level not done", RunOf([](RunFacts& r) { r.keys = 1; r.keyTotal = 1; }),
+        {"treasure in the level, not taken",
+         RunOf([](RunFacts& r) { r.treasureIndex = 2; }),
          {kResultsIntro, kResultsScore, kP, kResultsChoice}},
-        {"gold and key", RunOf([](RunFacts& r) { r.gold = 2; r.goldBonus = 20; r.keys = 1; r.keyTotal = 1; r.specialDone = true; }),
+        {"key, special level done",
+         RunOf([](RunFacts& r) {
+             r.keys = 1;
+             r.keyTotal = 1;
+             r.keyBonus = 50;
+             r.specialDone = true;
+         }),
+         {kResultsIntro, kResultsScore, kP, kResultsKey, kP, kResultsChoice}},
+        {"key, special level not done",
+         RunOf([](RunFacts& r) {
+             r.keys = 1;
+             r.keyTotal = 1;
+         }),
+         {kResultsIntro, kResultsScore, kP, kResultsChoice}},
+        {"gold and key",
+         RunOf([](RunFacts& r) {
+             r.gold = 2;
+             r.goldBonus = 20;
+             r.keys = 1;
+             r.keyTotal = 1;
+             r.specialDone = true;
+         }),
          {kResultsIntro, kResultsScore, kP, kResultsGold, kP, kResultsKey, kP, kResultsChoice}},
-        {"perfect", RunOf([](RunFacts& r) { r.base = 5000; r.gold = 10; r.goldBonus = 100; r.modeLevel = 5; r.plusBonus = 400; }),
+        {"perfect",
+         RunOf([](RunFacts& r) {
+             r.base = 5000;
+             r.gold = 10;
+             r.goldBonus = 100;
+             r.modeLevel = 5;
+             r.plusBonus = 400;
+         }),
          {kResultsIntro, kResultsScore, kP, kResultsGold, kP, kResultsPluses, kP, kResultsPerfect, kP, kResultsChoice}},
         {"everything",
-         RunOf([](RunFacts& r) { r.base = 5000; r.gold = 10; r.goldBonus = 100; r.modeLevel = 5; r.plusBonus = 400; r.treasureIndex = 1; r.treasureBonus = 500; r.keys = 1; r.keyTotal = 1; r.keyBonus = 50; r.specialDone = true; r.targetOffset = 0.5f; }),
+         RunOf([](RunFacts& r) {
+             r.base = 5000;
+             r.gold = 10;
+             r.goldBonus = 100;
+             r.modeLevel = 5;
+             r.plusBonus = 400;
+             r.treasureIndex = 1;
+             r.treasureBonus = 500;
+             r.keys = 1;
+             r.keyTotal = 1;
+             r.keyBonus = 50;
+             r.specialDone = true;
+             r.targetOffset = 0.5f;
+         }),
          {kResultsIntro, kResultsScore, kP, kResultsGold, kP, kResultsPluses, kP, kResultsTreasure, kP, kResultsKey, kP,
           kResultsPerfect, kP, kResultsChoice}},
     };
@@ -210,7 +263,10 @@ TEST_F(ChallengeEnd1PScreenTest, EntersTheCountingStepsOfTheRunInOrder) {
 
 // A pause lasts half a second of updates and is never cut without a skip.
 TEST_F(ChallengeEnd1PScreenTest, PausesHalfASecondBetweenSteps) {
-    Record(RunOf([](RunFacts& r) { r.gold = 1; r.goldBonus = 10; }));
+    Record(RunOf([](RunFacts& r) {
+        r.gold = 1;
+        r.goldBonus = 10;
+    }));
     m_screen.Start();
     UpdateUntil(kResultsPause);
     EXPECT_FLOAT_EQ(m_screen.GetPauseTime(), kResultsPauseTime);
@@ -226,16 +282,18 @@ TEST_F(ChallengeEnd1PScreenTest, CountsTheBaseScoreInStepsByItsSize) {
         int32_t base;
         int32_t stepSize;
         int updates;
-    } cases[] = {{120, 2, 60}, {59, 1, 59}, {60, 1, 60}, {6000, 100, 60}, {6001, 100, 61}, {1, 1, 1}, {0, 1, 1},
-                 {-40, 1, 1}};
+    } cases[] = {{120, 2, 60},    {59, 1, 59}, {60, 1, 60}, {6000, 100, 60},
+                 {6001, 100, 61}, {1, 1, 1},   {0, 1, 1},   {-40, 1, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.base);
         DestroyRunRecords();
         CreateRunRecords();
         GetRunRecord(0)->SetScore(0);
         // A negative base: the bonus counters exceed the score.
-        if (c.base < 0) GetRunRecord(0)->AddBonusPoints(kBonusGold, -c.base);
-        else Record(RunOf([&](RunFacts& r) { r.base = c.base; }));
+        if (c.base < 0)
+            GetRunRecord(0)->AddBonusPoints(kBonusGold, -c.base);
+        else
+            Record(RunOf([&](RunFacts& r) { r.base = c.base; }));
         m_screen.Start();
         UpdateUntil(kResultsScore);
         ASSERT_EQ(m_screen.GetStep(), kResultsScore);
@@ -256,7 +314,15 @@ TEST_F(ChallengeEnd1PScreenTest, CountsTheBaseScoreInStepsByItsSize) {
 // The figure of each step grows from the score the step started on by its
 // share of that step's bonus.
 TEST_F(ChallengeEnd1PScreenTest, GrowsTheScoreFigureByEachStepsBonus) {
-    Record(RunOf([](RunFacts& r) { r.base = 1000; r.gold = 3; r.goldBonus = 100; r.modeLevel = 3; r.plusBonus = 250; r.treasureIndex = 1; r.treasureBonus = 700; }));
+    Record(RunOf([](RunFacts& r) {
+        r.base = 1000;
+        r.gold = 3;
+        r.goldBonus = 100;
+        r.modeLevel = 3;
+        r.plusBonus = 250;
+        r.treasureIndex = 1;
+        r.treasureBonus = 700;
+    }));
     m_screen.Start();
     UpdateUntil(kResultsGold);
     std::vector<int32_t> gold;
@@ -282,7 +348,12 @@ TEST_F(ChallengeEnd1PScreenTest, GrowsTheScoreFigureByEachStepsBonus) {
 // A perfect+ run adds the perfect, perfect-plus and target bonuses in one
 // count, after the perfect sound.
 TEST_F(ChallengeEnd1PScreenTest, CountsThePerfectBonusesTogether) {
-    Record(RunOf([](RunFacts& r) { r.base = 10; r.gold = 10; r.modeLevel = 5; r.targetOffset = 0.5f; }));
+    Record(RunOf([](RunFacts& r) {
+        r.base = 10;
+        r.gold = 10;
+        r.modeLevel = 5;
+        r.targetOffset = 0.5f;
+    }));
     const RunRecord* record = GetRunRecord(0);
     ASSERT_TRUE(record->IsPerfectPlus());
     const int32_t bonus = record->GetPerfectBonus() + record->GetPerfectPlusBonus() + record->GetTargetBonus();
@@ -299,7 +370,15 @@ TEST_F(ChallengeEnd1PScreenTest, CountsThePerfectBonusesTogether) {
 // Accept or J while counting skips: each remaining count jumps in one
 // update, each pause ends at once, no tick plays, the full score shows.
 TEST_F(ChallengeEnd1PScreenTest, SkipJumpsEveryCountAndCutsEveryPause) {
-    const RunFacts run = RunOf([](RunFacts& r) { r.base = 3000; r.gold = 10; r.goldBonus = 100; r.modeLevel = 5; r.plusBonus = 400; r.treasureIndex = 1; r.treasureBonus = 500; });
+    const RunFacts run = RunOf([](RunFacts& r) {
+        r.base = 3000;
+        r.gold = 10;
+        r.goldBonus = 100;
+        r.modeLevel = 5;
+        r.plusBonus = 400;
+        r.treasureIndex = 1;
+        r.treasureBonus = 500;
+    });
     for (uint32_t key : {kKeyReturn, kKeySpace, kKeyJ}) {
         SCOPED_TRACE(key);
         DestroyRunRecords();
@@ -368,9 +447,11 @@ TEST_F(ChallengeEnd1PScreenTest, LeavesForTheScreenOfTheChoiceAndLevel) {
         MenuId screen;
         int selectedWorld;  // -1: unchanged
     } cases[] = {
-        {0, 3, kKeyJ, kMenuGame, -1},       {0, 19, kKeyJ, kMenuGame, -1},       {2, 3, kKeyReturn, kMenuLevelMap, -1},
-        {0, 19, kKeyReturn, kMenuWorldMap, 1}, {3, 19, kKeyReturn, kMenuWorldMap, 4}, {4, 19, kKeyReturn, kMenuCutscene, -1},
-        {5, 19, kKeyReturn, kMenuLevelMap, -1}, {6, 19, kKeyReturn, kMenuLevelMap, -1}, {5, 4, kKeyReturn, kMenuLevelMap, -1},
+        {0, 3, kKeyJ, kMenuGame, -1},           {0, 19, kKeyJ, kMenuGame, -1},
+        {2, 3, kKeyReturn, kMenuLevelMap, -1},  {0, 19, kKeyReturn, kMenuWorldMap, 1},
+        {3, 19, kKeyReturn, kMenuWorldMap, 4},  {4, 19, kKeyReturn, kMenuCutscene, -1},
+        {5, 19, kKeyReturn, kMenuLevelMap, -1}, {6, 19, kKeyReturn, kMenuLevelMap, -1},
+        {5, 4, kKeyReturn, kMenuLevelMap, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "world " << c.world << " level " << c.level << " key " << c.key);
