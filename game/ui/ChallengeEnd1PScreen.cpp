@@ -152,7 +152,9 @@ void ChallengeEnd1PScreen::Start() {
     m_menu->SetWidgetVisible("perfectPlus", false);
     if (auto* card = dynamic_cast<ProceduralImage*>(m_menu->FindWidget("characterCard"))) {
         const Player& player = GetPlayerObject(0);
-        card->AddImage(0, GetCostumeCardName(player.GetCharacter(), player.GetCostume()));
+        // A costume outside the list names no card: nothing to request.
+        const char* cardName = GetCostumeCardName(player.GetCharacter(), player.GetCostume());
+        if (cardName[0] != '\0') card->AddImage(0, cardName);
         card->SetImage(0);
     }
     m_menu->SetWidgetVisible("checkpointBonus", record != nullptr && !record->HasReachedCheckpoint());

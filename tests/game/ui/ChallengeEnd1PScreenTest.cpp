@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ErrorBox.h"
 #include "engine/platform/Events.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/LevelTable.h"
@@ -469,4 +470,24 @@ TEST_F(ChallengeEnd1PScreenTest, LeavesForTheScreenOfTheChoiceAndLevel) {
         EXPECT_EQ(CutsceneScreen::GetCutscene(), c.screen == kMenuCutscene ? 6 : 0);
         m_screen.Stop();
     }
+}
+
+// While an error holds the input the tally stands still and plays no tick;
+// it goes on from where it stood once the error is gone.
+TEST_F(ChallengeEnd1PScreenTest, StandsStillWhileAnErrorHoldsTheInput) {
+    Record(RunOf([](RunFacts& r) { r.base = 600; }));
+    m_screen.Start();
+    UpdateUntil(kResultsScore);
+    for (int i = 0; i < 5; ++i) m_screen.Update(kStep);
+    const int32_t count = m_screen.GetCount(0);
+    ErrorBox::CreateWithText("the disc was removed");
+    g_sounds.clear();
+    for (int i = 0; i < 90; ++i) m_screen.Update(kStep);
+    EXPECT_EQ(m_screen.GetStep(), kResultsScore);
+    EXPECT_EQ(m_screen.GetCount(0), count);
+    EXPECT_EQ(Ticks(), 0);
+    ErrorBox::RemoveAll();
+    m_screen.Update(kStep);
+    EXPECT_EQ(m_screen.GetCount(0), count + 10);
+    EXPECT_EQ(Ticks(), 1);
 }
