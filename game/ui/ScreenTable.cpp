@@ -4,6 +4,7 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/LevelMapScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
 namespace {
@@ -13,7 +14,7 @@ EmptyScreen g_productsScreen(kMenuProducts);
 EmptyScreen g_splashScreen(kMenuSplash);
 EmptyScreen g_mainMenuScreen(kMenuMainMenu);
 WorldMapScreen g_worldMapScreen;
-EmptyScreen g_levelMapScreen(kMenuLevelMap);
+LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
