@@ -46,7 +46,7 @@ class AppPlayUi : public PlayUi {
 public:
     void ShowScorePopup(int player, int32_t points) override { Hud::ShowScorePopup(player, points); }
     void SetLives(int player, int32_t lives) override { Hud::SetLives(player, lives); }
-    void ShowMode(int player, uint32_t level) override { Hud::ShowMode(player, level); }
+    void ShowMode(int player, uint32_t level) override { Hud::SetMode(player, level); }
     void ShowDanceBonus(int player) override { Hud::ShowDanceBonus(player); }
     void ShowLoopBonus(int rating) override { Hud::ShowLoopBonus(rating); }
     void SetCoin(int player, bool hasTreasure) override { Hud::SetCoin(player, hasTreasure); }

@@ -8,7 +8,9 @@ public:
     bool FindRunner(BossRunner*) override { return false; }
     CharacterAnimator* CreateBodyAnimator() override { return nullptr; }
     void DestroyBodyAnimator(CharacterAnimator*) override {}
-    void LoadBody(int, CharacterAnimator*, const CharacterAnimResource*) override {}
+    Resource* LoadResource(const char*) override { return nullptr; }
+    void ReleaseResource(Resource*) override {}
+    void LoadBody(int, CharacterAnimator*, const Resource*) override {}
     void PlayBodySet(int, CharacterAnimator*, int32_t) override {}
     void AdvanceBody(int, CharacterAnimator*, float) override {}
     void PlaceBody(int, CharacterAnimator*, const Matrix4&) override {}
@@ -20,6 +22,9 @@ public:
     void UpdateEffect(int, EffectInstance*, float) override {}
     void RenderEffect(int, EffectInstance*) override {}
     void ReleaseEffect(int, EffectInstance*) override {}
+    bool IsEffectFinished(int, EffectInstance*) override { return true; }
+    void SetEffectTransform(int, EffectInstance*, const Vector4&, const Quaternion&) override {}
+    void SpawnEffect(int, EffectsResource*, const char*, const Vector4&) override {}
     void Rumble(int, float, float) override {}
     void ShakeCamera(int, float, float) override {}
     void SetCameraScripted(int, bool) override {}

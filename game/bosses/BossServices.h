@@ -8,12 +8,13 @@
 
 #include <cstdint>
 
-class CharacterAnimResource;
 class CharacterAnimator;
 class EffectInstance;
 class EffectsResource;
+class Resource;
 class SceneNode;
 struct Matrix4;
+struct Quaternion;
 struct Vector4;
 
 // The runner a boss fights, as the boss reads it.
@@ -42,9 +43,17 @@ public:
     virtual CharacterAnimator* CreateBodyAnimator() = 0;
     virtual void DestroyBodyAnimator(CharacterAnimator* animator) = 0;
 
+    // A boss's file by resource name, with a reference the boss gives back
+    // with ReleaseResource; null where the data lack the file, so that a boss
+    // level without its models and effects still plays.
+    virtual Resource* LoadResource(const char* name) = 0;
+    // Null does nothing.
+    virtual void ReleaseResource(Resource* resource) = 0;
+
     // Body animators (null does nothing); body numbers a boss's animators (0
     // its own body, 1 a second one), so that a recording can tell them apart.
-    virtual void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) = 0;
+    // resource: the body's charanim file as LoadResource gave it (null loads nothing).
+    virtual void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) = 0;
     // A negative set plays nothing.
     virtual void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) = 0;
     virtual void AdvanceBody(int body, CharacterAnimator* animator, float dt) = 0;
@@ -65,6 +74,15 @@ public:
     // Stops the emission and hands the instance to effect pool 0, where its
     // live particles play out.
     virtual void ReleaseEffect(int slot, EffectInstance* effect) = 0;
+    // Nothing emits and no particle lives; true for null.
+    virtual bool IsEffectFinished(int slot, EffectInstance* effect) = 0;
+    // The whole transform at unit scale.
+    virtual void SetEffectTransform(int slot, EffectInstance* effect, const Vector4& position,
+                                    const Quaternion& rotation) = 0;
+    // A one-shot effect of the named effect at position, handed at once to
+    // effect pool 0, which plays it out and releases it; nothing when the
+    // library lacks the name.
+    virtual void SpawnEffect(int slot, EffectsResource* effects, const char* name, const Vector4& position) = 0;
 
     // The runner's pad and camera, by player index (0..3).
     virtual void Rumble(int player, float strength, float seconds) = 0;

@@ -1,116 +1,92 @@
 #pragma once
-// The in-level heads-up display. Until its menus exist it keeps what it was
-// last asked to show, per player (only player 0's counters are shown).
-// Main thread only.
+// The in-level heads-up display: in worlds 0 to 4 the level-start banner
+// ("Menus/HUDStart.qzmenu") and then the running display ("HUDMode",
+// "HUDCollect"); in the retro worlds 5 and 6 the one retro HUD
+// ("DRCRetroHUD") with its result and win counter. It also owns the short
+// popups and prompts: points over the runner's head, the reward and costume
+// popups, the checkpoint banner, the target bonus and the tutorial prompts.
+//
+// One module with static state. The menus exist from Start to Stop; every
+// setter, popup and prompt does nothing to a menu that does not exist, as
+// the run records, rewards and beats call them outside the HUD's life. What
+// each was asked is recorded either way (HudRecord.h). Main thread only.
 
 #include <cstdint>
 
-namespace Hud {
+#include "game/ui/HudRecord.h"
 
-// The counters of player 0 to 3; other players are ignored.
-void SetScore(int player, int32_t score);
-void SetGold(int player, int32_t gold);
-void SetKeys(int player, int32_t keys);
-// The player's remaining lives.
-void SetLives(int player, int32_t lives);
-// Shows points floating above the player's head.
-void ShowScorePopup(int player, int32_t points);
-// Shows the dance bonus banner of a finished dance.
-void ShowDanceBonus(int player);
-// The counts the retro results display shows, before and after this run.
-void SetRetroWinCounts(int previous, int now);
-// Shows the popup of reward 0 to 89 with its text, unless a reward popup is
-// already showing.
-void ShowRewardPopup(int reward);
-// Shows the player's new mode level.
-void ShowMode(int player, uint32_t level);
-
-// What was last shown; 0 before anything.
-struct Shown {
-    int32_t score;
-    int32_t gold;
-    int32_t keys;
-    int32_t popupPoints;  // the last score popup
-    int popupCount;       // score popups shown so far
-    uint32_t mode;        // the last mode level shown
-    int modeCount;        // mode levels shown so far
-    int32_t lives;
-    int danceBonusCount;  // dance bonus banners shown so far
-};
-Shown GetShown(int player);
-void GetRetroWinCounts(int* previous, int* now);
-// Forgets everything shown.
-void ClearShown();
-
-// For tests: told of every reward ShowRewardPopup is asked to show; null for none.
-using RewardPopupObserver = void (*)(int reward);
-void SetRewardPopupObserver(RewardPopupObserver observer);
-// For tests: told of every mode level ShowMode is asked to show; null for none.
-using ModeObserver = void (*)(int player, uint32_t level);
-void SetModeObserver(ModeObserver observer);
-
-}  // namespace Hud
-
-namespace Hud {
-// Makes the HUD's menus at game start; nothing until they exist.
-void Init();
-}  // namespace Hud
-
-namespace Hud {
-// Player 0's treasure coin icon: "coinFull" when the level's treasure is
-// held, else "coinEmpty"; other players are ignored.
-void SetCoin(int player, bool hasTreasure);
-// The last icon asked for player 0; false before anything.
-bool IsCoinShownFull();
-// Shows the popup of a costume the treasure unlocked.
-void ShowCostumePopup(int character, int costume);
-// For tests: told of every costume ShowCostumePopup is asked to show; null for none.
-using CostumePopupObserver = void (*)(int character, int costume);
-void SetCostumePopupObserver(CostumePopupObserver observer);
-}  // namespace Hud
-
+class Menu;
 class Resource;
+struct Vector4;
 
 namespace Hud {
-// Opens the tutorial panel made from a menu resource (a level's "qzmenu").
-// Until the panels exist the HUD keeps the last one asked for.
+
+// Game start-up: the running display and the costume popup are idle.
+void Init();
+// Game shutdown.
+void Shutdown();
+// Requests the nine menu files into the "menu" pool.
+void Load();
+// Releases them.
+void Unload();
+// Builds the menus (when they do not exist) and sets them up for the
+// current world and level.
+void Start();
+// A level restart: every menu and prompt deleted, then Start.
+void Restart();
+// Deletes every menu, head score and prompt.
+void Stop();
+// One fixed step while the game is not paused (dt in seconds).
+void Update(float dt);
+// Inside the in-game screen's 2D overlay (1280 x 720).
+void Draw();
+
+// The setters act for player 0 only.
+void SetScore(int player, int32_t score);
+void SetGold(int player, int32_t count);
+// The treasure coin: "coinFull" when held, else "coinEmpty".
+void SetCoin(int player, bool hasTreasure);
+void SetKeys(int player, int32_t count);
+// Mode level 0 (none) to 5 (Extra); "Mode" restarts at each call.
+void SetMode(int player, uint32_t level);
+// Retro worlds: "life1" to "life3".
+void SetLives(int player, int32_t lives);
+// The banner leaves (the level's ninth beat).
+void PlayStartOutro();
+// The running display leaves (the level end reached).
+void PlayCollectOutro(int player);
+// Retro levels won before and after this run.
+void SetRetroWinCounts(int before, int after);
+void ShowRetroResult(bool won);
+// No animation of the retro HUD plays.
+bool IsRetroResultDone();
+
+// Points scored by the player, over its head.
+void ShowScorePopup(int player, int32_t points);
+void ShowHeadScore(int32_t points, const Vector4& worldPosition);
+// Player 0's pass: projects the head scores with the current render scene.
+void UpdateHeadScorePositions(int player);
+// Reward 0..89; dropped while a reward popup shows.
+void ShowRewardPopup(int reward);
+// Dropped while a costume popup shows.
+void ShowCostumePopup(int character, int costume);
+void ShowCheckpoint();
+// Ring 0 (nothing) to 6 (bullseye).
+void ShowTargetBonus(int ring);
+// Rank 0..3: Good, Great, Awesome, Perfect.
+void ShowLoopBonus(int rank);
+// The player finished a dance.
+void ShowDanceBonus(int player);
+// A prompt built from a menu resource (a tutorial beat's "qzmenu").
 void ShowTutorialPrompt(Resource* menu);
-// Moves the panel made from menu to (x, y) in the 1280 x 720 layout.
+// Moves every prompt of that resource to (x, y) of the 1280 x 720 screen.
 void SetTutorialPromptPosition(Resource* menu, float x, float y);
 
-// What the tutorial panel was last asked; null and zeros before anything and after ClearShown.
-struct TutorialPromptShown {
-    Resource* menu;  // the last opened (not held: compare only)
-    int openCount;
-    Resource* movedMenu;  // the menu of the last move
-    float x;
-    float y;
-    int moveCount;
-};
-TutorialPromptShown GetTutorialPromptShown();
 }  // namespace Hud
 
-namespace Hud {
-// The level's end reached: player 0's collect panel plays its outro, outside the retro worlds.
-void PlayCollectOutro(int player);
-// The ring 0..6 of the final target shot (0 shows nothing).
-void ShowTargetBonus(int ring);
-// The banner of a checkpoint passed by.
-void ShowCheckpoint();
-// What was asked: outros played, the last ring and how many were shown, banners shown.
-struct LevelEndShown {
-    int outros;
-    int ring;
-    int rings;
-    int checkpoints;
-};
-LevelEndShown GetLevelEndShown();
-void ClearLevelEndShown();
-}  // namespace Hud
-
-namespace Hud {
-// The loop's banner for rating 0..3 (Good, Great, Awesome, Perfect).
-void ShowLoopBonus(int rating);
-// The last loop bonus rating shown, -1 before any; count of them shown.
-int GetLoopBonusShown(int* count);
-}  // namespace Hud
+// The retro HUD menu, where the pause overlay shows its retro items; null
+// while it does not exist.
+Menu* GetRetroHudMenu();
+// Scales a retro HUD root to fill the 1280 x 720 screen; a root without a
+// width or height stays unscaled.
+void ScaleRetroHudToScreen(Menu* menu);

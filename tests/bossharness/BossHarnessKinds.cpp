@@ -2,12 +2,14 @@
 
 #include "tests/bossharness/BossHarnessKind.h"
 #include "tests/bossharness/DrillBoss.h"
+#include "tests/bossharness/WatersBossKind.h"
 
 namespace {
 
 // One line per boss class.
 const BossHarnessKind* const kKinds[] = {
     &kDrillBossKind,
+    &kWatersBossKind,
     nullptr,
 };
 

@@ -27,9 +27,14 @@ void RecordingBossServices::Note(const std::string& line) {
 
 bool RecordingBossServices::FindRunner(BossRunner* runner) { return GetGameBossServices().FindRunner(runner); }
 
-void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const CharacterAnimResource*) {
-    Event("load body %d", body);
+Resource* RecordingBossServices::LoadResource(const char* name) {
+    m_loaded.emplace_back(name);
+    return nullptr;
 }
+
+void RecordingBossServices::ReleaseResource(Resource*) { ++m_released; }
+
+void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const Resource*) { Event("load body %d", body); }
 
 void RecordingBossServices::PlayBodySet(int body, CharacterAnimator*, int32_t setId) {
     m_sets.emplace_back(body, setId);
@@ -51,6 +56,7 @@ void RecordingBossServices::RenderBody(int body, CharacterAnimator*, SceneNode*)
 EffectInstance* RecordingBossServices::CreateEffect(int slot, EffectsResource*, const char* name) {
     if (!ValidSlot(slot)) return nullptr;
     ++m_effects[slot].created;
+    m_effects[slot].finished = true;
     m_instances.emplace_back(new EffectInstance());
     Event("create effect %d %s", slot, name);
     return m_instances.back().get();
@@ -59,12 +65,14 @@ EffectInstance* RecordingBossServices::CreateEffect(int slot, EffectsResource*, 
 void RecordingBossServices::ResetEffect(int slot, EffectInstance* effect) {
     if (!ValidSlot(slot) || effect == nullptr) return;
     ++m_effects[slot].reset;
+    m_effects[slot].finished = false;
     Event("reset effect %d", slot);
 }
 
 void RecordingBossServices::StopEffect(int slot, EffectInstance* effect) {
     if (!ValidSlot(slot) || effect == nullptr) return;
     ++m_effects[slot].stopped;
+    m_effects[slot].finished = true;
     Event("stop effect %d", slot);
 }
 
@@ -111,4 +119,25 @@ void RecordingBossServices::SetCameraScripted(int player, bool scripted) {
 void RecordingBossServices::SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) {
     ++m_spawns;
     Event("spawn %d %s %.3f %.3f %d", player, templateName, x, y, flag);
+}
+
+bool RecordingBossServices::IsEffectFinished(int slot, EffectInstance* effect) {
+    if (!ValidSlot(slot) || effect == nullptr) return true;
+    return m_effects[slot].finished;
+}
+
+void RecordingBossServices::SetEffectTransform(int slot, EffectInstance* effect, const Vector4& position,
+                                               const Quaternion& rotation) {
+    if (!ValidSlot(slot) || effect == nullptr) return;
+    ++m_effects[slot].transformed;
+    m_effects[slot].position = position;
+    m_effects[slot].rotation = rotation;
+    if (m_journalOn) m_journal.push_back("transform effect " + std::to_string(slot));
+}
+
+void RecordingBossServices::SpawnEffect(int slot, EffectsResource*, const char* name, const Vector4& position) {
+    if (!ValidSlot(slot)) return;
+    ++m_effects[slot].spawned;
+    m_effects[slot].position = position;
+    Event("spawn effect %d %s %.3f %.3f %.3f", slot, name, position.x, position.y, position.z);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
 #include "game/bosses/BossServices.h"
 
@@ -28,7 +29,10 @@ public:
     // No models: the body operations are recorded, never carried out.
     CharacterAnimator* CreateBodyAnimator() override { return nullptr; }
     void DestroyBodyAnimator(CharacterAnimator*) override {}
-    void LoadBody(int body, CharacterAnimator* animator, const CharacterAnimResource* resource) override;
+    // No files either: the names asked for and given back are recorded.
+    Resource* LoadResource(const char* name) override;
+    void ReleaseResource(Resource* resource) override;
+    void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) override;
     void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) override;
     void AdvanceBody(int body, CharacterAnimator* animator, float dt) override;
     void PlaceBody(int body, CharacterAnimator* animator, const Matrix4& world) override;
@@ -40,6 +44,12 @@ public:
     void UpdateEffect(int slot, EffectInstance* effect, float dt) override;
     void RenderEffect(int slot, EffectInstance* effect) override;
     void ReleaseEffect(int slot, EffectInstance* effect) override;
+    // A slot counts as finished from its creation and from each stop until
+    // its next reset (or what SetEffectFinished said last).
+    bool IsEffectFinished(int slot, EffectInstance* effect) override;
+    void SetEffectTransform(int slot, EffectInstance* effect, const Vector4& position,
+                            const Quaternion& rotation) override;
+    void SpawnEffect(int slot, EffectsResource* effects, const char* name, const Vector4& position) override;
     void Rumble(int player, float strength, float seconds) override;
     void ShakeCamera(int player, float strength, float seconds) override;
     void SetCameraScripted(int player, bool scripted) override;
@@ -61,9 +71,19 @@ public:
         int released = 0;
         int placed = 0;
         int updated = 0;
-        Vector4 position;  // the last place given
+        int transformed = 0;
+        int spawned = 0;
+        bool finished = true;
+        Vector4 position;     // the last place given (or spawned at)
+        Quaternion rotation;  // the last transform's
     };
     const EffectRecord& GetEffect(int slot) const { return m_effects[slot]; }
+    void SetEffectFinished(int slot, bool finished) {
+        if (ValidSlot(slot)) m_effects[slot].finished = finished;
+    }
+    // Resources asked for and given back.
+    const std::vector<std::string>& GetResourcesLoaded() const { return m_loaded; }
+    int GetResourcesReleased() const { return m_released; }
     // Every set played, in order, as (body, set).
     const std::vector<std::pair<int, int>>& GetSetsPlayed() const { return m_sets; }
     int GetRumbles() const { return m_rumbles; }
@@ -87,4 +107,6 @@ private:
     int m_shakes = 0;
     bool m_scripted = false;
     int m_spawns = 0;
+    std::vector<std::string> m_loaded;
+    int m_released = 0;
 };

@@ -15,6 +15,7 @@
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
+#include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
@@ -78,6 +79,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoMenus(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoHudMenus(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: HUD menus: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoModeEffects(outDir, &reason)) {

@@ -2,10 +2,15 @@
 
 #include "engine/effects/EffectInstance.h"
 #include "engine/effects/EffectsResource.h"
+#include "engine/math/Transform.h"
+#include "engine/resource/Resource.h"
+#include "engine/resource/ResourceManager.h"
+#include "engine/resource/ResourcePackage.h"
 #include "engine/scene/SceneModelNode.h"
 #include "game/beats/BeatManager.h"
 #include "game/bosses/BossServices.h"
 #include "game/levels/EffectPools.h"
+#include "game/zavuzi/CharacterAnimResource.h"
 #include "game/zavuzi/CharacterAnimator.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
@@ -38,8 +43,17 @@ public:
         animator->Clear();
         delete animator;
     }
-    void LoadBody(int, CharacterAnimator* animator, const CharacterAnimResource* resource) override {
-        if (animator != nullptr && resource != nullptr) animator->Load(*resource);
+    Resource* LoadResource(const char* name) override {
+        ResourcePackage* package = ResourceManager::GetPackageForName(name);
+        if (package == nullptr || !package->HasFile(name)) return nullptr;
+        return ResourceManager::Load(name);
+    }
+    void ReleaseResource(Resource* resource) override {
+        if (resource != nullptr) resource->Release();
+    }
+    void LoadBody(int, CharacterAnimator* animator, const Resource* resource) override {
+        if (animator != nullptr && resource != nullptr)
+            animator->Load(*static_cast<const CharacterAnimResource*>(resource));
     }
     void PlayBodySet(int, CharacterAnimator* animator, int32_t setId) override {
         if (animator != nullptr) animator->Play(setId, 0);
@@ -78,6 +92,16 @@ public:
     void ReleaseEffect(int, EffectInstance* effect) override {
         if (effect == nullptr) return;
         effect->Stop();
+        DeferEffectRelease(effect, 0);
+    }
+    bool IsEffectFinished(int, EffectInstance* effect) override { return effect == nullptr || effect->IsFinished(); }
+    void SetEffectTransform(int, EffectInstance* effect, const Vector4& position, const Quaternion& rotation) override {
+        if (effect != nullptr) effect->SetTransform(Transform(position, rotation));
+    }
+    void SpawnEffect(int slot, EffectsResource* effects, const char* name, const Vector4& position) override {
+        EffectInstance* effect = CreateEffect(slot, effects, name);
+        if (effect == nullptr) return;
+        effect->SetPosition(position);
         DeferEffectRelease(effect, 0);
     }
 

@@ -51,7 +51,7 @@ bool IsTouched(const SkyBoss& boss) {
 bool IsTouched(const WatersBoss& boss) {
     return boss.railRequest != 0 || boss.dipRequest != 0 || boss.sinkRequest != 0 || boss.struck ||
            boss.surfaceRequested || boss.launchHeight != 0.0f || boss.railVector.x != 0.0f ||
-           boss.introBarrels[0] != nullptr || boss.GetCalls().Num() > 0;
+           boss.introBarrels[0] != nullptr || boss.shootOffset != Vector4();
 }
 
 bool IsTouched(const NatureBoss& boss) {

@@ -221,7 +221,7 @@ TEST_F(BossThrownBeats, TheDepthVelocityKeepsItsLastValueWhenTheRunnerIsLevelWit
         EXPECT_FLOAT_EQ(v.y, expected.y);
         EXPECT_NEAR(v.z, c.vz, 1e-4f) << "type 68";
         EXPECT_EQ(launched->GetPosition3(), Vector4(10.0f, -10.0f, 6.0f, 0.0f)) << "from the launch point";
-        EXPECT_EQ(CountCalls(*boss, "SetWatersBossTargetOffset"), 1);
+        EXPECT_EQ(boss->shootOffset, Vector4(0.0f, 1.0f, 6.0f, 0.0f)) << "the shot effect aimed at it";
     }
 }
 
