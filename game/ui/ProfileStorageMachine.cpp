@@ -7,16 +7,9 @@
 namespace {
 
 const ProfileStorageMachine::Operations kDefaultOperations = {
-    SaveGame::CheckStorageDevice,
-    SaveGame::IsStorageAvailable,
-    SaveGame::Exists,
-    SaveGame::Create,
-    SaveGame::IsSavingDisabled,
-    SaveGame::IsSavePending,
-    SaveGame::Write,
-    ErrorPopup::IsBlockingInput,
-    ErrorPopup::ShowQuestion,
-    ErrorPopup::ShowNotice,
+    SaveGame::CheckStorageDevice, SaveGame::IsStorageAvailable, SaveGame::Exists, SaveGame::Create,
+    SaveGame::IsSavingDisabled,   SaveGame::IsSavePending,      SaveGame::Write,  ErrorPopup::IsBlockingInput,
+    ErrorPopup::ShowQuestion,     ErrorPopup::ShowNotice,
 };
 
 ProfileStorageMachine::Operations g_operations = kDefaultOperations;

@@ -3,13 +3,14 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/MainMenuAltScreen.h"
 
 namespace {
 // Defined here, in id order, so that they are constructed in that order.
 EmptyScreen g_bootScreen(kMenuBoot);
 EmptyScreen g_productsScreen(kMenuProducts);
 EmptyScreen g_splashScreen(kMenuSplash);
-EmptyScreen g_mainMenuScreen(kMenuMainMenu);
+MainMenuAltScreen g_mainMenuScreen;
 EmptyScreen g_worldMapScreen(kMenuWorldMap);
 EmptyScreen g_levelMapScreen(kMenuLevelMap);
 CutsceneScreen g_cutsceneScreen;

@@ -106,16 +106,13 @@ const Row kRows[] = {
 
     {"q1 accepted from chosen", kStorageDeviceChosen, World{}, kAccept, kQuestionNoStorage, kStorageIdle, ""},
     {"q1 accepted from saving", kStorageSaving, World{}, kAccept, kQuestionNoStorage, kStorageIdle, ""},
-    {"q1 accepted while awaiting", kStorageAwaitDevice, World{}, kAccept, kQuestionNoStorage,
-     kStorageAwaitDevice, ""},
+    {"q1 accepted while awaiting", kStorageAwaitDevice, World{}, kAccept, kQuestionNoStorage, kStorageAwaitDevice, ""},
     {"q1 accepted while idle", kStorageIdle, World{}, kAccept, kQuestionNoStorage, kStorageIdle, ""},
-    {"q1 declined with a device", kStorageIdle, Device(), kDecline, kQuestionNoStorage, kStorageDeviceChosen,
-     ""},
+    {"q1 declined with a device", kStorageIdle, Device(), kDecline, kQuestionNoStorage, kStorageDeviceChosen, ""},
     {"q1 declined without one", kStorageSaving, World{}, kDecline, kQuestionNoStorage, kStorageAwaitDevice, ""},
     {"q2 accepted", kStorageSaving, World{}, kAccept, kQuestionCreateFailed, kStorageIdle, ""},
     {"q2 declined", kStorageSaving, World{}, kDecline, kQuestionCreateFailed, kStorageIdle, ""},
-    {"overwrite accepted", kStorageSaving, Writes(true), kAccept, kQuestionOverwriteSave, kStorageSaving,
-     "write"},
+    {"overwrite accepted", kStorageSaving, Writes(true), kAccept, kQuestionOverwriteSave, kStorageSaving, "write"},
     {"overwrite refused", kStorageSaving, Writes(false), kAccept, kQuestionOverwriteSave, kStorageSaving,
      "write notice 2"},
     {"overwrite declined", kStorageSaving, World{}, kDecline, kQuestionOverwriteSave, kStorageIdle, ""},
@@ -141,10 +138,18 @@ TEST_F(ProfileStorageMachineTest, Table) {
         g_calls.clear();
         ProfileStorageMachine::SetState(row.from);
         switch (row.input) {
-            case kUpdate: ProfileStorageMachine::Update(); break;
-            case kAccept: ProfileStorageMachine::OnQuestionAccepted(row.id); break;
-            case kDecline: ProfileStorageMachine::OnQuestionDeclined(row.id); break;
-            case kNoticeClosed: ProfileStorageMachine::OnNoticeClosed(row.id); break;
+            case kUpdate:
+                ProfileStorageMachine::Update();
+                break;
+            case kAccept:
+                ProfileStorageMachine::OnQuestionAccepted(row.id);
+                break;
+            case kDecline:
+                ProfileStorageMachine::OnQuestionDeclined(row.id);
+                break;
+            case kNoticeClosed:
+                ProfileStorageMachine::OnNoticeClosed(row.id);
+                break;
         }
         EXPECT_EQ(ProfileStorageMachine::GetState(), row.to) << row.name;
         EXPECT_EQ(g_calls, row.calls) << row.name;
