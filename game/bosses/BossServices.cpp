@@ -28,6 +28,7 @@ public:
     void Rumble(int, float, float) override {}
     void ShakeCamera(int, float, float) override {}
     void SetCameraScripted(int, bool) override {}
+    void SetModeLevel(int, int) override {}
     void SpawnBeat(int, const char*, float, float, uint8_t) override {}
 };
 

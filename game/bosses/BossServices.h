@@ -88,6 +88,9 @@ public:
     virtual void Rumble(int player, float strength, float seconds) = 0;
     virtual void ShakeCamera(int player, float strength, float seconds) = 0;
     virtual void SetCameraScripted(int player, bool scripted) = 0;
+    // The player's mode level, stored without the HUD or a note; the music
+    // follows it.
+    virtual void SetModeLevel(int player, int level) = 0;
 
     // Queues a beat of the named template at (x, y) with the placement flag on
     // the player's beat manager, due at once; a missing template is fatal.

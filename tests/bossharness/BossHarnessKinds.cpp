@@ -2,6 +2,7 @@
 
 #include "tests/bossharness/BossHarnessKind.h"
 #include "tests/bossharness/DrillBoss.h"
+#include "tests/bossharness/SkyBossKind.h"
 #include "tests/bossharness/WatersBossKind.h"
 
 namespace {
@@ -9,6 +10,7 @@ namespace {
 // One line per boss class.
 const BossHarnessKind* const kKinds[] = {
     &kDrillBossKind,
+    &kSkyBossKind,
     &kWatersBossKind,
     nullptr,
 };

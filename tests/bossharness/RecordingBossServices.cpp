@@ -116,6 +116,11 @@ void RecordingBossServices::SetCameraScripted(int player, bool scripted) {
     Event("scripted %d %d", player, scripted ? 1 : 0);
 }
 
+void RecordingBossServices::SetModeLevel(int player, int level) {
+    if (player == 0) m_modeLevel = level;
+    Event("mode %d %d", player, level);
+}
+
 void RecordingBossServices::SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) {
     ++m_spawns;
     Event("spawn %d %s %.3f %.3f %d", player, templateName, x, y, flag);

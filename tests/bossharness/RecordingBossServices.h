@@ -53,6 +53,7 @@ public:
     void Rumble(int player, float strength, float seconds) override;
     void ShakeCamera(int player, float strength, float seconds) override;
     void SetCameraScripted(int player, bool scripted) override;
+    void SetModeLevel(int player, int level) override;
     void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) override;
 
     // The step's events ("; "-separated), emptied by the harness each step.
@@ -91,6 +92,8 @@ public:
     // The last scripted flag asked for player 0's camera.
     bool IsCameraScripted() const { return m_scripted; }
     int GetSpawns() const { return m_spawns; }
+    // The last mode level asked for player 0, -1 before any.
+    int GetModeLevel() const { return m_modeLevel; }
 
 private:
     // Appends to the step's events and, while on, to the journal.
@@ -109,4 +112,5 @@ private:
     int m_spawns = 0;
     std::vector<std::string> m_loaded;
     int m_released = 0;
+    int m_modeLevel = -1;
 };

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoSkyBoss.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ BeatLibraryDef DemoLevel1Beats() {
     gold.effectNames = {"Smoke", "Burst", ""};
     library.records.push_back(gold);
     library.records.push_back(Beat("Obstacle", 21, 1.0f, 1.0f, kBlock));
+    AddDemoSkyBossBeats(&library);
     return library;
 }
 

@@ -17,6 +17,7 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
@@ -25,6 +26,7 @@
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoScenes.h"
+#include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/DemoTiles.h"
@@ -118,6 +120,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: characters: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoLevelMap(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: level map: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoCharacterAnims(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: character animations: %s\n", reason.c_str());
         return 1;
@@ -136,6 +142,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLevelScenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: level scenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoSkyBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: sky boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {

@@ -15,6 +15,7 @@
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/PhysicsPlayer.h"
 #include "game/zavuzi/PlayerInput.h"
+#include "game/zavuzi/PlayerMode.h"
 #include "game/zavuzi/PlayersManager.h"
 
 namespace {
@@ -52,8 +53,9 @@ public:
         if (resource != nullptr) resource->Release();
     }
     void LoadBody(int, CharacterAnimator* animator, const Resource* resource) override {
-        if (animator != nullptr && resource != nullptr)
-            animator->Load(*static_cast<const CharacterAnimResource*>(resource));
+        if (animator == nullptr || resource == nullptr) return;
+        if (GetResourceIdType(resource->id) != kCharacterAnimResourceType) return;
+        animator->Load(*static_cast<const CharacterAnimResource*>(resource));
     }
     void PlayBodySet(int, CharacterAnimator* animator, int32_t setId) override {
         if (animator != nullptr) animator->Play(setId, 0);
@@ -111,6 +113,9 @@ public:
     }
     void SetCameraScripted(int player, bool scripted) override {
         if (GameCamera* camera = GetPlayerCamera(player)) camera->SetScripted(scripted);
+    }
+    void SetModeLevel(int player, int level) override {
+        if (PlayerMode* mode = GetPlayerMode(player)) mode->SetModeQuiet(static_cast<uint32_t>(level));
     }
 
     void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) override {

@@ -30,7 +30,7 @@ int TypeOf(const BeatLibraryResource* library, const char* name) {
 
 }  // namespace
 
-TEST_F(BeatDemoLibrariesTest, CommonHoldsTheLevelsFrameAndLevel1ItsCoinAndObstacle) {
+TEST_F(BeatDemoLibrariesTest, CommonHoldsTheLevelsFrameAndLevel1ItsCoinObstacleAndBossBeats) {
     std::string dir = m_temp.Path();
     ExpectCleanGLRun(RunWithGL([&] {
         StartRenderer(dir, false);
@@ -48,16 +48,18 @@ TEST_F(BeatDemoLibrariesTest, CommonHoldsTheLevelsFrameAndLevel1ItsCoinAndObstac
                 const char* name;
                 int type;
             } const wanted[] = {
-                {common, "LevelStart", 29}, {common, "LevelEnd", 30},
-                {common, "EndCannon", 58},  {common, "EndCannonBase", 31},
-                {common, "EndTarget", 59},  {common, "Balloon1", 57},
-                {common, "CheckPoint", 33}, {common, "CheckPoint_Companion", 34},
-                {level1, "Gold", 18},       {level1, "Obstacle", 21},
+                {common, "LevelStart", 29},    {common, "LevelEnd", 30},
+                {common, "EndCannon", 58},     {common, "EndCannonBase", 31},
+                {common, "EndTarget", 59},     {common, "Balloon1", 57},
+                {common, "CheckPoint", 33},    {common, "CheckPoint_Companion", 34},
+                {level1, "Gold", 18},          {level1, "Obstacle", 21},
+                {level1, "BossShot", 61},      {level1, "BossFireball", 62},
+                {level1, "BossStrikePad", 63},
             };
             for (const Wanted& w : wanted)
                 if (TypeOf(w.library, w.name) != w.type) std::printf("FAIL %s is not type %d\n", w.name, w.type);
             GL_CHECK_EQ(common->GetEntryCount(), 8);
-            GL_CHECK_EQ(level1->GetEntryCount(), 2);
+            GL_CHECK_EQ(level1->GetEntryCount(), 5);
             GL_CHECK(common->GetEffects() != nullptr && common->GetEffects()->loaded == 1);
             GL_CHECK(BeatLibrary::FindEntry(common, "Gold") == nullptr);
 

@@ -45,7 +45,8 @@ std::vector<SoundPlayRequest> BossBeatTest::SoundsTimed(SoundTiming timing) {
 
 bool IsTouched(const SkyBoss& boss) {
     return boss.shotVariant != -1 || boss.shotLane != -1 || boss.diveRequested || boss.struck ||
-           boss.shotReadyRequested || boss.shotRequested || boss.velocity.x != 0.0f || boss.GetCalls().Num() > 0;
+           boss.shotReadyRequested || boss.shotRequested || boss.velocity.x != 0.0f || boss.strikeTargetSet ||
+           boss.shootOffset != Vector4();
 }
 
 bool IsTouched(const WatersBoss& boss) {

@@ -78,7 +78,6 @@ TEST_F(BossThrownBeats, Type61TellsTheSkyBossItsLaneAndVariantAndOnlyAFastShotIs
         EXPECT_GE(pastLine, 0.0f);
         EXPECT_LT(pastLine, c.speed / 60.0f);
         EXPECT_TRUE(beat->IsActivated());
-        EXPECT_EQ(CountCalls(*boss, "AimShot"), 1);
         EXPECT_NEAR(boss->shootOffset.x, pastLine + 1.5f, 1e-3f);
         EXPECT_NEAR(boss->shootOffset.y, c.y - 4.0f + 0.5f, 1e-4f);
         if (c.sound < 0) {
@@ -120,7 +119,8 @@ TEST_F(BossThrownBeats, Type61ActivatesOnceByTheTriggerOrByCrossingTheLineWhiche
         }
         EXPECT_TRUE(crossed);
         EXPECT_EQ(Sounds().size(), 1u) << "one activation";
-        EXPECT_EQ(CountCalls(*boss, "AimShot"), c.aims);
+        // Aimed at the shot 1 above the boss, or never.
+        EXPECT_EQ(boss->shootOffset.y, c.aims == 1 ? 1.5f : 0.0f);
     }
 }
 

@@ -13,15 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "authoring/PackageTocWriter.h"
+#include "authoring/SceneFileWriter.h"
 #include "engine/anim/AnimBinding.h"
+#include "engine/anim/AnimClip.h"
+#include "engine/anim/AnimFormat.h"
 #include "engine/anim/AnimResource.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/render/Material.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/scene/SceneCameraNode.h"
+#include "engine/scene/SceneMaterial.h"
 #include "engine/scene/SceneModelNode.h"
 #include "engine/scene/SceneResource.h"
+#include "engine/scene/SceneSkeleton.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/sound/SoundCue.h"
 #include "game/sound/SoundGroup.h"
@@ -36,6 +42,7 @@
 #include "game/zavuzi/clock/GameBeatClock.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/RenderTestRenderer.h"
+#include "tools/mkdata/DemoCutscenes.h"
 
 namespace {
 
@@ -101,6 +108,58 @@ const AnimPlayer* BonePlayer(CutsceneScreen& screen) {
     SceneModelNode* node = screen.GetModelNode();
     AnimBinding* binding = node != nullptr ? node->FindAnimBinding(kAnimBones) : nullptr;
     return binding != nullptr ? &binding->player : nullptr;
+}
+
+// Cutscene 2 with a binding on every kind of object the screen starts: the
+// model node (bones, transform), its child (visibility), its material
+// (alpha), its skeleton (bones) and the camera (transform). No clip plays
+// by itself; the camera's would loop.
+SceneFileDef EveryObjectAnimated() {
+    SceneFileDef scene = DemoCutscene(2);
+    AnimFileDef& anim = scene.animation;
+    AnimCurveDef fade;
+    fade.endFrame = 239;
+    fade.keys = {{0, 1.0f}, {239, 0.5f}};
+    anim.curves.push_back(fade);
+    AnimClipDef alpha;
+    alpha.name = "fade";
+    alpha.type = 1;
+    alpha.length = 239;
+    alpha.framesPerSecond = 60.0f;
+    alpha.curve = 1;
+    anim.clips.push_back(alpha);  // 2
+    AnimClipDef shown;
+    shown.name = "shown";
+    shown.type = 6;
+    shown.length = 239;
+    shown.framesPerSecond = 60.0f;
+    shown.sampled.frames = {0};
+    shown.sampled.values = std::string("\x01", 1);
+    anim.clips.push_back(shown);  // 3
+    AnimClipDef dolly = anim.clips[1];
+    dolly.name = "dolly";
+    dolly.flags = kAnimClipLoop;
+    anim.clips.push_back(dolly);  // 4
+    SceneMaterialDef material;
+    material.name = "paint";
+    material.material.shaderName = "flat.qzshader";
+    material.anims = {{2, 5}};
+    scene.materials.push_back(material);
+    SceneSkeletonDef skeleton;
+    skeleton.name = "rig";
+    skeleton.bones.push_back(SceneBoneDef());
+    skeleton.anims = {{0, 11}};
+    scene.skeletons.push_back(skeleton);
+    SceneNodeDef& box = scene.nodes[1];
+    box.model.materials.push_back({0, {0}});
+    box.model.skeleton = 0;
+    scene.nodes[2].anims = {{4, 1}};
+    SceneNodeDef child;
+    child.name = "badge";
+    child.parent = 1;
+    child.anims = {{3, 2}};
+    scene.nodes.push_back(child);
+    return scene;
 }
 
 class CutsceneScreenTest : public DemoDataTest {
@@ -321,5 +380,62 @@ TEST_F(CutsceneScreenTest, LoadsOnceAndGivesEverythingBack) {
         screen.Unload();
         GL_CHECK(screen.GetSceneResource() == nullptr && screen.GetGrime() == nullptr);
         GL_CHECK(!IsSoundGroupLoaded(29));
+    });
+}
+
+// Nothing plays during the start delay; then every binding of the model
+// node, its child, its material and skeleton and the camera plays its clip
+// once from frame 0, and keeps playing on from there.
+TEST_F(CutsceneScreenTest, StartsEveryBindingOfTheSceneOnceAfterTheStartDelay) {
+    std::string bytes;
+    std::string error;
+    ASSERT_TRUE(BuildSceneFile(EveryObjectAnimated(), &bytes, &error)) << error;
+    m_temp.WriteFile("Models/Cutscenes/Level2.qzscn", bytes);
+    ASSERT_TRUE(WritePackageToc(m_temp.Path(), &error)) << error;
+    Run([](CutsceneScreen& screen) {
+        Enter(screen, 2);
+        SceneModelNode* box = screen.GetModelNode();
+        SceneCameraNode* camera = screen.GetCameraNode();
+        GL_CHECK(box != nullptr && camera != nullptr);
+        if (box == nullptr || camera == nullptr) return;
+        GL_CHECK(box->GetChildCount() == 1 && box->GetMaterialCount() == 1 && box->GetSkeleton() != nullptr);
+        if (box->GetChildCount() != 1 || box->GetMaterialCount() != 1 || box->GetSkeleton() == nullptr) return;
+        struct Played {
+            const char* what;
+            AnimBinding* binding;
+            const char* clip;
+        };
+        const Played played[] = {
+            {"model bones", box->FindAnimBinding(kAnimBones), "performance"},
+            {"model transform", box->FindAnimBinding(kAnimTransform), "rise"},
+            {"child visibility", box->GetChild(0)->FindAnimBinding(kAnimVisibility), "shown"},
+            {"material alpha", box->GetMaterialEntry(0).material->FindAnimBinding(kAnimAlpha), "fade"},
+            {"skeleton bones", box->GetSkeleton()->FindAnimBinding(kAnimBones), "performance"},
+            {"camera transform", camera->FindAnimBinding(kAnimTransform), "dolly"},
+        };
+        for (const Played& p : played) {
+            GL_CHECK(p.binding != nullptr);
+            if (p.binding != nullptr && p.binding->player.IsPlaying()) std::printf("FAIL %s plays early\n", p.what);
+        }
+        while (!screen.IsStarted() && g_step < 100) {
+            ++g_step;
+            screen.Update(kStep);
+        }
+        for (int i = 0; i < 30; ++i) {
+            ++g_step;
+            screen.Update(kStep);
+        }
+        for (const Played& p : played) {
+            if (p.binding == nullptr) continue;
+            const AnimPlayer& player = p.binding->player;
+            bool right = player.IsPlaying() && !player.IsLooping() && player.clip != nullptr &&
+                         std::string(player.clip->name) == p.clip;
+            // Started once: 30 steps on from frame 0 (the material's and the
+            // skeleton's advance with their node).
+            if (!right || std::abs(player.time - 30.0f) > 1.5f)
+                std::printf("FAIL %s: playing %d, looping %d, frame %g\n", p.what, player.IsPlaying(),
+                            player.IsLooping(), player.time);
+        }
+        Leave(screen);
     });
 }
