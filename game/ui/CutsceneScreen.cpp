@@ -21,6 +21,7 @@
 #include "game/sound/SoundGroup.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/FrameSound.h"
 #include "game/ui/ScreenDrawing.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/zavuzi/GameCamera.h"
@@ -155,7 +156,8 @@ void CutsceneScreen::Unload() {
 }
 
 void CutsceneScreen::Update(float dt) {
-    if (SoundManager* sound = SoundManager::Instance()) sound->Update(dt);
+    // The menu music may have stepped the sound manager this frame already.
+    UpdateSoundInStep(dt);
     if (BeatClock* clock = GetGameBeatClock()) clock->Update(dt);
     if (!m_started) {
         if (m_startDelay.GetRemaining() > 0.0f) {

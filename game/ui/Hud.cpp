@@ -142,7 +142,8 @@ void StartBanner(int world, int level, const RunRecord* run) {
     char number[32];
     std::snprintf(number, sizeof number, "%d-%d", world + 1, level + 1);
     start->SetWidgetText("LevelNum", number);
-    start->SetWidgetText("LevelName", GetLevelInfo(world, level).name);
+    // Without an open world there is no level index to look up.
+    start->SetWidgetText("LevelName", level >= 0 && level <= kBossLevel ? GetLevelInfo(world, level).name : "");
     RefreshLeaderboardBox();
     g_hud.startState = 1;
     start->StopAnimations();
@@ -202,10 +203,6 @@ bool IsHudRetroWorld() {
 void PlayHudSound(int sound) {
     HudRecord::NoteSound(sound);
     if (SoundManager* manager = SoundManager::Instance()) manager->PlaySound(SoundIdToEvent(sound), 1.0f);
-}
-
-MenuAnimation* FindHudAnimation(Menu* menu, const char* name) {
-    return menu != nullptr ? menu->FindAnimation(name) : nullptr;
 }
 
 void RestartHudAnimation(Menu* menu, MenuAnimation* animation) {

@@ -76,8 +76,6 @@ inline Menu* HudMenu(int index) { return GetHudData().menus[index]; }
 bool IsHudRetroWorld();
 // Plays a sound id at volume 1 when the sound manager runs.
 void PlayHudSound(int sound);
-// The name of the animation it has, or null.
-MenuAnimation* FindHudAnimation(Menu* menu, const char* name);
 // Plays the animation once from its first frame; nothing for null.
 void RestartHudAnimation(Menu* menu, MenuAnimation* animation);
 

@@ -4,6 +4,7 @@
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
+#include "game/ui/WorldMapScreen.h"
 
 namespace {
 // Defined here, in id order, so that they are constructed in that order.
@@ -11,7 +12,7 @@ EmptyScreen g_bootScreen(kMenuBoot);
 EmptyScreen g_productsScreen(kMenuProducts);
 EmptyScreen g_splashScreen(kMenuSplash);
 MainMenuAltScreen g_mainMenuScreen;
-EmptyScreen g_worldMapScreen(kMenuWorldMap);
+WorldMapScreen g_worldMapScreen;
 EmptyScreen g_levelMapScreen(kMenuLevelMap);
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;

@@ -31,6 +31,8 @@
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
+#include "tools/mkdata/DemoWatersBoss.h"
+#include "tools/mkdata/DemoWorldMap.h"
 #include "tools/mkdata/EngineShaders.h"
 #include "tools/mkdata/PostEffectShaders.h"
 
@@ -88,6 +90,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: main menu: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoWorldMap(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: world map: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoHudMenus(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: HUD menus: %s\n", reason.c_str());
         return 1;
@@ -126,6 +132,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCharacterAnims(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: character animations: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoWatersBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePostEffectShaders(outDir, &reason)) {

@@ -19,6 +19,7 @@
 #include "engine/anim/AnimClip.h"
 #include "engine/anim/AnimFormat.h"
 #include "engine/anim/AnimResource.h"
+#include "engine/audio/AudioTestView.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/Gamepad.h"
 #include "engine/render/Material.h"
@@ -34,6 +35,8 @@
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/CutsceneScreen.h"
+#include "game/ui/FrameSound.h"
+#include "game/ui/MenuMusic.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/zavuzi/GameCamera.h"
 #include "game/zavuzi/GameCameras.h"
@@ -435,6 +438,35 @@ TEST_F(CutsceneScreenTest, StartsEveryBindingOfTheSceneOnceAfterTheStartDelay) {
             if (!right || std::abs(player.time - 30.0f) > 1.5f)
                 std::printf("FAIL %s: playing %d, looping %d, frame %g\n", p.what, player.IsPlaying(),
                             player.IsLooping(), player.time);
+        }
+        Leave(screen);
+    });
+}
+
+// While the menu music plays on into the cutscene, its frame update is the
+// one that steps the sound layer: the scene's steps must not step it again.
+TEST_F(CutsceneScreenTest, StepsTheSoundOnlyWhenTheFrameDidNot) {
+    Run([](CutsceneScreen& screen) {
+        auto layerSteps = [] {
+            int steps = 0;
+            for (const AudioJournalEntry& entry : AudioTestJournal())
+                if (entry.call == AudioCall::kSystemStep) ++steps;
+            AudioTestClearJournal();
+            return steps;
+        };
+        Enter(screen, 0);
+        for (bool music : {true, false}) {
+            if (music) {
+                StartMenuMusic();
+                PrimeMenuMusic();
+            }
+            AudioTestSetJournal(true);
+            UpdateFrameSound(kMenuCutscene, kStep);
+            AudioTestClearJournal();
+            screen.Update(kStep);
+            GL_CHECK(layerSteps() == (music ? 0 : 1));
+            AudioTestSetJournal(false);
+            if (IsMenuMusicActive()) StopMenuMusic();
         }
         Leave(screen);
     });

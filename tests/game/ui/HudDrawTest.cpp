@@ -5,7 +5,9 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +24,9 @@
 #include "game/save/RunRecord.h"
 #include "game/ui/Hud.h"
 #include "game/ui/Hud_local.h"
+#include "game/zavuzi/Player.h"
+#include "game/zavuzi/PlayerStatus.h"
+#include "game/zavuzi/PlayersManager.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/RenderTestRenderer.h"
 #include "tools/mkdata/DemoHudMenus.h"
@@ -117,6 +122,28 @@ TEST_F(HudDrawTest, TheRunningDisplayShowsOnceTheBannerHasGone) {
         GL_CHECK_EQ(running.outside, 0);
         if (running.inside < running.area * 9 / 10)
             std::printf("panel: %d of %d pixels, %d outside\n", running.inside, running.area, running.outside);
+
+        // A head score follows player 0 across at the height where it rose.
+        Hud::ShowHeadScore(100, Vector4(-50.0f, 200.0f, 0.0f, 0.0f));
+        GetPlayerObject(0).SetPosition2D(320.0f, 0.0f);
+        HudHeadScore& slot = GetHudData().headScores[0];
+        GL_CHECK(slot.menu != nullptr);
+        auto project = [](bool finished) {
+            SetPlayerFinished(0, finished);
+            RenderScene scene;
+            scene.projection.SetOrthographic(0.0f, 1280.0f, 0.0f, 720.0f, -1.0f, 1.0f);
+            scene.Begin(Matrix4::Identity);
+            Hud::UpdateHeadScorePositions(1);
+            Hud::UpdateHeadScorePositions(0);
+            scene.End();
+            SetPlayerFinished(0, false);
+        };
+        project(true);
+        GL_CHECK(slot.screenPosition.x == 0.0f && slot.screenPosition.y == 0.0f);
+        project(false);
+        std::printf("head score at %f %f\n", slot.screenPosition.x, slot.screenPosition.y);
+        GL_CHECK(std::fabs(slot.screenPosition.x - 320.0f) < 0.01f);
+        GL_CHECK(std::fabs(slot.screenPosition.y - 200.0f) < 0.01f);
 
         Hud::Stop();
         Hud::Unload();

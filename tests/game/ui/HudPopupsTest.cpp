@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerInput.h"
+#include "game/zavuzi/PlayersManager.h"
 #include "tests/game/ui/HudTestKit.h"
 
 namespace {
@@ -52,6 +54,24 @@ TEST_F(HudTest, HeadScoresFillFiveSlotsInOrder) {
     EXPECT_EQ(Text(GetHudData().headScores[0].menu, "world3"), "7") << "the freed slot is taken first";
     StepUntil([] { return BusyHeadScores() == 0; });
     EXPECT_EQ(BusyHeadScores(), 0);
+}
+
+// A runner's points rise 1.5 above the top of its box, where it stands.
+TEST_F(HudTest, AScorePopupRisesAboveTheRunner) {
+    Enter(1, 6);
+    GetPlayerObject(2).SetPosition2D(12.0f, 3.0f);
+    Hud::ShowScorePopup(2, 0);
+    EXPECT_EQ(GetHudData().headScores[0].menu, nullptr);
+    Hud::ShowScorePopup(2, 250);
+    const HudHeadScore& slot = GetHudData().headScores[0];
+    ASSERT_NE(slot.menu, nullptr);
+    float bounds[4];
+    GetPlayerObject(2).GetAnimBounds(bounds);
+    EXPECT_EQ(slot.worldPosition.x, 12.0f);
+    EXPECT_FLOAT_EQ(slot.worldPosition.y, 3.0f + bounds[3] + 1.5f);
+    EXPECT_EQ(Text(slot.menu, "world2"), "250");
+    EXPECT_EQ(Hud::GetShown(2).popupCount, 2);
+    EXPECT_EQ(Hud::GetShown(2).popupPoints, 250);
 }
 
 // In the retro worlds head scores are made with empty texts but never

@@ -137,6 +137,18 @@ TEST_F(HudTest, StartShowsWhatTheLevelHolds) {
     }
 }
 
+// A main world whose registry is closed has no level: the banner names none.
+TEST_F(HudTest, StartWithoutAnOpenWorldNamesNoLevel) {
+    SetCurrentWorldIndex(2);
+    CloseWorldRegistry();
+    Hud::Load();
+    m_dir->Pump();
+    Hud::Start();
+    EXPECT_EQ(Text(kHudStart, "LevelName"), "");
+    EXPECT_EQ(Text(kHudStart, "LevelNum"), "3-0");
+    OpenWorldRegistry();
+}
+
 // A held treasure (a restart after taking it) shows the full coin at once.
 TEST_F(HudTest, ATreasureHeldAtStartShowsTheFullCoin) {
     GetRunRecord(0)->SetTreasureIndex(2);
@@ -291,7 +303,8 @@ TEST_F(HudTest, RestartRebuildsEveryMenu) {
     Hud::SetKeys(0, 1);
     Hud::ShowCheckpoint();
     Hud::ShowRewardPopup(3);
-    Hud::ShowTutorialPrompt(LoadPrompt("Menus/TutJump.qzmenu"));
+    MenuResource* prompt = LoadPrompt("Menus/TutJump.qzmenu");
+    Hud::ShowTutorialPrompt(prompt);
     ASSERT_NE(GetHudData().prompts[0].menu, nullptr);
     ASSERT_EQ(Text(kHudReward, "rewardBody"), "Get a Perfect+!");
 
@@ -310,7 +323,8 @@ TEST_F(HudTest, RestartRebuildsEveryMenu) {
     EXPECT_EQ(hud.rewardState, 0);
     EXPECT_EQ(Text(kHudReward, "rewardBody"), "") << "a new reward popup";
     EXPECT_FALSE(Playing(kHudCheckpoint, "intro"));
-    for (const HudTutorialPrompt& prompt : hud.prompts) EXPECT_EQ(prompt.menu, nullptr);
+    for (const HudTutorialPrompt& slot : hud.prompts) EXPECT_EQ(slot.menu, nullptr);
+    prompt->Release();
 }
 
 // Outside the HUD's life every entry point leaves the menus alone (there are
