@@ -3,6 +3,7 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/LevelMapScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
@@ -13,7 +14,7 @@ EmptyScreen g_productsScreen(kMenuProducts);
 EmptyScreen g_splashScreen(kMenuSplash);
 MainMenuAltScreen g_mainMenuScreen;
 WorldMapScreen g_worldMapScreen;
-EmptyScreen g_levelMapScreen(kMenuLevelMap);
+LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 EmptyScreen g_levelResultsScreen(kMenuLevelResults);
