@@ -1,5 +1,6 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
@@ -17,7 +18,7 @@ WorldMapScreen g_worldMapScreen;
 LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
-EmptyScreen g_levelResultsScreen(kMenuLevelResults);
+ChallengeEnd1PScreen g_levelResultsScreen;
 EmptyScreen g_titleScreen(kMenuTitle);
 EmptyScreen g_creditsScreen(kMenuCredits);
 EmptyScreen g_optionsScreen(kMenuOptions);
