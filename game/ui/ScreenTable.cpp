@@ -3,6 +3,7 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
 namespace {
@@ -28,7 +29,7 @@ EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
 EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
-EmptyScreen g_metronomeTestScreen(kMenuMetronomeTest);
+MetronomeTestScreen g_metronomeTestScreen;
 EmptyScreen g_loginScreen(kMenuLogin);
 
 MenuScreen* g_screens[kMenuNone] = {
