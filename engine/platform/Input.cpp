@@ -279,6 +279,19 @@ uint32_t TranslateKey(int sdlKey, bool shift) {
     return static_cast<uint32_t>(sdlKey);
 }
 
+bool PostKeyEvent(uint32_t key, bool down) {
+    SDL_Event event;
+    memset(&event, 0, sizeof event);
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    int symbol = static_cast<int>(key);
+    if (key >= 'A' && key <= 'Z') symbol = static_cast<int>(key - 'A' + 'a');
+    event.key.keysym.sym = static_cast<SDLKey>(symbol);
+    event.key.keysym.mod = KMOD_NONE;
+    return SDL_PushEvent(&event) == 0;
+}
+
 int ChooseGamepadLayout(const char* name, int axes, int buttons, int hats) {
     if (name == nullptr) name = "";
     if (strcmp(name, "Microsoft X-Box 360 pad") == 0 || strcmp(name, "GO-Super Gamepad") == 0)

@@ -40,6 +40,10 @@ void SetMouseGrab(bool grabbed);
 // the shifted punctuation that has its own symbol, else the symbol itself.
 // Modifier flags are not included.
 uint32_t TranslateKey(int sdlKey, bool shift);
+// Puts a key press or release of a key code (as TranslateKey gives it,
+// without modifier flags) into SDL's queue, where the next update takes it
+// as it takes the keyboard's. False when SDL refuses it.
+bool PostKeyEvent(uint32_t key, bool down);
 
 // The button layout for a joystick, from its name and, for an unknown name,
 // from its shape; kGamepadLayoutNone when it is not a usable controller.

@@ -7,6 +7,7 @@
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager.h"
 #include "game/app/MenuManager_local.h"
+#include "game/app/RecordingPlayback.h"
 #include "game/save/LeaderboardTracker.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameStorage.h"
@@ -21,6 +22,8 @@
 #include "game/zavuzi/clock/BeatClock.h"
 
 namespace {
+uint64_t g_stepNumber = 0;
+
 uint64_t Now() { return static_cast<uint64_t>(GetFrameTicks()); }
 
 // Seconds from a clock to now; a clock never runs ahead of now.
@@ -60,6 +63,7 @@ int UpdateSteps(uint64_t now) {
     state.stopSteps = false;
     int steps = 0;
     while (elapsed >= kFixedStep && !IsRequestPending()) {
+        PlayRecordingStep(g_stepNumber);
         PlatformUpdate();
         if (IsQuitRequested()) return -1;
         // A sleep during the last step: no post-update, no play time.
@@ -71,6 +75,7 @@ int UpdateSteps(uint64_t now) {
         UpdatePopups(kFixedStep);
         state.stepClock += kFixedStepMicroseconds;
         ++steps;
+        ++g_stepNumber;
         elapsed = SecondsSince(Now(), state.stepClock);
     }
     float stepTime = static_cast<float>(steps) * kFixedStep;
@@ -79,6 +84,8 @@ int UpdateSteps(uint64_t now) {
     return steps;
 }
 }  // namespace
+
+uint64_t GetFixedStepNumber() { return g_stepNumber; }
 
 int UpdateGameFrame() {
     MenuManager::State& state = MenuManager::GetState();

@@ -13,6 +13,9 @@
 constexpr float kFixedStep = 0.016666668f;
 constexpr uint64_t kFixedStepMicroseconds = 16666;
 
+// Fixed steps run since the program started; the number of the next one.
+uint64_t GetFixedStepNumber();
+
 // The number of fixed steps run (0 included); while the loading overlay is
 // up, 1 when it asks for a frame. -1 when nothing new is to be drawn: asleep,
 // a screen change carried out, the overlay not due, or a quit during the

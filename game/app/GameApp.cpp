@@ -7,6 +7,7 @@
 #include "engine/platform/os/FatalError.h"
 #include "engine/platform/os/Log.h"
 #include "game/app/MenuManager.h"
+#include "game/app/RecordingPlayback.h"
 #include "game/levels/CallTrace.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameStorage.h"
@@ -30,9 +31,15 @@ void GameApp::OnQuitRequest() {
     RequestQuit(0);
 }
 
-void GameApp::OnFocusGained() { MenuManager::OnFocusGained(); }
+// A recording's run goes the same way wherever the window system puts the
+// focus: it would pause the level at a moment of its own.
+void GameApp::OnFocusGained() {
+    if (!IsRecordingPlaying()) MenuManager::OnFocusGained();
+}
 
-void GameApp::OnFocusLost() { MenuManager::OnFocusLost(); }
+void GameApp::OnFocusLost() {
+    if (!IsRecordingPlaying()) MenuManager::OnFocusLost();
+}
 
 void GameApp::OnGoingToSleep() {
     LogMessage("going to sleep");

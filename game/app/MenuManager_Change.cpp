@@ -1,6 +1,7 @@
 // Carrying out screen requests and finishing the change on a beat.
 
 #include "engine/platform/os/Log.h"
+#include "game/app/FrameUpdate.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager.h"
 #include "game/app/MenuManager_local.h"
@@ -89,6 +90,8 @@ void ChangeFinisher::OnTick(uint32_t) {
     } else {
         state.current->Start();
         EndBusy();
+        LogMessage("screen %d started at step %llu", static_cast<int>(state.current->GetMenuId()),
+                   static_cast<unsigned long long>(GetFixedStepNumber()));
     }
     state.active = true;
     // The loading time is not caught up.

@@ -7,6 +7,7 @@
 #include "game/tuning/GameOptions.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/GameScreenServices.h"
 #include "game/ui/Hud.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/ScreenTable.h"
@@ -69,12 +70,15 @@ public:
 
 AppPlayUi g_appPlayUi;
 
+const ScreenStackHooks kStackHooks = {MenuManager::SwitchTo, MenuManager::IsFocusLost};
+
 }  // namespace
 
 void InstallPlayHooks() {
     SetInputFront(&g_appInputFront);
     ErrorPopup::SetAnswerScreenSource(MenuManager::GetActiveMenu);
     InstallPlayUi();
+    SetScreenStackHooks(&kStackHooks);
     SetSavedCharacterSource(SaveGame::GetSelectedCharacter);
 }
 
@@ -82,6 +86,7 @@ void RemovePlayHooks() {
     SetInputFront(nullptr);
     ErrorPopup::SetAnswerScreenSource(nullptr);
     RemovePlayUi();
+    SetScreenStackHooks(nullptr);
     SetSavedCharacterSource(nullptr);
 }
 

@@ -30,6 +30,7 @@
 #include "game/app/InstallSaveGameUi.h"
 #include "game/app/MainLoop.h"
 #include "game/app/MenuManager.h"
+#include "game/app/RecordingPlayback.h"
 #include "game/levels/EnvironmentLibrary.h"
 #include "game/levels/PostEffects.h"
 #include "game/tuning/GameOptions.h"
@@ -134,7 +135,10 @@ public:
     ProgramLoop(SDLRenderDevice& device, const FrameTargets& targets) : m_device(device), m_targets(targets) {}
 
     bool IsQuitRequested() override { return ::IsQuitRequested(); }
-    int UpdateFrame() override { return UpdateGameFrame(); }
+    int UpdateFrame() override {
+        if (IsRecordingPlaying()) AdvanceRecordingClock();
+        return UpdateGameFrame();
+    }
     int64_t MicrosecondsUntilNextStep() override { return ::MicrosecondsUntilNextStep(); }
     int64_t MicrosecondsUntilNextFrame() override { return ::MicrosecondsUntilNextFrame(); }
     bool BeginFrame() override { return RenderBeginFrame(); }
@@ -146,7 +150,10 @@ public:
         m_device.Flush();
         RenderEndFrame();
     }
-    void Sleep(uint32_t microseconds) override { usleep(microseconds); }
+    // A recording runs on its own clock, as fast as the machine goes.
+    void Sleep(uint32_t microseconds) override {
+        if (!IsRecordingPlaying()) usleep(microseconds);
+    }
 
 private:
     SDLRenderDevice& m_device;
@@ -154,7 +161,7 @@ private:
 };
 }  // namespace
 
-int RunGame(const char* programPath) {
+int RunGame(const char* programPath, const char* recordingPath) {
     PlatformConfig config;
     config.appListener = &GetGameApp();
     config.productName = "Zintaro";
@@ -163,6 +170,7 @@ int RunGame(const char* programPath) {
     config.fileBufferSize = kFileBufferSize;
     PlatformInit(config);
     LogMessage("build %d, %s %s", kBuildNumber, kBuildDate, kBuildTime);
+    if (recordingPath != nullptr) StartRecordingPlayback(recordingPath);
 
     ResourceManagerConfig resources;
     resources.idCapacity = kResourceIdCapacity;
@@ -199,6 +207,7 @@ int RunGame(const char* programPath) {
     unsigned long windowId = 0;
     bool screensaverSuspended = QueryX11WindowId(&windowId) && SuspendScreensaver(windowId) == 0;
     InitGame(width, height);
+    ApplyRecordingSettings();
     StartGame();
     SampleFrameClock();
 
@@ -216,6 +225,7 @@ int RunGame(const char* programPath) {
     ShutdownDebugPanels();
     delete device;
     int exitCode = GetExitCode();
+    StopRecordingPlayback();
     PlatformShutdown();
     return exitCode;
 }

@@ -1,32 +1,73 @@
 #pragma once
-// The in-game screen (id 7), on which a level is played. Until levels run
-// here it only keeps whether its pause overlay is open.
+// The in-game screen (id 7), on which a level is played: it makes the
+// level's physics world and rails, has the current world start its
+// challenge, starts the players, drives the level's fixed steps and the
+// sound manager, decides when the level has ended and which screen follows,
+// and carries out the retro transition to a level of world 5 or 6 and back
+// to the level map. Its pause overlay is, for now, an open flag; its
+// drawing, for now, the screen fade. Main thread only.
 
+#include "engine/core/CountdownTimer.h"
 #include "game/ui/MenuScreen.h"
+#include "game/ui/ScreenFade.h"
+#include "game/zavuzi/clock/BeatListener.h"
+
+class GameScreen;
+class GameScreenServices;
+class MenuResource;
+
+enum RetroTransitionState : int32_t {
+    kRetroNone = 0,           // a level of worlds 0 to 4 is played normally
+    kRetroIntro = 1,          // a cartridge was taken: the transition plays over the frozen level
+    kRetroSwitching = 2,      // the screen is being restarted on the retro level
+    kRetroInRetro = 3,        // a retro level is played
+    kRetroShowingResult = 4,  // the retro level was won or lost; the HUD shows it
+};
+
+// Counts the game beat clock's beats from the level's start and has the
+// level-start banner play its outro on the ninth.
+class GameScreenBeatListener : public BeatListener {
+public:
+    explicit GameScreenBeatListener(GameScreen* owner) : m_owner(owner) {}
+    void OnTick(uint32_t count) override;
+
+private:
+    GameScreen* m_owner;
+};
 
 class GameScreen : public MenuScreen {
 public:
-    GameScreen() : MenuScreen(kMenuGame) {}
+    GameScreen();
 
+    // The services the screen uses; null for the program's own.
+    void SetServices(GameScreenServices* services);
+
+    bool WantsDepthOfField() override;
     // Reads "Gameplay/tune.data" into the tuned variables, once, before any
-    // level; a missing or damaged file is fatal.
+    // level (a missing or damaged file is fatal), and requests the retro
+    // transition's menu.
     void Init() override;
-    void Shutdown() override {}
-    void Load() override {}
-    // A level begins with the pause overlay closed and no notices.
+    void Shutdown() override;
+    void Load() override;
+    // Also waits for the retro transition's menu.
+    bool IsLoaded() override;
     void Start() override;
-    void Stop() override {}
-    void Unload() override {}
-    void Update(float) override {}
-    void PostUpdate(float) override {}
-    void RenderOverlay(bool) override {}
+    void Stop() override;
+    void Unload() override;
+    void Update(float dt) override;
+    void PostUpdate(float time) override;
+    void RenderOverlay(bool smallView) override;
     // The game runs while the pause overlay is closed.
     bool IsGameRunning() override { return !m_pauseOpen; }
 
-    // The window lost the focus for the first time: opens the pause overlay.
+    // The window lost the focus for the first time: the overlay opens when it
+    // can and player 0 has not finished the level.
     void PauseOnFocusLost();
-    // The application goes to sleep: opens the pause overlay at once.
+    // The application goes to sleep: the same, at once.
     void PauseOnSleep();
+    bool IsPauseOpen() const { return m_pauseOpen; }
+    // The overlay closes (its own screen will do it).
+    void ClosePause() { m_pauseOpen = false; }
     // The level completion's notices for what follows the level: the world's
     // special level completed for the first time, a character unlocked.
     void SetKeyPalacePending() { m_keyPalacePending = true; }
@@ -34,15 +75,49 @@ public:
     bool IsKeyPalacePending() const { return m_keyPalacePending; }
     bool IsCharacterUnlockPending() const { return m_characterUnlockPending; }
     // Leaves the level for level 0..19 of retro world 5 or 6; anything else
-    // is ignored. Until the switch exists it keeps the level asked for.
+    // is ignored.
     void StartRetroTransition(int world, int level);
-    // The last retro level asked for since Start; false before any.
+    // The retro level a transition under way goes to; false when none is.
     bool GetRetroTransition(int* world, int* level) const;
+    // The level-end beat: the current world's level is complete.
+    void CompleteLevelNow();
+    // The pause overlay's restart: the whole level again from its start.
+    void RestartLevel();
+    // True while the transition plays, restarts the screen or shows its result.
+    bool IsRetroTransitionBusy() const;
+    MenuResource* GetRetroTransitionResource();
+
+    int32_t GetRetroState() const { return m_retroState; }
+    uint32_t GetBeatCount() const { return m_beatCount; }
+    float GetLevelEndRemaining() const { return m_levelEndTimer.GetRemaining(); }
+    const ScreenFade& GetFade() const { return m_fade; }
 
 private:
+    friend class GameScreenBeatListener;
+
+    GameScreenServices& Services();
+    bool IsCurrentWorldRetro();
+    bool CanOpenPause() const;
+    // Opens the overlay when it can and player 0 has not finished.
+    void PauseIfPlaying();
+    // True when it asked for a screen switch.
+    bool UpdateLevelEnd();
+    void SetLevelEndTimer();
+
+    GameScreenServices* m_services = nullptr;
+    ScreenFade m_fade;
+    CountdownTimer m_levelEndTimer;
+    GameScreenBeatListener m_beatListener;
     bool m_pauseOpen = false;
+    uint32_t m_beatCount = 0;
     bool m_keyPalacePending = false;
     bool m_characterUnlockPending = false;
-    int m_retroWorld = -1;
-    int m_retroLevel = -1;
+    int32_t m_retroState = kRetroNone;
+    int32_t m_retroWorld = -1;
+    int32_t m_retroLevel = -1;
+    int32_t m_returnWorld = -1;
+    int32_t m_returnLevel = -1;
+    int32_t m_savedCharacter = 0;
+    int32_t m_savedCostume = 0;
+    bool m_retroWon = false;
 };

@@ -7,6 +7,7 @@ struct LevelMapState {
     LevelMapScreen::Note perfect = {-1, -1, -1};
     LevelMapScreen::Note perfectPlus = {-1, -1, -1};
     bool retroBeaten = false;
+    bool keyUnlocked = false;
     bool selectionReset = true;
 };
 LevelMapState g_levelMap;
@@ -24,10 +25,12 @@ void NotePerfectPlus(int world, int level, int difficulty) {
 }
 
 void NoteRetroBeaten() { g_levelMap.retroBeaten = true; }
+void NoteKeyUnlocked() { g_levelMap.keyUnlocked = true; }
 void ResetSelection() { g_levelMap = LevelMapState(); }
 Note GetPerfectNote() { return g_levelMap.perfect; }
 Note GetPerfectPlusNote() { return g_levelMap.perfectPlus; }
 bool IsRetroBeatenNoted() { return g_levelMap.retroBeaten; }
+bool IsKeyUnlockNoted() { return g_levelMap.keyUnlocked; }
 bool IsSelectionReset() { return g_levelMap.selectionReset; }
 
 }  // namespace LevelMapScreen

@@ -10,6 +10,8 @@ void NotePerfect(int world, int level, int difficulty);
 void NotePerfectPlus(int world, int level, int difficulty);
 // A retro level has been completed for the first time.
 void NoteRetroBeaten();
+// A world's key palace has been unlocked, for the map to celebrate the key.
+void NoteKeyUnlocked();
 // Forgets the remembered selection and the notes.
 void ResetSelection();
 
@@ -22,6 +24,7 @@ struct Note {
 Note GetPerfectNote();
 Note GetPerfectPlusNote();
 bool IsRetroBeatenNoted();
+bool IsKeyUnlockNoted();
 // The remembered selection was reset and nothing has been selected since.
 bool IsSelectionReset();
 

@@ -185,6 +185,18 @@ MenuFileDef DemoMenu() {
     return def;
 }
 
+MenuFileDef RetroTransitionMenu() {
+    MenuFileDef def;
+    def.materials.push_back(PlainMaterial());
+    def.widgets.push_back(Widget(kWidgetGroup, "root", -1, 0, 0, 1280, 720));
+    MenuWidgetDef flash = Widget(kWidgetImage, "flash", 0, 0, 0, 1280, 720);
+    for (uint32_t& color : flash.cornerColors) color = Rgba(255, 255, 255, 255);
+    flash.alpha = 0.0f;
+    def.widgets.push_back(flash);
+    def.animations = {AlphaAnimation("intro", 1, {{0, 0.0f}, {30, 1.0f}, {60, 0.0f}})};
+    return def;
+}
+
 bool WriteDemoMenus(const std::string& outDir, std::string* error) {
     std::string dir = outDir + "/Menus";
     std::error_code created;
@@ -196,5 +208,6 @@ bool WriteDemoMenus(const std::string& outDir, std::string* error) {
     return WriteMenuFile(dir + "/Demo.qzmenu", DemoMenu(), error) &&
            WriteMenuFile(dir + "/Loading.qzmenu", DemoLoadingMenu(), error) &&
            WriteMenuFile(dir + "/Error.qzmenu", ErrorMenu(), error) &&
-           WriteMenuFile(dir + "/AutoSaveLoad.qzmenu", AutoSaveLoadMenu(), error);
+           WriteMenuFile(dir + "/AutoSaveLoad.qzmenu", AutoSaveLoadMenu(), error) &&
+           WriteMenuFile(dir + "/RetroTransition.qzmenu", RetroTransitionMenu(), error);
 }

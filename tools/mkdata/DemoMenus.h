@@ -32,5 +32,10 @@ MenuFileDef AutoSaveLoadMenu();
 // it for 240 and "tipOutro" fades it out over 15.
 MenuFileDef DemoLoadingMenu();
 
-// Writes the four files into outDir/Menus; false with a reason in *error.
+// "Menus/RetroTransition.qzmenu", the warp to a retro level: a white
+// full-screen image ("flash", alpha 0) that its "intro" flashes up and away
+// over 60 frames, the end of which ends the warp.
+MenuFileDef RetroTransitionMenu();
+
+// Writes the five files into outDir/Menus; false with a reason in *error.
 bool WriteDemoMenus(const std::string& outDir, std::string* error);

@@ -22,6 +22,18 @@ void FillTuneData(const TuningTable& table, TuneDataWriter& writer) {
     }
 }
 
+namespace {
+// The preset's twelve words from its first (the interpolation time).
+void SetPreset(TuneDataWriter& writer, const char* firstKey, const CameraPresetTuning& preset) {
+    const TuningEntry* first = GetTuningTable().Find(firstKey);
+    if (first == nullptr) return;
+    const float words[] = {preset.interpTime, preset.truckX,   preset.truckY,     preset.dolly,
+                           preset.orbPhi,     preset.orbTheta, preset.pan,        preset.tilt,
+                           preset.roll,       preset.zoom,     preset.springMass, preset.springDamp};
+    for (int i = 0; i < 12; ++i) writer.SetFloat(first->fileOffset + 4 * i, words[i]);
+}
+}  // namespace
+
 bool WriteDemoTuning(const std::string& outDir, std::string* error) {
     const std::string dir = outDir + "/Gameplay";
     std::error_code created;
@@ -35,5 +47,16 @@ bool WriteDemoTuning(const std::string& outDir, std::string* error) {
     // The compiled-in gravity is its size; the value played with points down.
     if (const TuningEntry* gravity = GetTuningTable().Find("Gravity - Normal"))
         writer.SetFloat(gravity->fileOffset, -Tuning::GravityNormal);
+    // The end cannon's two cameras follow the shot as the run camera follows
+    // the runner, drawn back while it aims and further while it flies (the
+    // built-in values, all zero, hold the lens where the cannon took it).
+    CameraPresetTuning aim = Tuning::ZCameraRun;
+    aim.interpTime = 1.0f;
+    aim.dolly = Tuning::ZCameraRun.dolly * 1.25f;
+    CameraPresetTuning shot = aim;
+    shot.interpTime = 0.5f;
+    shot.dolly = Tuning::ZCameraRun.dolly * 1.5f;
+    SetPreset(writer, "zCamera - CannonAim Interp", aim);
+    SetPreset(writer, "zCamera - CannonShot Interp", shot);
     return writer.WriteTo(dir + "/tune.data", error);
 }

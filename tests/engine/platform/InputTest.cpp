@@ -156,6 +156,24 @@ TEST_F(InputTest, KeyEventsCarryTheTranslatedKeyAndModifiers) {
     EXPECT_EQ(events.back().key, 65u | 0x20000u);
 }
 
+TEST_F(InputTest, PostedKeysComeBackAsTheKeyCodesTheyWerePostedAs) {
+    StartInput();
+    const uint32_t keys[] = {'A', 'Z', ' ', '/', 13, 27, 273};
+    for (uint32_t key : keys) {
+        ASSERT_TRUE(PostKeyEvent(key, true));
+        ASSERT_TRUE(PostKeyEvent(key, false));
+    }
+    UpdateInput();
+    const std::vector<InputEvent>& events = m_recorder.events;
+    ASSERT_EQ(events.size(), 2 * std::size(keys));
+    for (size_t i = 0; i < std::size(keys); ++i) {
+        EXPECT_EQ(events[2 * i].type, kInputKeyDown) << i;
+        EXPECT_EQ(events[2 * i + 1].type, kInputKeyUp) << i;
+        EXPECT_EQ(events[2 * i].key, keys[i]) << i;
+        EXPECT_EQ(events[2 * i + 1].key, keys[i]) << i;
+    }
+}
+
 TEST_F(InputTest, MouseEventsCarryPositionMotionAndButton) {
     StartInput();
     Push(MotionEvent(100, 50, 4, -3, SDL_BUTTON(SDL_BUTTON_LEFT)));

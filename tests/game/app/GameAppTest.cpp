@@ -8,17 +8,20 @@
 #include <string>
 #include <vector>
 
+#include "authoring/RecordingWriter.h"
 #include "engine/platform/Events.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlatformServicesListener.h"
 #include "engine/platform/UserProfile.h"
 #include "game/app/GameApp.h"
 #include "game/app/MenuManager_local.h"
+#include "game/app/RecordingPlayback.h"
 #include "game/levels/CallTrace.h"
 #include "tests/game/app/ScreenStackTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FatalChild.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 std::vector<std::string> g_calls;
@@ -137,4 +140,18 @@ TEST(GameApp, AFatalErrorEndsWithoutWaitingOnTheSave) {
             GameApp::OnRequiredFileMissing();
         },
         "Could not load a required file");
+}
+
+TEST_F(GameAppTest, WhileARecordingPlaysTheWindowsFocusChangesAreIgnored) {
+    BringUp({kGame});
+    TempDir dir;
+    dir.WriteFile("input.zrec", RecordingWriter().Build());
+    StartRecordingPlayback(dir.Join("input.zrec").c_str());
+    Dispatch(kAppEventFocusLost);
+    EXPECT_FALSE(MenuManager::IsFocusLost());
+    EXPECT_TRUE(MenuManager::IsGameRunning()) << "no pause at a moment of the window system's";
+    StopRecordingPlayback();
+    Dispatch(kAppEventFocusLost);
+    EXPECT_TRUE(MenuManager::IsFocusLost());
+    EXPECT_FALSE(MenuManager::IsGameRunning());
 }

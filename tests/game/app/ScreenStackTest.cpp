@@ -155,7 +155,24 @@ TEST_F(ScreenStackTest, RequestsCarriedOutAtTheNextFrame) {
         EXPECT_EQ(MenuManager::GetCurrentMenuId(), scenario.current);
         EXPECT_EQ(IdOf(MenuManager::GetPreviousMenu()), scenario.previous);
         EXPECT_EQ(MenuManager::GetStackDepth(), scenario.depth);
-        EXPECT_EQ(CapturedLog::Lines(), scenario.logged);
+        // Each start logs its screen and fixed step, in the order of the
+        // starts; the rest as listed.
+        std::vector<std::string> starts;
+        std::vector<std::string> others;
+        for (const std::string& line : CapturedLog::Lines()) {
+            size_t at = line.find(" started at step ");
+            if (at == std::string::npos) {
+                others.push_back(line);
+            } else {
+                MenuId id = static_cast<MenuId>(std::stoi(line.substr(7, at - 7)));
+                starts.push_back(std::string(NameOf(id)) + " start");
+            }
+        }
+        EXPECT_EQ(others, scenario.logged);
+        std::vector<std::string> started;
+        for (const std::string& call : scenario.calls)
+            if (call.size() > 6 && call.compare(call.size() - 6, 6, " start") == 0) started.push_back(call);
+        EXPECT_EQ(starts, started);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/FrameTicks.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/GameScreenServices.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/ScreenTable.h"
 
@@ -118,6 +119,8 @@ protected:
             MenuScreen* screen;
             if (id == kGame) {
                 m_game = std::make_unique<RecordingGameScreen>(m_log, "game");
+                // The stack's own calls only: no level behind the screen.
+                m_game->SetServices(&m_noLevel);
                 screen = m_game.get();
             } else {
                 m_screens[id] = std::make_unique<RecordingMenuScreen>(m_log, NameOf(id), id);
@@ -211,6 +214,7 @@ private:
     static inline int64_t g_sNow = 0;
     std::unique_ptr<RecordingMenuScreen> m_screens[kMenuNone];
     std::unique_ptr<RecordingGameScreen> m_game;
+    GameScreenServices m_noLevel;
     MenuScreen* m_replaced[kMenuNone] = {};
     bool m_initialised = false;
 };

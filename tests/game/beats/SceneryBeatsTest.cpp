@@ -11,6 +11,7 @@
 #include "game/beats/SceneryBeats.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/GameScreenServices.h"
 #include "game/ui/ScreenTable.h"
 #include "game/zavuzi/PlayerSlots.h"
 #include "tests/game/beats/BeatFamilyTestKit.h"
@@ -79,7 +80,9 @@ TEST_F(SceneryBeatsTest, ARetroCartridgeLeavesForItsLevelUnlessPerfectModeAndIsD
     bool wasActive = stack.active;
     stack.current = screen;
     stack.active = true;
-    InstallPlayHooks();  // the beat reaches the screen through the game's hooks
+    InstallPlayHooks();          // the beat reaches the screen through the game's hooks
+    GameScreenServices noLevel;  // the screen alone, no level behind it
+    screen->SetServices(&noLevel);
 
     const struct {
         int32_t world, level;
@@ -91,6 +94,7 @@ TEST_F(SceneryBeatsTest, ARetroCartridgeLeavesForItsLevelUnlessPerfectModeAndIsD
     };
     BeatType95Template cartridge(UnitBeatArgs());
     for (const auto& c : cases) {
+        screen->Load();
         screen->Start();
         Tuning::DebugPerfectMode = c.perfect;
         m_player.hit = c.guarded;
@@ -110,6 +114,7 @@ TEST_F(SceneryBeatsTest, ARetroCartridgeLeavesForItsLevelUnlessPerfectModeAndIsD
         // A done cartridge is not touched again.
         Tuning::DebugPerfectMode = false;
         m_player.hit = false;
+        screen->Load();
         screen->Start();
         if (c.done) {
             cartridge.OnContact(beat, 0);
@@ -117,6 +122,7 @@ TEST_F(SceneryBeatsTest, ARetroCartridgeLeavesForItsLevelUnlessPerfectModeAndIsD
         }
     }
     RemovePlayHooks();
+    screen->SetServices(nullptr);
 
     // Passed by 4 units.
     BeatInstance* passed = MakeBeat(&cartridge, 5.0f, 0.0f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -148,14 +149,38 @@ TEST(TuneData, TheDemoDataHoldTheDefaultsWithGravityDownwards) {
     const TuningTable& table = GetTuningTable();
     const TuningEntry* gravity = table.Find("Gravity - Normal");
     ASSERT_NE(gravity, nullptr);
+    // The end cannon's cameras follow the shot as the run camera follows the
+    // runner, drawn back further; the built-in ones are all zero.
+    auto cannon = [](const std::string& key) {
+        return key.rfind("zCamera - CannonAim ", 0) == 0 || key.rfind("zCamera - CannonShot ", 0) == 0;
+    };
     for (int i = 0; i < table.Num(); ++i) {
         const TuningEntry& entry = table.GetEntry(i);
-        if (entry.fileOffset == kTuningNotInFile || &entry == gravity) continue;
+        if (entry.fileOffset == kTuningNotInFile || &entry == gravity || cannon(table.GetKey(i))) continue;
         EXPECT_EQ(GetU32(file, static_cast<size_t>(entry.fileOffset)), VariableWord(entry)) << table.GetKey(i);
     }
+    auto fileFloat = [&](const char* key) {
+        const TuningEntry* entry = table.Find(key);
+        uint32_t word = entry != nullptr ? GetU32(file, static_cast<size_t>(entry->fileOffset)) : 0u;
+        float value;
+        std::memcpy(&value, &word, sizeof value);
+        return value;
+    };
+    for (const char* state : {"zCamera - CannonAim", "zCamera - CannonShot"}) {
+        SCOPED_TRACE(state);
+        const std::string s = state;
+        EXPECT_EQ(Tuning::ZCameraCannonAim.dolly, 0.0f);
+        EXPECT_EQ(fileFloat((s + " Zoom").c_str()), Tuning::ZCameraRun.zoom);
+        EXPECT_EQ(fileFloat((s + " Truck Y").c_str()), Tuning::ZCameraRun.truckY);
+        EXPECT_EQ(fileFloat((s + " Mass").c_str()), Tuning::ZCameraRun.springMass);
+        EXPECT_GT(std::fabs(fileFloat((s + " Dolly").c_str())), std::fabs(Tuning::ZCameraRun.dolly));
+        EXPECT_GT(fileFloat((s + " Interp").c_str()), 0.0f);
+    }
+    EXPECT_GT(std::fabs(fileFloat("zCamera - CannonShot Dolly")), std::fabs(fileFloat("zCamera - CannonAim Dolly")));
     for (size_t unused : {76, 372, 440, 992, 1128, 1220}) EXPECT_EQ(GetU32(file, unused), 0u) << unused;
 
-    // Read back through the loader, only gravity changes: to the same size, pointing down.
+    // Read back through the loader, only gravity and the cannon's cameras
+    // change; gravity to the same size, pointing down.
     TuningSnapshot keep;
     std::vector<uint32_t> before;
     for (int i = 0; i < table.Num(); ++i) before.push_back(VariableWord(table.GetEntry(i)));
@@ -166,9 +191,10 @@ TEST(TuneData, TheDemoDataHoldTheDefaultsWithGravityDownwards) {
     EXPECT_EQ(Tuning::GravityNormal, -size);
     EXPECT_LT(Tuning::GravityNormal, 0.0f);
     for (int i = 0; i < table.Num(); ++i) {
-        if (&table.GetEntry(i) == gravity) continue;
+        if (&table.GetEntry(i) == gravity || cannon(table.GetKey(i))) continue;
         EXPECT_EQ(VariableWord(table.GetEntry(i)), before[static_cast<size_t>(i)]) << table.GetKey(i);
     }
+    EXPECT_EQ(Tuning::ZCameraCannonShot.dolly, fileFloat("zCamera - CannonShot Dolly"));
 }
 
 TEST(TuneData, AFileAppliesItsValuesAndLeavesTheRowsItLacks) {

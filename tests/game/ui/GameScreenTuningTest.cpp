@@ -16,6 +16,8 @@
 #include "game/tuning/TuneDataFormat.h"
 #include "game/tuning/TuneDataResource.h"
 #include "game/tuning/TuningValues.h"
+#include "game/ui/GameScreen.h"
+#include "game/ui/GameScreenServices.h"
 #include "game/ui/MenuScreen.h"
 #include "game/ui/ScreenTable.h"
 #include "tests/support/BytePatch.h"
@@ -53,6 +55,21 @@ void ReplaceTuneData(const std::string& dir, const std::string& bytes, bool remo
     ASSERT_TRUE(WritePackageToc(dir, &error)) << error;
 }
 
+// The screen's set-up with only its tuning load the program's: no menu system
+// runs here.
+class TuningOnly : public GameScreenServices {
+public:
+    void LoadTuning() override { GetLiveGameScreenServices().LoadTuning(); }
+};
+
+void InitScreen() {
+    static TuningOnly tuningOnly;
+    auto* screen = static_cast<GameScreen*>(GetScreen(kMenuGame));
+    screen->SetServices(&tuningOnly);
+    screen->Init();
+    screen->SetServices(nullptr);
+}
+
 }  // namespace
 
 TEST(GameScreenTuning, InitPlaysTheDemoFilesValues) {
@@ -63,7 +80,7 @@ TEST(GameScreenTuning, InitPlaysTheDemoFilesValues) {
         // The compiled-in gravity points up; the demo file's points down.
         if (Tuning::GravityNormal <= 0.0f) std::_Exit(2);
         StartResources(temp.Path());
-        GetScreen(kMenuGame)->Init();
+        InitScreen();
         std::printf("gravity %.4f\n", static_cast<double>(Tuning::GravityNormal));
         std::fflush(stdout);
         StopResources();
@@ -96,7 +113,7 @@ TEST(GameScreenTuning, InitStopsOnABadFile) {
         ExpectFatalRun(
             [&] {
                 StartResources(dir.Path());
-                GetScreen(kMenuGame)->Init();
+                InitScreen();
             },
             c.message);
     }

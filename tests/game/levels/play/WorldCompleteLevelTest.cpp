@@ -13,6 +13,7 @@
 #include "game/save/SaveGame.h"
 #include "game/tuning/TuningValues.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/GameScreenServices.h"
 #include "game/ui/ScreenTable.h"
 #include "game/zavuzi/PlayerMode.h"
 #include "tests/game/save/SaveFixture.h"
@@ -31,10 +32,13 @@ protected:
         CreateRunRecords();
         CreatePlayerModesWithoutEffects();
         SaveGame::SetDifficulty(1);
+        // Only the screen's notices: no level behind it.
+        Screen().SetServices(&m_noLevel);
         Screen().Start();
     }
     void TearDown() override {
         Screen().Start();
+        Screen().SetServices(nullptr);
         DestroyRunRecords();
         CreatePlayerModesWithoutEffects();
         DestroyWorlds();
@@ -45,6 +49,8 @@ protected:
     }
 
     static GameScreen& Screen() { return *static_cast<GameScreen*>(GetScreen(kMenuGame)); }
+
+    GameScreenServices m_noLevel;
 
     static constexpr int32_t kBaseScore = 5000;
 

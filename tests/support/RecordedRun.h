@@ -1,0 +1,24 @@
+#pragma once
+// Runs the zintaro program on the demo data with a recording file
+// (authoring/RecordingWriter.h) under --play-recording, windowed on the X
+// display without VSync (the test clock does not wait for the screen), the
+// sound going to SDL's disk audio driver, and keeps what the run
+// left: its result, its log and the raw audio.
+
+#include <string>
+
+#include "tests/support/ChildProcess.h"
+
+struct RecordedRun {
+    ChildResult result;
+    std::string log;    // "log.txt"
+    std::string audio;  // the disk driver's output: 16-bit stereo frames
+};
+
+// `recording`: the file's bytes. The program's own quit (a quit event of the
+// recording) ends the run; after timeoutSeconds it is killed.
+RecordedRun RunRecording(const std::string& recording, int timeoutSeconds = 120);
+
+// The fixed step that the log's "screen <id> started at step <n>" names for
+// the nth start (0 first) of that screen; -1 when there is none.
+long ScreenStartStep(const std::string& log, int screen, int nth = 0);
