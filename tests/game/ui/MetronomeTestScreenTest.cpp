@@ -99,13 +99,13 @@ TEST(MetronomeFrameTest, DotFlashAndPhaseFollowTheElapsedTime) {
         int alpha;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 640.0f, 260.0f, 255},       // the tick: top, full flash
-        {0.046875f, 0.0625f, 0.0f, 0.0f, 191},   // flash at three quarters, truncated
-        {0.09375f, 0.125f, 0.0f, 0.0f, 0},       // flash gone
-        {0.1875f, 0.25f, 540.0f, 360.0f, 0},     // a quarter turn: left of the centre
-        {0.375f, 0.5f, 640.0f, 460.0f, 0},       // half a turn: bottom
-        {0.75f, 1.0f, 640.0f, 260.0f, 0},        // the next tick: top again
-        {2.0f, 2.6666668f, 0.0f, 0.0f, 0},       // a late tick: the flash stays off
+        {0.0f, 0.0f, 640.0f, 260.0f, 255},      // the tick: top, full flash
+        {0.046875f, 0.0625f, 0.0f, 0.0f, 191},  // flash at three quarters, truncated
+        {0.09375f, 0.125f, 0.0f, 0.0f, 0},      // flash gone
+        {0.1875f, 0.25f, 540.0f, 360.0f, 0},    // a quarter turn: left of the centre
+        {0.375f, 0.5f, 640.0f, 460.0f, 0},      // half a turn: bottom
+        {0.75f, 1.0f, 640.0f, 260.0f, 0},       // the next tick: top again
+        {2.0f, 2.6666668f, 0.0f, 0.0f, 0},      // a late tick: the flash stays off
     };
     for (const Case& c : cases) {
         const MetronomeFrame frame = ComputeMetronomeFrame(c.elapsed);
