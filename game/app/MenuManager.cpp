@@ -32,6 +32,7 @@ State& GetState() { return g_state; }
 
 void Init() {
     SetScreenSwitcher(SwitchTo);
+    SetScreenPusher(Push);
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
     g_state.stack.Clear();
@@ -66,6 +67,7 @@ void Shutdown() {
     delete g_state.beatClock;
     g_state.beatClock = nullptr;
     SetScreenSwitcher(nullptr);
+    SetScreenPusher(nullptr);
 }
 
 MenuId GetCurrentMenuId() { return g_state.current != nullptr ? g_state.current->GetMenuId() : kMenuNone; }

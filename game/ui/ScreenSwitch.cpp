@@ -2,10 +2,17 @@
 
 namespace {
 ScreenSwitcher g_switcher = nullptr;
+ScreenSwitcher g_pusher = nullptr;
 }  // namespace
 
 void SetScreenSwitcher(ScreenSwitcher switcher) { g_switcher = switcher; }
 
 void SwitchToScreen(MenuId id) {
     if (g_switcher != nullptr) g_switcher(id);
+}
+
+void SetScreenPusher(ScreenSwitcher pusher) { g_pusher = pusher; }
+
+void PushScreen(MenuId id) {
+    if (g_pusher != nullptr) g_pusher(id);
 }

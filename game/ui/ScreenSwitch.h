@@ -11,3 +11,6 @@ void SetScreenSwitcher(ScreenSwitcher switcher);
 // Hands the request to the installed switch (carried out at the stack's
 // next frame update); nothing without one.
 void SwitchToScreen(MenuId id);
+// The same for a push over the current screen.
+void SetScreenPusher(ScreenSwitcher pusher);
+void PushScreen(MenuId id);

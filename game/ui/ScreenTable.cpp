@@ -1,8 +1,10 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/LevelMapScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
@@ -13,10 +15,10 @@ EmptyScreen g_productsScreen(kMenuProducts);
 EmptyScreen g_splashScreen(kMenuSplash);
 EmptyScreen g_mainMenuScreen(kMenuMainMenu);
 WorldMapScreen g_worldMapScreen;
-EmptyScreen g_levelMapScreen(kMenuLevelMap);
+LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
-EmptyScreen g_levelResultsScreen(kMenuLevelResults);
+ChallengeEnd1PScreen g_levelResultsScreen;
 EmptyScreen g_titleScreen(kMenuTitle);
 EmptyScreen g_creditsScreen(kMenuCredits);
 EmptyScreen g_optionsScreen(kMenuOptions);

@@ -24,6 +24,7 @@
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
@@ -147,6 +148,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLevelScenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: level scenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoResultsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: results menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoSkyBoss(outDir, &reason)) {
