@@ -15,6 +15,7 @@
 #include "game/save/SaveGame.h"
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/LevelMapScreen.h"
 #include "game/ui/MenuMusic.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/ui/WorldMapRules.h"
@@ -129,6 +130,7 @@ void WorldMapScreen::Update(float dt) {
             if (m_goingBack) {
                 SwitchToScreen(kMenuMainMenu);
             } else {
+                LevelMapScreen::SetWorld(g_selection.selected);
                 SwitchToScreen(kMenuLevelMap);
             }
             break;

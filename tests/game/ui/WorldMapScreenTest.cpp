@@ -19,6 +19,7 @@
 #include "engine/platform/Gamepad.h"
 #include "game/save/SaveGame.h"
 #include "game/sound/SoundId.h"
+#include "game/ui/LevelMapScreen.h"
 #include "game/ui/MenuMusic.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/ui/WorldMapScreen.h"
@@ -329,6 +330,7 @@ TEST_F(WorldMapScreenTest, AcceptOpensTheSelectedWorldsLevelMapAndBackTheMainMen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.world);
+        LevelMapScreen::ResetSelection();
         WorldMapScreen::SetSelectedWorld(c.world);
         EnterIdle();
         EXPECT_TRUE(m_screen.OnButtonDown(Key(c.key)));
@@ -346,6 +348,9 @@ TEST_F(WorldMapScreenTest, AcceptOpensTheSelectedWorldsLevelMapAndBackTheMainMen
         EXPECT_EQ(StepUntilSwitch(), c.next);
         EXPECT_EQ(g_switches.size(), 1u);
         EXPECT_EQ(WorldMapScreen::GetSelectedWorld(), c.world);
+        if (c.next == kMenuLevelMap) {
+            EXPECT_EQ(LevelMapScreen::GetWorld(), c.world) << "handed to the level map";
+        }
         Leave();
     }
 }
