@@ -1,9 +1,11 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LevelMapScreen.h"
+#include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
 namespace {
@@ -11,12 +13,12 @@ namespace {
 EmptyScreen g_bootScreen(kMenuBoot);
 EmptyScreen g_productsScreen(kMenuProducts);
 EmptyScreen g_splashScreen(kMenuSplash);
-EmptyScreen g_mainMenuScreen(kMenuMainMenu);
+MainMenuAltScreen g_mainMenuScreen;
 WorldMapScreen g_worldMapScreen;
 LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
-EmptyScreen g_levelResultsScreen(kMenuLevelResults);
+ChallengeEnd1PScreen g_levelResultsScreen;
 EmptyScreen g_titleScreen(kMenuTitle);
 EmptyScreen g_creditsScreen(kMenuCredits);
 EmptyScreen g_optionsScreen(kMenuOptions);

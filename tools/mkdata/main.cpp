@@ -21,9 +21,11 @@
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
+#include "tools/mkdata/DemoMainMenu.h"
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoMenus(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoMainMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: main menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoWorldMap(outDir, &reason)) {
@@ -147,6 +153,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLevelScenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: level scenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoResultsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: results menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoSkyBoss(outDir, &reason)) {

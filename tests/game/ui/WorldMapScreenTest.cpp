@@ -330,7 +330,6 @@ TEST_F(WorldMapScreenTest, AcceptOpensTheSelectedWorldsLevelMapAndBackTheMainMen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.world);
-        LevelMapScreen::ResetSelection();
         WorldMapScreen::SetSelectedWorld(c.world);
         EnterIdle();
         EXPECT_TRUE(m_screen.OnButtonDown(Key(c.key)));
@@ -349,7 +348,7 @@ TEST_F(WorldMapScreenTest, AcceptOpensTheSelectedWorldsLevelMapAndBackTheMainMen
         EXPECT_EQ(g_switches.size(), 1u);
         EXPECT_EQ(WorldMapScreen::GetSelectedWorld(), c.world);
         if (c.next == kMenuLevelMap) {
-            EXPECT_EQ(LevelMapScreen::GetWorld(), c.world) << "handed to the level map";
+            EXPECT_EQ(LevelMapScreen::GetWorld(), c.world) << "the level map shows it";
         }
         Leave();
     }
