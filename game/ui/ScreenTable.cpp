@@ -5,6 +5,7 @@
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LevelMapScreen.h"
+#include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
@@ -13,7 +14,7 @@ namespace {
 EmptyScreen g_bootScreen(kMenuBoot);
 EmptyScreen g_productsScreen(kMenuProducts);
 EmptyScreen g_splashScreen(kMenuSplash);
-EmptyScreen g_mainMenuScreen(kMenuMainMenu);
+MainMenuAltScreen g_mainMenuScreen;
 WorldMapScreen g_worldMapScreen;
 LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;

@@ -21,6 +21,7 @@
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
+#include "tools/mkdata/DemoMainMenu.h"
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
@@ -84,6 +85,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoMenus(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoMainMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: main menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoWorldMap(outDir, &reason)) {
