@@ -6,6 +6,7 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/LevelMapScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
+#include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/SplashScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
@@ -32,7 +33,7 @@ EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
 EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
-EmptyScreen g_metronomeTestScreen(kMenuMetronomeTest);
+MetronomeTestScreen g_metronomeTestScreen;
 EmptyScreen g_loginScreen(kMenuLogin);
 
 MenuScreen* g_screens[kMenuNone] = {

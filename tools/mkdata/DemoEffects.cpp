@@ -4,12 +4,7 @@
 #include <system_error>
 
 #include "engine/effects/EffectsFormat.h"
-
-namespace {
-
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
-
-}  // namespace
+#include "tools/mkdata/DemoMenuParts.h"
 
 EffectsFileDef DemoEffects() {
     EffectsFileDef def;

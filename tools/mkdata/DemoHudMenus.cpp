@@ -7,25 +7,11 @@
 #include <vector>
 
 #include "engine/menu/MenuFormat.h"
+#include "tools/mkdata/DemoMenuParts.h"
 
 namespace {
 
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
-
 const uint32_t kWhite = Rgba(255, 255, 255, 255);
-
-// Every menu here has one material, the plain one, at index 0, and its root
-// at index 0.
-MaterialRecordDef PlainMaterial() {
-    MaterialRecordDef plain;
-    plain.shaderName = "texture.qzshader";
-    plain.blendMode = 1;
-    plain.cullMode = 0;
-    plain.depthTest = 0;
-    plain.flags = 0;
-    plain.textures.push_back({"color", "Textures/null.qztex", 0, 0});
-    return plain;
-}
 
 // A menu being built: widgets by name, animations of alpha clips.
 class Builder {

@@ -10,6 +10,7 @@
 #include "engine/core/Image.h"
 #include "engine/menu/MenuFormat.h"
 #include "tools/mkdata/DemoCharacters.h"
+#include "tools/mkdata/DemoMenuParts.h"
 
 namespace {
 
@@ -17,33 +18,10 @@ constexpr int kTopLeft = 0;
 constexpr int kPictureWidth = 64;
 constexpr int kPictureHeight = 360;  // drawn over the 1280 x 1440 map
 
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
-
-MenuWidgetDef Widget(int type, const char* name, int parent, float x, float y, float width, float height) {
-    MenuWidgetDef widget;
-    widget.type = type;
-    widget.name = name;
-    widget.parent = parent;
-    widget.transform[0] = x;
-    widget.transform[1] = y;
-    widget.width = width;
-    widget.height = height;
-    return widget;
-}
-
 MenuWidgetDef Square(const char* name, int parent, float x, float y, float side, uint32_t color) {
     MenuWidgetDef square = Widget(kWidgetImage, name, parent, x, y, side, side);
     for (uint32_t& corner : square.cornerColors) corner = color;
     return square;
-}
-
-MenuWidgetDef Label(const char* name, int parent, float x, float y, float width, const char* text, float pixels) {
-    MenuWidgetDef label = Widget(kWidgetText, name, parent, x, y, width, pixels * 1.5f);
-    label.text = text;
-    label.textPixels = pixels;
-    for (uint32_t& color : label.textColors) color = Rgba(255, 255, 255, 255);
-    label.alignment = 5;
-    return label;
 }
 
 MenuWidgetDef Custom(const char* className, const char* name, int parent, float x, float y, float width, float height) {
@@ -76,17 +54,6 @@ MenuAnimationDef Fade(const char* name, int widget, float from, float to, int fr
     animation.data.clips = {alpha};
     animation.bindings = {{0, widget, 3}};
     return animation;
-}
-
-MaterialRecordDef PlainMaterial() {
-    MaterialRecordDef plain;
-    plain.shaderName = "texture.qzshader";
-    plain.blendMode = 1;
-    plain.cullMode = 0;
-    plain.depthTest = 0;
-    plain.flags = 0;
-    plain.textures.push_back({"color", "Textures/null.qztex", 0, 0});
-    return plain;
 }
 
 int Add(MenuFileDef& def, MenuWidgetDef widget) {

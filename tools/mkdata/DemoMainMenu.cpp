@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "engine/menu/MenuFormat.h"
+#include "tools/mkdata/DemoMenuParts.h"
 
 namespace {
-
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
 // Placed by screen coordinates: the centre of the widget, (0, 0) top left.
 MenuWidgetDef At(int type, const std::string& name, int parent, float x, float y, float width, float height) {
@@ -31,44 +30,14 @@ MenuWidgetDef Box(const std::string& name, int parent, float x, float y, float w
     return box;
 }
 
-MenuWidgetDef Label(const std::string& name, int parent, float x, float y, float width, const char* text,
-                    float pixels) {
+MenuWidgetDef LabelAt(const std::string& name, int parent, float x, float y, float width, const char* text,
+                      float pixels) {
     MenuWidgetDef label = At(kWidgetText, name, parent, x, y, width, pixels * 1.5f);
     label.text = text;
     label.textPixels = pixels;
     for (uint32_t& color : label.textColors) color = Rgba(255, 255, 255, 255);
     label.alignment = 5;
     return label;
-}
-
-MenuAnimationDef AlphaAnimation(const std::string& name, int widget, std::vector<AnimKeyDef> keys) {
-    MenuAnimationDef animation;
-    animation.name = name;
-    animation.hasData = true;
-    AnimCurveDef curve;
-    curve.endFrame = keys.back().frame;
-    curve.keys = std::move(keys);
-    animation.data.curves = {curve};
-    AnimClipDef alpha;
-    alpha.name = name + "Alpha";
-    alpha.type = 1;
-    alpha.curve = 0;
-    alpha.length = curve.endFrame;
-    alpha.framesPerSecond = 60;
-    animation.data.clips = {alpha};
-    animation.bindings = {{0, widget, 3}};
-    return animation;
-}
-
-MaterialRecordDef PlainMaterial() {
-    MaterialRecordDef plain;
-    plain.shaderName = "texture.qzshader";
-    plain.blendMode = 1;
-    plain.cullMode = 0;
-    plain.depthTest = 0;
-    plain.flags = 0;
-    plain.textures.push_back({"color", "Textures/null.qztex", 0, 0});
-    return plain;
 }
 
 struct ButtonRow {
@@ -90,7 +59,7 @@ MenuFileDef MainMenuAltMenu() {
     def.materials.push_back(PlainMaterial());
     def.widgets.push_back(At(kWidgetGroup, "root", -1, 0, 0, 1280, 720));
     def.widgets.push_back(Box("backdrop", 0, 640, 360, 1280, 720, Rgba(28, 34, 48, 255)));
-    def.widgets.push_back(Label("title", 0, 640, 70, 800, "Zintaro", 48));
+    def.widgets.push_back(LabelAt("title", 0, 640, 70, 800, "Zintaro", 48));
     const int title = 2;
 
     const int firstButton = static_cast<int>(def.widgets.size());
@@ -119,10 +88,10 @@ MenuFileDef MainMenuAltMenu() {
 
     const int buttons = static_cast<int>(def.widgets.size());
     def.widgets.push_back(At(kWidgetGroup, "buttons", 0, 640, 680, 1280, 40));
-    def.widgets.push_back(Label("buttonsDefault", buttons, 640, 360, 400, "Return: choose", 24));
-    def.widgets.push_back(Label("buttonsController", buttons, 640, 360, 400, "A: choose", 24));
+    def.widgets.push_back(LabelAt("buttonsDefault", buttons, 640, 360, 400, "Return: choose", 24));
+    def.widgets.push_back(LabelAt("buttonsController", buttons, 640, 360, 400, "A: choose", 24));
     const int connecting = static_cast<int>(def.widgets.size());
-    MenuWidgetDef connectingLabel = Label("connectingText", 0, 640, 640, 400, "Connecting...", 24);
+    MenuWidgetDef connectingLabel = LabelAt("connectingText", 0, 640, 640, 400, "Connecting...", 24);
     connectingLabel.alpha = 0.0f;
     def.widgets.push_back(connectingLabel);
     MenuWidgetDef runner = At(kWidgetSubMenu, "runner", 0, 900, 600, 120, 120);

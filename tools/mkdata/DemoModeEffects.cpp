@@ -4,14 +4,13 @@
 #include <system_error>
 
 #include "engine/effects/EffectsFormat.h"
+#include "tools/mkdata/DemoMenuParts.h"
 
 namespace {
 
 const char* const kModeNames[5] = {"Hyper", "Mega", "Super", "Ultra", "Extra"};
 const char* const kRoleNames[9] = {"Trail", "Collect",     "ModeUp",       "ChallengeStart", "ChallengeComplete",
                                    "Bonk",  "BlockImpact", "RunDustCloud", "RailDustCloud"};
-
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
 }  // namespace
 

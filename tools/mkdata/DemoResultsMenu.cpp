@@ -9,10 +9,9 @@
 #include "engine/core/Image.h"
 #include "engine/menu/MenuFormat.h"
 #include "tools/mkdata/DemoCharacters.h"
+#include "tools/mkdata/DemoMenuParts.h"
 
 namespace {
-
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
 struct Builder {
     MenuFileDef def;
@@ -51,25 +50,6 @@ struct Builder {
         Text(total, row, 240, 0, 100, "0", 28);
     }
 };
-
-MenuAnimationDef AlphaAnimation(const char* name, int widget, std::vector<AnimKeyDef> keys) {
-    MenuAnimationDef animation;
-    animation.name = name;
-    animation.hasData = true;
-    AnimCurveDef curve;
-    curve.endFrame = keys.back().frame;
-    curve.keys = std::move(keys);
-    animation.data.curves = {curve};
-    AnimClipDef alpha;
-    alpha.name = std::string(name) + "Alpha";
-    alpha.type = 1;
-    alpha.curve = 0;
-    alpha.length = curve.endFrame;
-    alpha.framesPerSecond = 60;
-    animation.data.clips = {alpha};
-    animation.bindings = {{0, widget, 3}};
-    return animation;
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "engine/anim/AnimFormat.h"
 #include "engine/effects/EffectsFormat.h"
+#include "tools/mkdata/DemoMenuParts.h"
 #include "tools/mkdata/DemoModels.h"
 
 namespace {
@@ -24,8 +25,6 @@ constexpr BossSet kSets[] = {
     {200, "Enter", true}, {201, "Swim", true}, {202, "Dip", false}, {203, "Surface", false},
     {204, "Sink", false}, {205, "Rail", true}, {206, "Hit", false}, {207, "Defeat", false},
 };
-
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
 AnimCurveDef Beat(float amplitude, int frames) {
     AnimCurveDef curve;

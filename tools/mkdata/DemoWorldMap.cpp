@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/menu/MenuFormat.h"
+#include "tools/mkdata/DemoMenuParts.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ constexpr float kTileWidth = 160;
 constexpr float kTileHeight = 120;
 const char* const kNames[kWorlds] = {"Sky", "Waters", "Super-Nature", "Cyber", "Gears"};
 const uint32_t kTileColors[kWorlds] = {0xFFE0A040u, 0xFFC06020u, 0xFF30A040u, 0xFFA040C0u, 0xFF404060u};
-
-uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
 std::string Numbered(const char* format, int n) {
     char name[32];
@@ -44,26 +43,6 @@ MenuWidgetDef Box(const std::string& name, float x, float y, float width, float 
     for (uint32_t& c : box.textColors) c = Rgba(255, 255, 255, 255);
     box.alignment = 5;
     return box;
-}
-
-// An alpha animation of one widget through the keys (frame, value).
-MenuAnimationDef AlphaAnimation(const std::string& name, int widget, std::vector<AnimKeyDef> keys) {
-    MenuAnimationDef animation;
-    animation.name = name;
-    animation.hasData = true;
-    AnimCurveDef curve;
-    curve.endFrame = keys.back().frame;
-    curve.keys = std::move(keys);
-    animation.data.curves = {curve};
-    AnimClipDef alpha;
-    alpha.name = name + "Alpha";
-    alpha.type = 1;
-    alpha.curve = 0;
-    alpha.length = curve.endFrame;
-    alpha.framesPerSecond = 60;
-    animation.data.clips = {alpha};
-    animation.bindings = {{0, widget, 3}};
-    return animation;
 }
 
 int Add(MenuFileDef& def, MenuWidgetDef widget) {
