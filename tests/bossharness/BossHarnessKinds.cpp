@@ -2,6 +2,7 @@
 
 #include "tests/bossharness/BossHarnessKind.h"
 #include "tests/bossharness/DrillBoss.h"
+#include "tests/bossharness/NatureBossKind.h"
 #include "tests/bossharness/SkyBossKind.h"
 #include "tests/bossharness/WatersBossKind.h"
 
@@ -9,10 +10,7 @@ namespace {
 
 // One line per boss class.
 const BossHarnessKind* const kKinds[] = {
-    &kDrillBossKind,
-    &kSkyBossKind,
-    &kWatersBossKind,
-    nullptr,
+    &kDrillBossKind, &kSkyBossKind, &kWatersBossKind, &kNatureBossKind, nullptr,
 };
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoNatureBoss.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSkyBoss.h"
@@ -142,6 +143,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoWatersBoss(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoNatureBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Nature boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePostEffectShaders(outDir, &reason)) {
