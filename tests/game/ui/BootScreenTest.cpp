@@ -51,7 +51,7 @@ protected:
 
     // Started as the stack starts it, then stepped until it asks for the
     // next screen (or 600 steps): the step of the request (0 for the update of
-// 0 s that follows the start), -1 for none.
+    // 0 s that follows the start), -1 for none.
     int RunLogo() {
         m_screen.Load();
         PumpLoads();
@@ -133,7 +133,8 @@ TEST_F(BootScreenTest, InputPassesByTheLogo) {
     PumpLoads();
     m_screen.Start();
     m_screen.Update(0.0f);
-    for (uint32_t key : {kKeySpace, kKeyReturn, kKeyEscape, kKeyJ}) EXPECT_FALSE(m_screen.OnButtonDown(Key(key))) << key;
+    for (uint32_t key : {kKeySpace, kKeyReturn, kKeyEscape, kKeyJ})
+        EXPECT_FALSE(m_screen.OnButtonDown(Key(key))) << key;
     for (int button : {kPadAccept, kPadBack, kPadStart, kPadOther})
         EXPECT_FALSE(m_screen.OnPadButtonDown(PadButton(button))) << button;
     for (int step = 0; step < 60; ++step) m_screen.Update(kStep);
