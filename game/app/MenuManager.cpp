@@ -33,6 +33,7 @@ State& GetState() { return g_state; }
 void Init() {
     SetScreenSwitcher(SwitchTo);
     SetScreenPusher(Push);
+    SetScreenPopper(Pop);
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
     g_state.stack.Clear();
@@ -68,6 +69,7 @@ void Shutdown() {
     g_state.beatClock = nullptr;
     SetScreenSwitcher(nullptr);
     SetScreenPusher(nullptr);
+    SetScreenPopper(nullptr);
 }
 
 MenuId GetCurrentMenuId() { return g_state.current != nullptr ? g_state.current->GetMenuId() : kMenuNone; }
