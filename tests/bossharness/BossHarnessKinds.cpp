@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "tests/bossharness/BossHarnessKind.h"
+#include "tests/bossharness/CyberBossKind.h"
 #include "tests/bossharness/DrillBoss.h"
 #include "tests/bossharness/NatureBossKind.h"
 #include "tests/bossharness/SkyBossKind.h"
@@ -10,7 +11,12 @@ namespace {
 
 // One line per boss class.
 const BossHarnessKind* const kKinds[] = {
-    &kDrillBossKind, &kSkyBossKind, &kWatersBossKind, &kNatureBossKind, nullptr,
+    &kDrillBossKind,   // the harness's own
+    &kSkyBossKind,     // world 0
+    &kWatersBossKind,  // world 1
+    &kNatureBossKind,  // world 2
+    &kCyberBossKind,   // world 3
+    nullptr,
 };
 
 }  // namespace

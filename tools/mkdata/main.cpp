@@ -9,9 +9,11 @@
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
 #include "tools/mkdata/DemoBeats.h"
+#include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
+#include "tools/mkdata/DemoCyberBoss.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
@@ -149,6 +151,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: Nature boss: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoCyberBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Cyber boss: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WritePostEffectShaders(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: post-effect shaders: %s\n", reason.c_str());
         return 1;
@@ -175,6 +181,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoBootMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: boot menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
