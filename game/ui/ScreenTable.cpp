@@ -4,6 +4,7 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
@@ -27,7 +28,7 @@ EmptyScreen g_optionsScreen(kMenuOptions);
 EmptyScreen g_statsScreen(kMenuStats);
 EmptyScreen g_settingsScreen(kMenuSettings);
 EmptyScreen g_rewardsScreen(kMenuRewards);
-EmptyScreen g_leaderboardsScreen(kMenuLeaderboards);
+LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
