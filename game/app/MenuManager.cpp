@@ -26,6 +26,11 @@ GameScreen* GetActiveGameScreen() {
 }
 
 bool IsRequestable(MenuId id) { return GetScreen(id) != nullptr; }
+
+MenuId GetPreviousMenuId() {
+    MenuScreen* previous = GetPreviousMenu();
+    return previous != nullptr ? previous->GetMenuId() : kMenuNone;
+}
 }  // namespace
 
 State& GetState() { return g_state; }
@@ -33,6 +38,8 @@ State& GetState() { return g_state; }
 void Init() {
     SetScreenSwitcher(SwitchTo);
     SetScreenPusher(Push);
+    SetScreenPopper(Pop);
+    SetPreviousScreenSource(GetPreviousMenuId);
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
     g_state.stack.Clear();
@@ -68,6 +75,8 @@ void Shutdown() {
     g_state.beatClock = nullptr;
     SetScreenSwitcher(nullptr);
     SetScreenPusher(nullptr);
+    SetScreenPopper(nullptr);
+    SetPreviousScreenSource(nullptr);
 }
 
 MenuId GetCurrentMenuId() { return g_state.current != nullptr ? g_state.current->GetMenuId() : kMenuNone; }

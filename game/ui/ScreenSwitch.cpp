@@ -3,6 +3,8 @@
 namespace {
 ScreenSwitcher g_switcher = nullptr;
 ScreenSwitcher g_pusher = nullptr;
+void (*g_popper)() = nullptr;
+MenuId (*g_previousSource)() = nullptr;
 }  // namespace
 
 void SetScreenSwitcher(ScreenSwitcher switcher) { g_switcher = switcher; }
@@ -16,3 +18,13 @@ void SetScreenPusher(ScreenSwitcher pusher) { g_pusher = pusher; }
 void PushScreen(MenuId id) {
     if (g_pusher != nullptr) g_pusher(id);
 }
+
+void SetScreenPopper(void (*popper)()) { g_popper = popper; }
+
+void PopScreen() {
+    if (g_popper != nullptr) g_popper();
+}
+
+void SetPreviousScreenSource(MenuId (*source)()) { g_previousSource = source; }
+
+MenuId GetPreviousScreenId() { return g_previousSource != nullptr ? g_previousSource() : kMenuNone; }

@@ -14,3 +14,10 @@ void SwitchToScreen(MenuId id);
 // The same for a push over the current screen.
 void SetScreenPusher(ScreenSwitcher pusher);
 void PushScreen(MenuId id);
+// The same for a pop of the current screen.
+void SetScreenPopper(void (*popper)());
+void PopScreen();
+// The screen that was current before the last change (after a pop, the
+// popped one), as the stack reports it; kMenuNone without a source or a change.
+void SetPreviousScreenSource(MenuId (*source)());
+MenuId GetPreviousScreenId();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/app/MenuManager.h"
+#include "game/ui/ScreenSwitch.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "tests/game/app/ScreenStackTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -194,6 +195,26 @@ TEST_F(ScreenStackTest, IdsBeforeAndDuringTheFirstChange) {
     EXPECT_EQ(MenuManager::GetActiveMenu(), nullptr) << "loaded, not started";
     Settle();
     EXPECT_EQ(MenuManager::GetActiveMenu(), &Screen(kWorld));
+}
+
+// The screens ask through the hooks in game/ui: a pop there is the stack's,
+// and the previous screen after it is the popped one; after shutdown the
+// hooks are gone.
+TEST_F(ScreenStackTest, ScreensPopAndReadThePreviousScreenThroughTheirHooks) {
+    BringUp({kMenu, kOptions});
+    EXPECT_EQ(GetPreviousScreenId(), kMenu);
+    PushScreen(kMenuSettings);
+    Settle();
+    EXPECT_EQ(MenuManager::GetCurrentMenuId(), kMenuSettings);
+    PopScreen();
+    Settle();
+    EXPECT_EQ(MenuManager::GetCurrentMenuId(), kOptions);
+    EXPECT_EQ(GetPreviousScreenId(), kMenuSettings);
+    EXPECT_EQ(MenuManager::GetStackDepth(), 2);
+
+    ShutDown();
+    EXPECT_EQ(GetPreviousScreenId(), kMenuNone);
+    PopScreen();
 }
 
 TEST_F(ScreenStackTest, InitAndShutdownReachEveryScreenInIdOrder) {
