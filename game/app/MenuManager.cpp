@@ -2,6 +2,7 @@
 
 #include "engine/platform/debug/DebugPanel.h"
 #include "engine/platform/os/Log.h"
+#include "game/app/GameInit.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager_local.h"
 #include "game/sound/SoundManager.h"
@@ -12,6 +13,7 @@
 #include "game/ui/MenuScreen.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/ui/ScreenTable.h"
+#include "game/ui/SplashScreen.h"
 #include "game/zavuzi/clock/BeatClock.h"
 
 namespace MenuManager {
@@ -40,6 +42,7 @@ void Init() {
     SetScreenPusher(Push);
     SetScreenPopper(Pop);
     SetPreviousScreenSource(GetPreviousMenuId);
+    SetUserHandleRefresher([] { RefreshUserHandle(); });
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
     g_state.stack.Clear();
@@ -77,6 +80,7 @@ void Shutdown() {
     SetScreenPusher(nullptr);
     SetScreenPopper(nullptr);
     SetPreviousScreenSource(nullptr);
+    SetUserHandleRefresher(nullptr);
 }
 
 MenuId GetCurrentMenuId() { return g_state.current != nullptr ? g_state.current->GetMenuId() : kMenuNone; }

@@ -3,7 +3,7 @@
 namespace {
 ScreenSwitcher g_switcher = nullptr;
 ScreenSwitcher g_pusher = nullptr;
-void (*g_popper)() = nullptr;
+ScreenPopper g_popper = nullptr;
 MenuId (*g_previousSource)() = nullptr;
 }  // namespace
 
@@ -19,7 +19,7 @@ void PushScreen(MenuId id) {
     if (g_pusher != nullptr) g_pusher(id);
 }
 
-void SetScreenPopper(void (*popper)()) { g_popper = popper; }
+void SetScreenPopper(ScreenPopper popper) { g_popper = popper; }
 
 void PopScreen() {
     if (g_popper != nullptr) g_popper();

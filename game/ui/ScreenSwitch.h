@@ -14,8 +14,9 @@ void SwitchToScreen(MenuId id);
 // The same for a push over the current screen.
 void SetScreenPusher(ScreenSwitcher pusher);
 void PushScreen(MenuId id);
-// The same for a pop of the current screen.
-void SetScreenPopper(void (*popper)());
+// The same for a pop of the current screen, back to the one under it.
+using ScreenPopper = void (*)();
+void SetScreenPopper(ScreenPopper popper);
 void PopScreen();
 // The screen that was current before the last change (after a pop, the
 // popped one), as the stack reports it; kMenuNone without a source or a change.

@@ -372,3 +372,20 @@ TEST_F(ScreenStackTest, ARequestDuringAChangeStartsOver) {
         EXPECT_EQ(MenuManager::GetActiveMenu(), &Screen(kOptions));
     }
 }
+
+// Screens ask for changes through the hooks of game/ui, which the stack
+// installs while it is set up.
+TEST_F(ScreenStackTest, ScreensReachTheStackThroughTheSwitchHooks) {
+    BringUp({kMenu});
+    PushScreen(kOptions);
+    Settle();
+    EXPECT_EQ(MenuManager::GetStackDepth(), 2);
+    EXPECT_EQ(IdOf(MenuManager::GetActiveMenu()), kOptions);
+    PopScreen();
+    Settle();
+    EXPECT_EQ(MenuManager::GetStackDepth(), 1);
+    EXPECT_EQ(IdOf(MenuManager::GetActiveMenu()), kMenu);
+    SwitchToScreen(kWorld);
+    Settle();
+    EXPECT_EQ(IdOf(MenuManager::GetActiveMenu()), kWorld);
+}
