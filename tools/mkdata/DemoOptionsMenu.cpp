@@ -40,8 +40,7 @@ MenuWidgetDef Box(const std::string& name, int parent, float x, float y, float w
     return box;
 }
 
-MenuWidgetDef Text(const std::string& name, int parent, float x, float y, float width, const char* text,
-                   float pixels) {
+MenuWidgetDef Text(const std::string& name, int parent, float x, float y, float width, const char* text, float pixels) {
     MenuWidgetDef label = At(kWidgetText, name, parent, x, y, width, pixels * 1.5f);
     label.text = text;
     label.textPixels = pixels;

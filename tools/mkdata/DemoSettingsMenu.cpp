@@ -60,6 +60,27 @@ std::string Highlight(const char* widget) {
     return name;
 }
 
+// The row's slider or button.
+MenuWidgetDef Control(const Row& row, float y) {
+    if (row.kind == 0) {
+        MenuWidgetDef slider = At(kWidgetSlider, row.widget, kControlX, y, 300, 24);
+        slider.sliderMaterials[0] = slider.sliderMaterials[1] = slider.sliderMaterials[2] = 0;
+        slider.sliderColors[0] = Rgba(255, 176, 0, 255);
+        slider.sliderColors[1] = Rgba(90, 90, 110, 255);
+        slider.sliderColors[2] = Rgba(255, 255, 255, 255);
+        return slider;
+    }
+    MenuWidgetDef button = At(kWidgetButton, row.widget, kLabelX, y, 460, 40);
+    for (MenuButtonStateDef& state : button.states) {
+        state.text = row.text;
+        state.textColor = Rgba(220, 220, 220, 255);
+    }
+    button.states[2].textColor = Rgba(255, 200, 40, 255);
+    button.textSize = 26;
+    if (std::string(row.widget) == "Vibration") button.eventCode = 15;
+    return button;
+}
+
 }  // namespace
 
 MenuFileDef SettingsMenu() {
@@ -76,23 +97,7 @@ MenuFileDef SettingsMenu() {
     for (int i = 0; i < kRowCount; ++i) {
         const Row& row = kRows[i];
         float y = kFirstRowY + kRowSpacing * i;
-        MenuWidgetDef control;
-        if (row.kind == 0) {
-            control = At(kWidgetSlider, row.widget, kControlX, y, 300, 24);
-            control.sliderMaterials[0] = control.sliderMaterials[1] = control.sliderMaterials[2] = 0;
-            control.sliderColors[0] = Rgba(255, 176, 0, 255);
-            control.sliderColors[1] = Rgba(90, 90, 110, 255);
-            control.sliderColors[2] = Rgba(255, 255, 255, 255);
-        } else {
-            control = At(kWidgetButton, row.widget, kLabelX, y, 460, 40);
-            for (MenuButtonStateDef& state : control.states) {
-                state.text = row.text;
-                state.textColor = Rgba(220, 220, 220, 255);
-            }
-            control.states[2].textColor = Rgba(255, 200, 40, 255);
-            control.textSize = 26;
-            if (std::string(row.widget) == "Vibration") control.eventCode = 15;
-        }
+        MenuWidgetDef control = Control(row, y);
         if (i > 0) control.navigation.push_back({1, 2, firstControl + i - 1});
         if (i + 1 < kRowCount) control.navigation.push_back({3, 2, firstControl + i + 1});
         def.widgets.push_back(control);

@@ -269,8 +269,8 @@ TEST_F(OptionsScreenTest, HowToSubPagesWrapBothWays) {
         uint32_t key;
         int page;
     };
-    const Turn turns[] = {{kKeyE, 2}, {kKeyE, 3}, {kKeyE, 4}, {kKeyE, 1}, {kKeyQ, 4}, {kKeyQ, 3}, {kKeyQ, 2},
-                          {kKeyQ, 1}, {kKeyQ, 4}};
+    const Turn turns[] = {{kKeyE, 2}, {kKeyE, 3}, {kKeyE, 4}, {kKeyE, 1}, {kKeyQ, 4},
+                          {kKeyQ, 3}, {kKeyQ, 2}, {kKeyQ, 1}, {kKeyQ, 4}};
     for (const Turn& turn : turns) {
         g_sounds.clear();
         EXPECT_TRUE(m_screen.OnButtonDown(Key(turn.key)));

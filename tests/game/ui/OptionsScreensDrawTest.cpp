@@ -65,7 +65,8 @@ int CountNear(float cx, float cy, float dx, float dy, uint32_t rgba) {
             if (std::abs(x - cx) > dx || std::abs(y - cy) > dy) continue;
             const uint8_t* p = g_pixels + 4 * (row * kSize + column);
             bool near = true;
-            for (int c = 0; c < 3; ++c) near = near && std::abs(p[c] - static_cast<int>((rgba >> (8 * c)) & 0xFF)) <= 24;
+            for (int c = 0; c < 3; ++c)
+                near = near && std::abs(p[c] - static_cast<int>((rgba >> (8 * c)) & 0xFF)) <= 24;
             if (near) ++count;
         }
     return count;

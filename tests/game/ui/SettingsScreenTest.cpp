@@ -337,8 +337,8 @@ TEST_F(SettingsScreenTest, TheWindowSizeStepsOverItsTable) {
 // whatever its refresh rates, without wrapping round; a stored mode the
 // display does not list cannot be stepped.
 TEST_F(SettingsScreenTest, TheResolutionStepsOverTheListedModes) {
-    g_modes = {Mode(640, 480, 32, 60),  Mode(640, 480, 32, 75),  Mode(800, 600, 16, 0),
-               Mode(800, 600, 32, 60),  Mode(800, 600, 32, 85),  Mode(1024, 768, 32, 0)};
+    g_modes = {Mode(640, 480, 32, 60), Mode(640, 480, 32, 75), Mode(800, 600, 16, 0),
+               Mode(800, 600, 32, 60), Mode(800, 600, 32, 85), Mode(1024, 768, 32, 0)};
     struct Case {
         const char* stored;
         std::vector<uint32_t> keys;
