@@ -13,6 +13,7 @@
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
+#include "tools/mkdata/DemoCyberBoss.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
@@ -144,6 +145,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoWatersBoss(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCyberBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Cyber boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePostEffectShaders(outDir, &reason)) {
