@@ -5,9 +5,12 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
+#include "game/ui/OptionsScreen.h"
+#include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
@@ -24,11 +27,11 @@ GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
 EmptyScreen g_titleScreen(kMenuTitle);
 EmptyScreen g_creditsScreen(kMenuCredits);
-EmptyScreen g_optionsScreen(kMenuOptions);
+OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
-EmptyScreen g_settingsScreen(kMenuSettings);
+SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
-EmptyScreen g_leaderboardsScreen(kMenuLeaderboards);
+LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
