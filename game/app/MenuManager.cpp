@@ -35,6 +35,7 @@ State& GetState() { return g_state; }
 void Init() {
     SetScreenSwitcher(SwitchTo);
     SetScreenPusher(Push);
+    SetScreenBusyHooks(BeginBusy, EndBusy);
     SetUserHandleRefresher([] { RefreshUserHandle(); });
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
@@ -71,6 +72,7 @@ void Shutdown() {
     g_state.beatClock = nullptr;
     SetScreenSwitcher(nullptr);
     SetScreenPusher(nullptr);
+    SetScreenBusyHooks(nullptr, nullptr);
     SetUserHandleRefresher(nullptr);
 }
 

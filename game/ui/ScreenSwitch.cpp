@@ -3,6 +3,8 @@
 namespace {
 ScreenSwitcher g_switcher = nullptr;
 ScreenSwitcher g_pusher = nullptr;
+void (*g_beginBusy)() = nullptr;
+void (*g_endBusy)() = nullptr;
 }  // namespace
 
 void SetScreenSwitcher(ScreenSwitcher switcher) { g_switcher = switcher; }
@@ -15,4 +17,17 @@ void SetScreenPusher(ScreenSwitcher pusher) { g_pusher = pusher; }
 
 void PushScreen(MenuId id) {
     if (g_pusher != nullptr) g_pusher(id);
+}
+
+void SetScreenBusyHooks(void (*begin)(), void (*end)()) {
+    g_beginBusy = begin;
+    g_endBusy = end;
+}
+
+void BeginScreenBusy() {
+    if (g_beginBusy != nullptr) g_beginBusy();
+}
+
+void EndScreenBusy() {
+    if (g_endBusy != nullptr) g_endBusy();
 }

@@ -14,3 +14,8 @@ void SwitchToScreen(MenuId id);
 // The same for a push over the current screen.
 void SetScreenPusher(ScreenSwitcher pusher);
 void PushScreen(MenuId id);
+// The stack's busy count, raised while a screen waits on the platform; the
+// stack installs both (null removes them), nothing without them.
+void SetScreenBusyHooks(void (*begin)(), void (*end)());
+void BeginScreenBusy();
+void EndScreenBusy();

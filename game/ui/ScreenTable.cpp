@@ -5,6 +5,7 @@
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LevelMapScreen.h"
+#include "game/ui/LoginScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/SplashScreen.h"
@@ -34,7 +35,7 @@ EmptyScreen g_brightnessScreen(kMenuBrightness);
 EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
 MetronomeTestScreen g_metronomeTestScreen;
-EmptyScreen g_loginScreen(kMenuLogin);
+LoginScreen g_loginScreen;
 
 MenuScreen* g_screens[kMenuNone] = {
     &g_bootScreen,
