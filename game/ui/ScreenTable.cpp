@@ -9,6 +9,7 @@
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/SplashScreen.h"
+#include "game/ui/TitleScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
 namespace {
@@ -22,7 +23,7 @@ LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
-EmptyScreen g_titleScreen(kMenuTitle);
+TitleScreen g_titleScreen;
 EmptyScreen g_creditsScreen(kMenuCredits);
 EmptyScreen g_optionsScreen(kMenuOptions);
 EmptyScreen g_statsScreen(kMenuStats);
