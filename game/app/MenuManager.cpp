@@ -35,6 +35,7 @@ State& GetState() { return g_state; }
 void Init() {
     SetScreenSwitcher(SwitchTo);
     SetScreenPusher(Push);
+    SetScreenPopper(Pop);
     SetScreenBusyHooks(BeginBusy, EndBusy);
     SetUserHandleRefresher([] { RefreshUserHandle(); });
     for (MenuId id = 0; id < kMenuNone; ++id)
@@ -72,6 +73,7 @@ void Shutdown() {
     g_state.beatClock = nullptr;
     SetScreenSwitcher(nullptr);
     SetScreenPusher(nullptr);
+    SetScreenPopper(nullptr);
     SetScreenBusyHooks(nullptr, nullptr);
     SetUserHandleRefresher(nullptr);
 }

@@ -3,6 +3,7 @@
 namespace {
 ScreenSwitcher g_switcher = nullptr;
 ScreenSwitcher g_pusher = nullptr;
+ScreenPopper g_popper = nullptr;
 void (*g_beginBusy)() = nullptr;
 void (*g_endBusy)() = nullptr;
 }  // namespace
@@ -17,6 +18,12 @@ void SetScreenPusher(ScreenSwitcher pusher) { g_pusher = pusher; }
 
 void PushScreen(MenuId id) {
     if (g_pusher != nullptr) g_pusher(id);
+}
+
+void SetScreenPopper(ScreenPopper popper) { g_popper = popper; }
+
+void PopScreen() {
+    if (g_popper != nullptr) g_popper();
 }
 
 void SetScreenBusyHooks(void (*begin)(), void (*end)()) {

@@ -14,6 +14,10 @@ void SwitchToScreen(MenuId id);
 // The same for a push over the current screen.
 void SetScreenPusher(ScreenSwitcher pusher);
 void PushScreen(MenuId id);
+// The same for a pop of the current screen, back to the one under it.
+using ScreenPopper = void (*)();
+void SetScreenPopper(ScreenPopper popper);
+void PopScreen();
 // The stack's busy count, raised while a screen waits on the platform; the
 // stack installs both (null removes them), nothing without them.
 void SetScreenBusyHooks(void (*begin)(), void (*end)());
