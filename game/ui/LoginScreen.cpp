@@ -63,8 +63,9 @@ void LoginScreen::Unload() {
 void LoginScreen::Update(float dt) {
     if (m_menu == nullptr) return;
     m_menu->Update(dt);
-    if (m_state == kLoginIntro && m_menu->AreAnimationsStopped()) EnterState(kLoginChoice);
-    else if (m_state == kLoginOutro && m_menu->AreAnimationsStopped()) SwitchToScreen(kMenuProducts);
+    if (!m_menu->AreAnimationsStopped()) return;
+    if (m_state == kLoginIntro) EnterState(kLoginChoice);
+    if (m_state == kLoginOutro) SwitchToScreen(kMenuProducts);
 }
 
 void LoginScreen::RenderOverlay(bool) {
@@ -114,8 +115,11 @@ void LoginScreen::OnConnected() {
 
 void LoginScreen::OnConnectFailed(int32_t allowed) {
     EndConnecting();
-    if (allowed != 0) EnterState(kLoginChoice);
-    else ErrorPopup::ShowNotice(kNoticeOnlineBarred);
+    if (allowed == 0) {
+        ErrorPopup::ShowNotice(kNoticeOnlineBarred);
+        return;
+    }
+    EnterState(kLoginChoice);
 }
 
 void LoginScreen::EnterState(int32_t state) {

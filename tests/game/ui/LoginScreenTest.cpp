@@ -184,7 +184,8 @@ TEST_F(LoginScreenTest, OnlyTheDirectionTowardsTheOtherAnswerSwaps) {
         {true, kPadRight, false, false, "no"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.pad ? "pad " : "key ") + std::to_string(c.input) + (c.yesBefore ? " on yes" : " on no"));
+        SCOPED_TRACE(std::string(c.pad ? "pad " : "key ") + std::to_string(c.input) +
+                     (c.yesBefore ? " on yes" : " on no"));
         StartChoice();
         if (!c.yesBefore) {
             ASSERT_TRUE(m_screen.OnButtonDown(Key(kMenuKeyRight)));

@@ -33,9 +33,7 @@ constexpr int kSize = kGLTestWindowSize;
 struct Window {
     int left, top;  // the logical point at the window's top-left pixel
     uint8_t pixels[kSize * kSize * 4];
-    const uint8_t* At(int x, int y) const {
-        return pixels + 4 * ((kSize - 1 - (y - top)) * kSize + (x - left));
-    }
+    const uint8_t* At(int x, int y) const { return pixels + 4 * ((kSize - 1 - (y - top)) * kSize + (x - left)); }
 };
 
 void DrawWindow(const std::function<void()>& draw, int left, int top, Window& out) {
@@ -130,8 +128,8 @@ TEST_F(MetronomeTestScreenDrawTest, TheDotTheFlashAndTheLineFollowTheElapsedTime
             if (centre[0] != 255 || centre[1] != 255 || centre[2] != 255)
                 std::printf("FAIL %s: the dot's centre (%d, %d) is %d %d %d\n", c.line, dx, dy, centre[0], centre[1],
                             centre[2]);
-            for (const int* off : {(const int[2]){14, 0}, (const int[2]){-14, 0}, (const int[2]){0, 14},
-                                   (const int[2]){0, -14}}) {
+            for (const int* off :
+                 {(const int[2]){14, 0}, (const int[2]){-14, 0}, (const int[2]){0, 14}, (const int[2]){0, -14}}) {
                 const uint8_t* p = window.At(dx + off[0], dy + off[1]);
                 if (p[0] > 8) std::printf("FAIL %s: lit %d off the dot (%d, %d)\n", c.line, p[0], off[0], off[1]);
             }
@@ -141,8 +139,8 @@ TEST_F(MetronomeTestScreenDrawTest, TheDotTheFlashAndTheLineFollowTheElapsedTime
                 const uint8_t* p = window.At(at[0], at[1]);
                 for (int channel = 0; channel < 3; ++channel)
                     if (std::abs(p[channel] - c.flash) > 2)
-                        std::printf("FAIL %s: the flash at (%d, %d) is %d, not %d\n", c.line, at[0], at[1],
-                                    p[channel], c.flash);
+                        std::printf("FAIL %s: the flash at (%d, %d) is %d, not %d\n", c.line, at[0], at[1], p[channel],
+                                    c.flash);
             }
 
             drawn.Draw(draw);

@@ -197,10 +197,15 @@ TEST_F(TitleScreenTest, OnlyAPressInThisScreensStepsByAnActivePlayerCounts) {
         const Case cases[] = {
             {"player 0 presses", [] {}, [] { Press(0); }, true},
             {"player 2 presses", [] { SignInSlotWithoutDevice(2); }, [] { Press(2); }, true},
-            {"inactive player 1", [] { SignInSlotWithoutDevice(1); DeactivatePlayer(1); }, [] { Press(1); },
-             false},
+            {"inactive player 1",
+             [] {
+                 SignInSlotWithoutDevice(1);
+                 DeactivatePlayer(1);
+             },
+             [] { Press(1); }, false},
             {"pressed before the start, held", [] { Press(0); }, [] {}, false},
-            {"held, then pressed again", [] { Press(0); }, [] {
+            {"held, then pressed again", [] { Press(0); },
+             [] {
                  Release(0);
                  UpdatePlayerInput(kStep);
                  Press(0);
