@@ -4,6 +4,7 @@ namespace {
 ScreenSwitcher g_switcher = nullptr;
 ScreenSwitcher g_pusher = nullptr;
 ScreenPopper g_popper = nullptr;
+MenuId (*g_previousSource)() = nullptr;
 void (*g_beginBusy)() = nullptr;
 void (*g_endBusy)() = nullptr;
 }  // namespace
@@ -25,6 +26,10 @@ void SetScreenPopper(ScreenPopper popper) { g_popper = popper; }
 void PopScreen() {
     if (g_popper != nullptr) g_popper();
 }
+
+void SetPreviousScreenSource(MenuId (*source)()) { g_previousSource = source; }
+
+MenuId GetPreviousScreenId() { return g_previousSource != nullptr ? g_previousSource() : kMenuNone; }
 
 void SetScreenBusyHooks(void (*begin)(), void (*end)()) {
     g_beginBusy = begin;

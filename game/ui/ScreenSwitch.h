@@ -18,6 +18,10 @@ void PushScreen(MenuId id);
 using ScreenPopper = void (*)();
 void SetScreenPopper(ScreenPopper popper);
 void PopScreen();
+// The screen that was current before the last change (after a pop, the
+// popped one), as the stack reports it; kMenuNone without a source or a change.
+void SetPreviousScreenSource(MenuId (*source)());
+MenuId GetPreviousScreenId();
 // The stack's busy count, raised while a screen waits on the platform; the
 // stack installs both (null removes them), nothing without them.
 void SetScreenBusyHooks(void (*begin)(), void (*end)());
