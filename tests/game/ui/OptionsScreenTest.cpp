@@ -19,10 +19,12 @@
 #include "game/ui/MenuMusic.h"
 #include "game/ui/OptionsScreen.h"
 #include "game/ui/ScreenSwitch.h"
+#include "game/zavuzi/InputMapping.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "tests/engine/menu/MenuTestSupport.h"
 #include "tests/game/sound/SoundManagerFixture.h"
+#include "tests/game/zavuzi/PlayerInputTestSupport.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
 
 namespace {
@@ -405,6 +407,45 @@ TEST_F(OptionsScreenTest, InputOnlyWhileActive) {
         other.Unload();
     }
     Frames(60);
+}
+
+// The pad: section previous and next turn the sub-pages, back leaves the
+// page, accept reaches the menu's buttons.
+TEST_F(OptionsScreenTest, PadButtonsDoWhatTheirKeysDo) {
+    FakeGamepads pads;
+    ConfigureGamepad(pads.Connect(0, kGamepadLayoutXbox));
+    SetGamepadAccess(&pads);
+    auto pad = [&](int32_t action) {
+        InputEvent event = {};
+        event.type = kInputGamepadButtonDown;
+        event.gamepad = 0;
+        event.button = -1;
+        for (int button = 0; button < kGamepadButtonCount; ++button)
+            if (pads.pads[0].buttons[button].action == action) event.button = button;
+        EXPECT_GE(event.button, 0) << "no button for action " << action;
+        return event;
+    };
+    StartActive();
+    EXPECT_FALSE(m_screen.OnPadButtonDown(pad(kPadActionSectionNext))) << "the menu's own on the options page";
+    OpenPage(kOptionsHowToPlay, kOptionsPageHowToPlay);
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionSectionPrev)));
+    EXPECT_EQ(m_screen.GetHowToPage(), 4);
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionSectionNext)));
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionSectionNext)));
+    EXPECT_EQ(m_screen.GetHowToPage(), 2);
+    EXPECT_EQ(Shown("pageNumber"), "2");
+    EXPECT_EQ(g_sounds, (std::vector<int>{kTurn, kTurn, kTurn}));
+    // The other pair pages nothing here.
+    EXPECT_FALSE(m_screen.OnPadButtonDown(pad(kPadActionPageNext)));
+    EXPECT_EQ(m_screen.GetHowToPage(), 2);
+    g_sounds.clear();
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionBack)));
+    EXPECT_EQ(g_sounds, std::vector<int>{kBack});
+    EXPECT_EQ(m_screen.GetPendingAction(), kOptionsToOptionsPage);
+    FramesUntilActive(kOptionsPageOptions);
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionBack)));
+    EXPECT_EQ(m_screen.GetPendingAction(), kOptionsLeave);
+    SetGamepadAccess(nullptr);
 }
 
 }  // namespace

@@ -27,9 +27,11 @@
 #include "game/ui/MenuMusic.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/ui/SettingsScreen.h"
+#include "game/zavuzi/InputMapping.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "tests/engine/menu/MenuTestSupport.h"
 #include "tests/game/sound/SoundManagerFixture.h"
+#include "tests/game/zavuzi/PlayerInputTestSupport.h"
 #include "tests/support/EnvOverride.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
 
@@ -502,6 +504,44 @@ TEST_F(SettingsScreenTest, InputAndHighlightsOnlyWhenActive) {
     m_screen.OnInputModeChanged(false);
     EXPECT_FALSE(Visible("buttonsDefault"));
     EXPECT_TRUE(Visible("buttonsController"));
+}
+
+// The pad's menu buttons do what their keys do.
+TEST_F(SettingsScreenTest, PadButtonsDoWhatTheirKeysDo) {
+    FakeGamepads pads;
+    ConfigureGamepad(pads.Connect(0, kGamepadLayoutXbox));
+    SetGamepadAccess(&pads);
+    auto pad = [&](int32_t action) {
+        InputEvent event = {};
+        event.type = kInputGamepadButtonDown;
+        event.gamepad = 0;
+        event.button = -1;
+        for (int button = 0; button < kGamepadButtonCount; ++button)
+            if (pads.pads[0].buttons[button].action == action) event.button = button;
+        EXPECT_GE(event.button, 0) << "no button for action " << action;
+        return event;
+    };
+    LoadOptions("WindowSize = 1280x720\nVSync = yes\n");
+    m_screen.Start();
+    EXPECT_FALSE(m_screen.OnPadButtonDown(pad(kPadActionBack))) << "not during the intro";
+    for (int i = 0; i < 120 && m_screen.GetState() != kSettingsActive; ++i) m_screen.Update(kStep);
+
+    Focus("windowSize");
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionRight)));
+    EXPECT_EQ(Text(GameOptions::GetWindowSize()), "1920x1080");
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionLeft)));
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionLeft)));
+    EXPECT_EQ(Text(GameOptions::GetWindowSize()), "960x540");
+    Focus("vsync");
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionAccept)));
+    EXPECT_FALSE(GameOptions::GetVSync());
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionAlt1)));
+    EXPECT_TRUE(GameOptions::GetVSync());
+    EXPECT_EQ(Text(GameOptions::GetWindowSize()), "1280x720");
+    EXPECT_TRUE(m_screen.OnPadButtonDown(pad(kPadActionBack)));
+    EXPECT_EQ(m_screen.GetState(), kSettingsOutro);
+    EXPECT_EQ(RestartNotices(), 1);
+    SetGamepadAccess(nullptr);
 }
 
 }  // namespace
