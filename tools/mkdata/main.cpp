@@ -20,6 +20,7 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoLeaderboardsMenu.h"
 #include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
@@ -185,6 +186,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: leaderboards menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoBootMenu(outDir, &reason)) {
