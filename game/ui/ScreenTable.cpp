@@ -1,5 +1,6 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/AutosaveNotificationScreen.h"
 #include "game/ui/BootScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CutsceneScreen.h"
@@ -7,17 +8,20 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
+#include "game/ui/LoginScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/OptionsScreen.h"
+#include "game/ui/ProductsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
+#include "game/ui/TitleScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
 namespace {
 // Defined here, in id order, so that they are constructed in that order.
 BootScreen g_bootScreen;
-EmptyScreen g_productsScreen(kMenuProducts);
+ProductsScreen g_productsScreen;
 SplashScreen g_splashScreen;
 MainMenuAltScreen g_mainMenuScreen;
 WorldMapScreen g_worldMapScreen;
@@ -25,7 +29,7 @@ LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
-EmptyScreen g_titleScreen(kMenuTitle);
+TitleScreen g_titleScreen;
 EmptyScreen g_creditsScreen(kMenuCredits);
 OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
@@ -35,10 +39,10 @@ LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
-EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
+AutosaveNotificationScreen g_autosaveNotificationScreen;
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
 MetronomeTestScreen g_metronomeTestScreen;
-EmptyScreen g_loginScreen(kMenuLogin);
+LoginScreen g_loginScreen;
 
 MenuScreen* g_screens[kMenuNone] = {
     &g_bootScreen,

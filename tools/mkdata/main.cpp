@@ -8,6 +8,7 @@
 
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
+#include "tools/mkdata/DemoAutosaveNoticeMenu.h"
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
@@ -24,6 +25,7 @@
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
+#include "tools/mkdata/DemoLoginMenu.h"
 #include "tools/mkdata/DemoMainMenu.h"
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
@@ -31,6 +33,7 @@
 #include "tools/mkdata/DemoNatureBoss.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
 #include "tools/mkdata/DemoPauseMenu.h"
+#include "tools/mkdata/DemoProductsMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
@@ -191,12 +194,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoLoginMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: leaderboards menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoBootMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: boot menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoAutosaveNoticeMenus(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: autosave notice: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoProductsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: commercials: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
