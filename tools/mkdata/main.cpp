@@ -27,8 +27,10 @@
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoOptionsMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
+#include "tools/mkdata/DemoSettingsMenu.h"
 #include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoSplashMenu.h"
@@ -180,6 +182,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoBootMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: boot menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
