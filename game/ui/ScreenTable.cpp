@@ -5,6 +5,7 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
@@ -30,7 +31,7 @@ OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
 SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
-EmptyScreen g_leaderboardsScreen(kMenuLeaderboards);
+LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);

@@ -19,6 +19,7 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoLeaderboardsMenu.h"
 #include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
@@ -28,6 +29,7 @@
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
+#include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
@@ -172,12 +174,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: results menu: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoPauseMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: pause menu: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoSkyBoss(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: sky boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: leaderboards menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoBootMenu(outDir, &reason)) {
