@@ -1,5 +1,6 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/AutosaveNotificationScreen.h"
 #include "game/ui/BootScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CutsceneScreen.h"
@@ -10,6 +11,7 @@
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/OptionsScreen.h"
+#include "game/ui/ProductsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
 #include "game/ui/WorldMapScreen.h"
@@ -17,7 +19,7 @@
 namespace {
 // Defined here, in id order, so that they are constructed in that order.
 BootScreen g_bootScreen;
-EmptyScreen g_productsScreen(kMenuProducts);
+ProductsScreen g_productsScreen;
 SplashScreen g_splashScreen;
 MainMenuAltScreen g_mainMenuScreen;
 WorldMapScreen g_worldMapScreen;
@@ -35,7 +37,7 @@ LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
-EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
+AutosaveNotificationScreen g_autosaveNotificationScreen;
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
 MetronomeTestScreen g_metronomeTestScreen;
 EmptyScreen g_loginScreen(kMenuLogin);
