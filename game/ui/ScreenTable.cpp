@@ -8,12 +8,14 @@
 #include "game/ui/GameScreen.h"
 #include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
+#include "game/ui/LoginScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/OptionsScreen.h"
 #include "game/ui/ProductsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
+#include "game/ui/TitleScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
 namespace {
@@ -27,7 +29,7 @@ LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
-EmptyScreen g_titleScreen(kMenuTitle);
+TitleScreen g_titleScreen;
 EmptyScreen g_creditsScreen(kMenuCredits);
 OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
@@ -40,7 +42,7 @@ EmptyScreen g_brightnessScreen(kMenuBrightness);
 AutosaveNotificationScreen g_autosaveNotificationScreen;
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
 MetronomeTestScreen g_metronomeTestScreen;
-EmptyScreen g_loginScreen(kMenuLogin);
+LoginScreen g_loginScreen;
 
 MenuScreen* g_screens[kMenuNone] = {
     &g_bootScreen,

@@ -25,6 +25,7 @@
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
+#include "tools/mkdata/DemoLoginMenu.h"
 #include "tools/mkdata/DemoMainMenu.h"
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
@@ -186,6 +187,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoLoginMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
