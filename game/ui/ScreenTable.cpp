@@ -2,6 +2,7 @@
 
 #include "game/ui/BootScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
+#include "game/ui/CharacterSelectScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
@@ -35,7 +36,7 @@ EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
 EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
-EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
+CharacterSelectScreen g_characterSelectScreen;
 MetronomeTestScreen g_metronomeTestScreen;
 EmptyScreen g_loginScreen(kMenuLogin);
 
