@@ -29,6 +29,7 @@
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
+#include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
@@ -171,6 +172,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoResultsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: results menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoPauseMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: pause menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoSkyBoss(outDir, &reason)) {
