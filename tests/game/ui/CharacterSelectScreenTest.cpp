@@ -153,9 +153,7 @@ protected:
     }
     Menu& TheMenu() { return *m_screen.GetMenu(); }
     bool Visible(const char* name) { return !TheMenu().FindWidget(name)->IsHidden(); }
-    std::string Shown(const std::string& name) {
-        return AsTextWidget(TheMenu().FindWidget(name.c_str()))->GetText();
-    }
+    std::string Shown(const std::string& name) { return AsTextWidget(TheMenu().FindWidget(name.c_str()))->GetText(); }
     ProceduralImage& Image(const char* name) { return *dynamic_cast<ProceduralImage*>(TheMenu().FindWidget(name)); }
 
     NoCharacterResources m_calls;
@@ -200,11 +198,11 @@ TEST_F(CharacterSelectScreenTest, CyclingFollowsTheOrderAndSkipsWhatIsNotOffered
         uint32_t key;
         int to;
     } cases[] = {
-        {8, {}, 4, kKeyRight, 6},  {8, {}, 7, kKeyRight, 5},  {8, {}, 5, kKeyRight, 0},
-        {8, {}, 0, kKeyLeft, 5},   {8, {}, 6, kKeyLeft, 4},   {10, {}, 5, kKeyRight, 8},
-        {10, {}, 9, kKeyRight, 0}, {10, {}, 0, kKeyLeft, 9},  {3, {}, 2, kKeyRight, 0},
-        {3, {}, 0, kKeyLeft, 2},   {8, {6}, 4, kKeyRight, 7}, {8, {6, 7}, 4, kKeyRight, 5},
-        {8, {6}, 7, kKeyLeft, 4},  {10, {0, 1}, 9, kKeyRight, 2}, {10, {8, 9}, 0, kKeyLeft, 5},
+        {8, {}, 4, kKeyRight, 6},     {8, {}, 7, kKeyRight, 5},      {8, {}, 5, kKeyRight, 0},
+        {8, {}, 0, kKeyLeft, 5},      {8, {}, 6, kKeyLeft, 4},       {10, {}, 5, kKeyRight, 8},
+        {10, {}, 9, kKeyRight, 0},    {10, {}, 0, kKeyLeft, 9},      {3, {}, 2, kKeyRight, 0},
+        {3, {}, 0, kKeyLeft, 2},      {8, {6}, 4, kKeyRight, 7},     {8, {6, 7}, 4, kKeyRight, 5},
+        {8, {6}, 7, kKeyLeft, 4},     {10, {0, 1}, 9, kKeyRight, 2}, {10, {8, 9}, 0, kKeyLeft, 5},
         {3, {1, 2}, 0, kKeyRight, 0}, {3, {1, 2}, 0, kKeyLeft, 0},
     };
     for (const auto& c : cases) {
@@ -258,7 +256,8 @@ TEST_F(CharacterSelectScreenTest, CostumesCycleWithTheirNames) {
         EXPECT_EQ(Shown("costume3"), "???");
         for (int n = 4; n <= kShownCostumeCount; ++n) EXPECT_EQ(Shown("costume" + std::to_string(n)), "") << n;
         for (int n = 1; n <= kShownCostumeCount; ++n) {
-            const WidgetColor& colour = AsTextWidget(TheMenu().FindWidget(("costume" + std::to_string(n)).c_str()))->colors[0];
+            const WidgetColor& colour =
+                AsTextWidget(TheMenu().FindWidget(("costume" + std::to_string(n)).c_str()))->colors[0];
             const float* want = n - 1 == step.costume ? kCostumeHighlightColour : nullptr;
             if (want != nullptr) {
                 EXPECT_FLOAT_EQ(colour.g, want[1]) << n;
