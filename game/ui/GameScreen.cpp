@@ -1,6 +1,7 @@
 #include "game/ui/GameScreen.h"
 
 #include "game/levels/CurrentWorld.h"
+#include "game/ui/GameDrawServices.h"
 #include "game/ui/GameScreenServices.h"
 
 namespace {
@@ -29,6 +30,12 @@ GameScreen::GameScreen()
 void GameScreen::SetServices(GameScreenServices* services) { m_services = services; }
 
 GameScreenServices& GameScreen::Services() { return m_services != nullptr ? *m_services : GetLiveGameScreenServices(); }
+
+void GameScreen::SetDrawServices(GameDrawServices* services) { m_drawServices = services; }
+
+GameDrawServices& GameScreen::DrawServices() {
+    return m_drawServices != nullptr ? *m_drawServices : GetLiveGameDrawServices();
+}
 
 bool GameScreen::IsCurrentWorldRetro() { return IsRetroWorld(Services().GetWorld()); }
 
@@ -106,6 +113,8 @@ void GameScreen::Start() {
     s.GetStart(&x, &y);
     s.ResetPlayers(x, y, false);
     s.StartRunIns();
+    // The run-in moved the runners after their reset laid the trails out.
+    s.LayOutPlayerTrails();
     m_beatCount = 0;
     m_keyPalacePending = false;
     m_characterUnlockPending = false;
@@ -208,8 +217,6 @@ void GameScreen::PostUpdate(float time) {
     s.UpdatePlayerEffects(time);
 }
 
-void GameScreen::RenderOverlay(bool) { m_fade.Draw(); }
-
 void GameScreen::Stop() {
     GameScreenServices& s = Services();
     s.RemoveBeatListener(&m_beatListener);
@@ -220,6 +227,7 @@ void GameScreen::Stop() {
     m_pauseOpen = false;
     s.StopHud();
     s.DeleteRetroMenu();
+    DrawServices().ReleaseScene();
     if (!IsCurrentWorldRetro()) {
         if (!s.IsCharacterAvailable(s.GetCharacter())) s.SetCharacter(0, 0);
     } else if (s.IsCharacterAvailable(m_savedCharacter)) {
@@ -281,6 +289,7 @@ void GameScreen::RestartLevel() {
     s.GetStart(&x, &y);
     s.ResetPlayers(x, y, true);
     s.StartRunIns();
+    s.LayOutPlayerTrails();
     m_pauseOpen = false;
     s.RestartHud();
     m_fade.SetColor(Color(0, 0, 0, 255));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/GameDrawServices.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/GameScreenServices.h"
 
@@ -106,6 +107,7 @@ public:
              (restart ? " restart" : " start"));
     }
     void StartRunIns() override { Note("StartRunIns"); }
+    void LayOutPlayerTrails() override { Note("LayOutPlayerTrails"); }
     void SpawnDueBeats() override { Note("SpawnDueBeats"); }
     void UpdatePlayers(float) override { Note("UpdatePlayers"); }
     void UpdatePlayerEffects(float) override { Note("UpdatePlayerEffects"); }
@@ -176,9 +178,13 @@ class GameScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         m_screen.SetServices(&m_services);
+        m_screen.SetDrawServices(&m_draw);
         m_screen.Init();
     }
-    void TearDown() override { m_screen.SetServices(nullptr); }
+    void TearDown() override {
+        m_screen.SetServices(nullptr);
+        m_screen.SetDrawServices(nullptr);
+    }
 
     // A visit begins as the screen stack begins one.
     void Visit() {
@@ -211,6 +217,8 @@ protected:
     }
 
     RecordingServices m_services;
+    // Draws nothing; the fade notes its end.
+    GameDrawServices m_draw;
     GameScreen m_screen;
 };
 }  // namespace
@@ -225,7 +233,7 @@ TEST_F(GameScreenTest, StartStopAndRestartRunTheirStepsInOrder) {
     EXPECT_EQ(m_services.calls,
               (std::vector<std::string>{"CreatePhysicsWorld", "CreateRailList", "ResetRunRecords", "StartChallenge",
                                         "StartHud", "ResetRaceState", "ResetPlayers 4 1 start", "StartRunIns",
-                                        "SpawnDueBeats", "AddBeatListener"}));
+                                        "LayOutPlayerTrails", "SpawnDueBeats", "AddBeatListener"}));
     EXPECT_EQ(m_screen.GetLevelEndRemaining(), 7.5f);
 
     m_services.calls.clear();
@@ -240,7 +248,8 @@ TEST_F(GameScreenTest, StartStopAndRestartRunTheirStepsInOrder) {
     // would end the restarted level at once.
     EXPECT_EQ(m_services.calls,
               (std::vector<std::string>{"RestartBeatClock", "FinishChallenge", "ResetRaceState",
-                                        "ResetPlayers 4 1 restart", "StartRunIns", "RestartHud", "RestartLevelMusic"}));
+                                        "ResetPlayers 4 1 restart", "StartRunIns", "LayOutPlayerTrails", "RestartHud",
+                                        "RestartLevelMusic"}));
     EXPECT_EQ(m_screen.GetFade().GetMode(), kFadeIn);
 
     m_services.calls.clear();
