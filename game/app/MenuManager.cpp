@@ -2,6 +2,7 @@
 
 #include "engine/platform/debug/DebugPanel.h"
 #include "engine/platform/os/Log.h"
+#include "game/app/GameInit.h"
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MenuManager_local.h"
 #include "game/sound/SoundManager.h"
@@ -12,6 +13,7 @@
 #include "game/ui/MenuScreen.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/ui/ScreenTable.h"
+#include "game/ui/SplashScreen.h"
 #include "game/zavuzi/clock/BeatClock.h"
 
 namespace MenuManager {
@@ -33,6 +35,8 @@ State& GetState() { return g_state; }
 void Init() {
     SetScreenSwitcher(SwitchTo);
     SetScreenPusher(Push);
+    SetScreenPopper(Pop);
+    SetUserHandleRefresher([] { RefreshUserHandle(); });
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
     g_state.stack.Clear();
@@ -68,6 +72,8 @@ void Shutdown() {
     g_state.beatClock = nullptr;
     SetScreenSwitcher(nullptr);
     SetScreenPusher(nullptr);
+    SetScreenPopper(nullptr);
+    SetUserHandleRefresher(nullptr);
 }
 
 MenuId GetCurrentMenuId() { return g_state.current != nullptr ? g_state.current->GetMenuId() : kMenuNone; }

@@ -3,6 +3,7 @@
 namespace {
 ScreenSwitcher g_switcher = nullptr;
 ScreenSwitcher g_pusher = nullptr;
+ScreenPopper g_popper = nullptr;
 }  // namespace
 
 void SetScreenSwitcher(ScreenSwitcher switcher) { g_switcher = switcher; }
@@ -15,4 +16,10 @@ void SetScreenPusher(ScreenSwitcher pusher) { g_pusher = pusher; }
 
 void PushScreen(MenuId id) {
     if (g_pusher != nullptr) g_pusher(id);
+}
+
+void SetScreenPopper(ScreenPopper popper) { g_popper = popper; }
+
+void PopScreen() {
+    if (g_popper != nullptr) g_popper();
 }

@@ -14,3 +14,7 @@ void SwitchToScreen(MenuId id);
 // The same for a push over the current screen.
 void SetScreenPusher(ScreenSwitcher pusher);
 void PushScreen(MenuId id);
+// The same for a pop of the current screen, back to the one under it.
+using ScreenPopper = void (*)();
+void SetScreenPopper(ScreenPopper popper);
+void PopScreen();

@@ -1,5 +1,6 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/BootScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
@@ -12,7 +13,7 @@
 
 namespace {
 // Defined here, in id order, so that they are constructed in that order.
-EmptyScreen g_bootScreen(kMenuBoot);
+BootScreen g_bootScreen;
 EmptyScreen g_productsScreen(kMenuProducts);
 SplashScreen g_splashScreen;
 MainMenuAltScreen g_mainMenuScreen;

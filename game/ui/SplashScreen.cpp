@@ -60,7 +60,10 @@ void FadeOutDefaultMusic() {
     FadeOutMenuMusic(clock != nullptr ? 2.0f * clock->GetSecondsPerBeat() : 0.0f);
 }
 
+void (*g_refreshUserHandle)() = nullptr;
+
 void PrepareDefaultOutro() {
+    if (g_refreshUserHandle != nullptr) g_refreshUserHandle();
     if (GetGameViewport() != nullptr) LayoutPlayerViewports();
     SetCurrentWorldIndex(0);
 }
@@ -107,6 +110,8 @@ void PlayInSubMenus(Menu* menu, const char* name) {
 }  // namespace
 
 const SplashActions& GetDefaultSplashActions() { return kDefaultActions; }
+
+void SetUserHandleRefresher(void (*refresh)()) { g_refreshUserHandle = refresh; }
 
 SplashScreen::SplashScreen()
     : MenuScreen(kMenuSplash),

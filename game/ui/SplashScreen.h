@@ -56,6 +56,9 @@ struct SplashActions {
     void (*prepareOutro)();
 };
 const SplashActions& GetDefaultSplashActions();
+// The default outro first re-reads the signed-in user's handle, which the
+// game keeps above this layer; it installs its own, none by default.
+void SetUserHandleRefresher(void (*refresh)());
 
 class SplashScreen : public MenuScreen, public MenuListener {
 public:

@@ -9,6 +9,7 @@
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
 #include "tools/mkdata/DemoBeats.h"
+#include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
@@ -170,6 +171,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoBootMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: boot menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

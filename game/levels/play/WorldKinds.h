@@ -13,9 +13,9 @@ public:
     explicit WatersWorld(float beatsPerMinute) : World(1, "Waters", false, beatsPerMinute) {}
 };
 
-class SuperNatureWorld : public World {
+class NatureWorld : public World {
 public:
-    explicit SuperNatureWorld(float beatsPerMinute) : World(2, "Super-Nature", false, beatsPerMinute) {}
+    explicit NatureWorld(float beatsPerMinute) : World(2, "Super-Nature", false, beatsPerMinute) {}
 };
 
 class CyberWorld : public World {

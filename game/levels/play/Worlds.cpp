@@ -59,7 +59,7 @@ void CreateWorlds() {
     const float bpm = Tuning::TimingLevelBpm;
     g_worlds[0] = new SkyWorld(bpm);
     g_worlds[1] = new WatersWorld(bpm);
-    g_worlds[2] = new SuperNatureWorld(bpm);
+    g_worlds[2] = new NatureWorld(bpm);
     g_worlds[3] = new CyberWorld(bpm);
     g_worlds[4] = new GearsWorld(bpm);
     g_worlds[5] = new RetroWorld(bpm);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/app/MenuManager.h"
+#include "game/ui/ScreenSwitch.h"
 #include "game/zavuzi/clock/BeatClock.h"
 #include "tests/game/app/ScreenStackTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -350,4 +351,21 @@ TEST_F(ScreenStackTest, ARequestDuringAChangeStartsOver) {
         EXPECT_EQ(m_log, scenario.calls);
         EXPECT_EQ(MenuManager::GetActiveMenu(), &Screen(kOptions));
     }
+}
+
+// Screens ask for changes through the hooks of game/ui, which the stack
+// installs while it is set up.
+TEST_F(ScreenStackTest, ScreensReachTheStackThroughTheSwitchHooks) {
+    BringUp({kMenu});
+    PushScreen(kOptions);
+    Settle();
+    EXPECT_EQ(MenuManager::GetStackDepth(), 2);
+    EXPECT_EQ(IdOf(MenuManager::GetActiveMenu()), kOptions);
+    PopScreen();
+    Settle();
+    EXPECT_EQ(MenuManager::GetStackDepth(), 1);
+    EXPECT_EQ(IdOf(MenuManager::GetActiveMenu()), kMenu);
+    SwitchToScreen(kWorld);
+    Settle();
+    EXPECT_EQ(IdOf(MenuManager::GetActiveMenu()), kWorld);
 }

@@ -12,6 +12,7 @@
 
 #include "engine/platform/ErrorBox.h"
 #include "engine/platform/Events.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/LevelTable.h"
 #include "game/levels/PlayerFacts.h"
@@ -24,11 +25,13 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/ui/WorldMapScreen.h"
+#include "game/zavuzi/PlayerInput.h"
+#include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/game/sound/SoundManagerFixture.h"
+#include "tests/game/zavuzi/PlayerInputTestSupport.h"
 
 namespace {
 
-constexpr float kStep = 1.0f / 60.0f;
 constexpr int kKeyReturn = 13;
 constexpr int kKeySpace = 32;
 constexpr int kKeyJ = 74;
@@ -368,6 +371,36 @@ TEST_F(ChallengeEnd1PScreenTest, CountsThePerfectBonusesTogether) {
     EXPECT_EQ(m_screen.GetShownScore(), FullScore());
 }
 
+// The perfect step asks player 0's pad for a strong rumble that starts
+// when the banner lands; the counting before it rumbles nothing.
+TEST_F(ChallengeEnd1PScreenTest, ThePerfectStepRumblesThePadAfterItsDelay) {
+    FakeGamepads pads;
+    FakeInputFront front;
+    SetGamepadAccess(&pads);
+    SetInputFront(&front);
+    pads.Connect(0, kGamepadLayoutXbox);
+    SignInSlot(0, 0);
+    SetKeyboardInputActive(false);
+    Record(RunOf([](RunFacts& r) {
+        r.base = 10;
+        r.gold = 10;
+        r.modeLevel = 5;
+    }));
+    m_screen.Start();
+    while (m_screen.GetStep() != kResultsPerfect && GetPlayerInputSlot(0).rumbleCount == 0) m_screen.Update(kStep);
+    const PlayerInputSlot& slot = GetPlayerInputSlot(0);
+    EXPECT_EQ(m_screen.GetStep(), kResultsPerfect);
+    ASSERT_EQ(slot.rumbleCount, 1);
+    EXPECT_FLOAT_EQ(slot.rumble[0].strength, 0.5f);
+    EXPECT_FLOAT_EQ(slot.rumble[0].delay, 22.0f / 60.0f);
+    EXPECT_FLOAT_EQ(slot.rumble[0].duration, 0.25f);
+    m_screen.Stop();
+    GetPlayerInputSlot(0) = PlayerInputSlot();
+    SetKeyboardInputActive(true);
+    SetGamepadAccess(nullptr);
+    SetInputFront(nullptr);
+}
+
 // Accept or J while counting skips: each remaining count jumps in one
 // update, each pause ends at once, no tick plays, the full score shows.
 TEST_F(ChallengeEnd1PScreenTest, SkipJumpsEveryCountAndCutsEveryPause) {
@@ -490,4 +523,45 @@ TEST_F(ChallengeEnd1PScreenTest, StandsStillWhileAnErrorHoldsTheInput) {
     m_screen.Update(kStep);
     EXPECT_EQ(m_screen.GetCount(0), count + 10);
     EXPECT_EQ(Ticks(), 1);
+}
+
+// The sounds go on under the error: the screen's steps still step the
+// sound manager, so a 200 ms sound ends while the tally stands.
+TEST_F(ChallengeEnd1PScreenTest, SoundsRunWhileAnErrorHoldsTheInput) {
+    m_screen.Start();
+    UpdateUntil(kResultsChoice);
+    ErrorBox::CreateWithText("the disc was removed");
+    SoundCue* cue = Manager().PlaySound(kShort, 1.0f);
+    ASSERT_NE(cue, nullptr);
+    const AudioEventHandle handle = cue->GetEvent().GetHandle();
+    ASSERT_TRUE(SoundInstance(handle).playing);
+    for (int i = 0; i < 30; ++i) m_screen.Update(kStep);
+    AudioInstanceView view = {};
+    EXPECT_FALSE(FindSoundInstance(handle, &view) && view.playing) << "half a second went by in the layer";
+    EXPECT_EQ(m_screen.GetStep(), kResultsChoice);
+    ErrorBox::RemoveAll();
+}
+
+// A save still on its way to the disk holds the screen in its outro; it
+// leaves in the first update after the write is delivered.
+TEST_F(ChallengeEnd1PScreenTest, LeavesOnlyOnceThePendingSaveIsDelivered) {
+    ServicesDataDir dir;
+    GameServicesSettings game;
+    ServicesSession services(game.settings);
+    SignInSlotWithoutDevice(0);
+    SaveGame::Init();
+    ASSERT_TRUE(SaveGame::Create());
+    ASSERT_TRUE(SaveGame::IsSavePending());
+    m_screen.Start();
+    UpdateUntil(kResultsChoice);
+    m_screen.OnButtonDown(Key(kKeyReturn));
+    for (int i = 0; i < 60; ++i) m_screen.Update(kStep);
+    EXPECT_TRUE(g_switches.empty()) << "left with the save pending";
+    PlatformServices::Update();
+    ASSERT_FALSE(SaveGame::IsSavePending());
+    m_screen.Update(kStep);
+    EXPECT_EQ(g_switches, std::vector<MenuId>{kMenuLevelMap});
+    m_screen.Stop();
+    SaveGame::Shutdown();
+    DropPlayerForDevice(-1);
 }

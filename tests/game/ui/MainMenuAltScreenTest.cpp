@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/SaveFileWriter.h"
 #include "engine/anim/AnimResource.h"
 #include "engine/menu/ButtonWidget.h"
 #include "engine/menu/Menu.h"
@@ -15,6 +16,8 @@
 #include "engine/menu/MenuKeys.h"
 #include "engine/menu/MenuSystem.h"
 #include "engine/menu/Widget.h"
+#include "engine/platform/LocalUserProfile.h"
+#include "engine/platform/PlatformServices.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameStorage.h"
 #include "game/save/SaveGameUi.h"
@@ -25,7 +28,9 @@
 #include "game/ui/ScreenSwitch.h"
 #include "game/zavuzi/PlayerInput.h"
 #include "tests/engine/menu/MenuTestSupport.h"
+#include "tests/engine/platform/ServicesTestSupport.h"
 #include "tests/game/sound/SoundManagerFixture.h"
+#include "tests/game/ui/WorldMapSaves.h"
 #include "tools/mkdata/DemoMainMenu.h"
 
 namespace {
@@ -132,6 +137,22 @@ protected:
         for (int i = 1; i <= 5; ++i)
             if (Visible(("world" + std::to_string(i)).c_str())) shown = shown == 0 ? i : -1;
         return shown < 0 ? 0 : shown;
+    }
+
+    // The pictures of the next passes of the previews, the one shown first.
+    std::vector<int> Passes(size_t count) {
+        std::vector<int> pictures = {Picture()};
+        MenuAnimation* previous = m_screen.GetPreviewAnimation();
+        float lastTime = previous != nullptr ? previous->time : 0.0f;
+        // A new pass: another animation, or the same one started again.
+        for (int step = 0; step < 2000 && pictures.size() < count; ++step) {
+            Steps(1);
+            MenuAnimation* current = m_screen.GetPreviewAnimation();
+            if (current != previous || (current != nullptr && current->time < lastTime)) pictures.push_back(Picture());
+            previous = current;
+            lastTime = current != nullptr ? current->time : 0.0f;
+        }
+        return pictures;
     }
 
     MainMenuAltScreen m_screen;
@@ -245,22 +266,41 @@ TEST_F(MainMenuAltScreenTest, PreviewsCycleOverTheUnlockedWorlds) {
         ResetSaveGameDefaults();
         for (int w : c.unlocked) SaveGame::UnlockWorld(w);
         StartIdle();
-        std::vector<int> pictures;
-        pictures.push_back(Picture());
-        MenuAnimation* previous = m_screen.GetPreviewAnimation();
-        ASSERT_NE(previous, nullptr);
-        float lastTime = previous->time;
-        // A new pass: another animation, or the same one started again.
-        for (int step = 0; step < 2000 && pictures.size() < c.pictures.size(); ++step) {
-            Steps(1);
-            MenuAnimation* current = m_screen.GetPreviewAnimation();
-            if (current != previous || current->time < lastTime) pictures.push_back(Picture());
-            previous = current;
-            lastTime = current->time;
-        }
-        EXPECT_EQ(pictures, c.pictures) << c.unlocked.size() << " unlocked";
+        ASSERT_NE(m_screen.GetPreviewAnimation(), nullptr);
+        EXPECT_EQ(Passes(c.pictures.size()), c.pictures) << c.unlocked.size() << " unlocked";
         m_screen.Stop();
     }
+}
+
+// A save still loading when the menu starts: the previews stand at world 1
+// (whatever the image in memory unlocks) until the load is delivered, then
+// cycle over the worlds of the loaded save.
+TEST_F(MainMenuAltScreenTest, PreviewsWaitForAPendingSaveLoad) {
+    ServicesDataDir dir;
+    GameServicesSettings game;
+    ServicesSession services(game.settings);
+    SignInSlotWithoutDevice(0);
+    SaveGame::Init();
+    SaveFileImage file;
+    file.title = kSaveSlotTitle;
+    file.main = WorldMapSave(0x3u, 0x3u).Build();
+    WriteBytesTo(dir.Join("zintaro.sav"), file.Build());
+    for (int w = 1; w <= 4; ++w) SaveGame::UnlockWorld(w);
+    PlatformServices::GetLocalUser()->GetOrCreateSaveSlot(kSaveSlotName);
+    ASSERT_TRUE(SaveGame::StartLoad());
+    ASSERT_TRUE(SaveGame::IsLoadPending());
+
+    StartIdle();
+    EXPECT_EQ(Passes(3), (std::vector<int>{1, 1, 1})) << "while the load is pending";
+    PlatformServices::Update();
+    ASSERT_FALSE(SaveGame::IsLoadPending());
+    EXPECT_TRUE(SaveGame::IsWorldUnlocked(1));
+    EXPECT_FALSE(SaveGame::IsWorldUnlocked(2)) << "the loaded save, not the one in memory";
+    Steps(1);
+    EXPECT_EQ(Passes(4), (std::vector<int>{1, 2, 1, 2}));
+    m_screen.Stop();
+    SaveGame::Shutdown();
+    DropPlayerForDevice(-1);
 }
 
 // The music: started and primed when not active, then the main menu's

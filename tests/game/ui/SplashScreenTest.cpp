@@ -11,6 +11,7 @@
 
 #include "engine/platform/Events.h"
 #include "engine/platform/Gamepad.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/save/SaveGameUi.h"
 #include "game/ui/ScreenSwitch.h"
 #include "game/ui/SplashScreen.h"
@@ -327,6 +328,20 @@ TEST_F(SplashScreenTest, EveryVisitStartsFromTheDefaultSaveWithSavingOn) {
     EXPECT_FALSE(g_world.savingDisabled);
     // Sound 181 once per visit.
     EXPECT_EQ(std::count(g_world.sounds.begin(), g_world.sounds.end(), 181), 2);
+}
+
+// The real outro preparation re-reads the user's handle first, then puts
+// the menus on world 0.
+TEST(SplashDefaultOutro, RefreshesTheUserHandleThenSetsWorldZero) {
+    static std::vector<int> worldsAtRefresh;
+    worldsAtRefresh.clear();
+    SetUserHandleRefresher([] { worldsAtRefresh.push_back(GetCurrentWorldIndex()); });
+    SetCurrentWorldIndex(3);
+    GetDefaultSplashActions().prepareOutro();
+    SetUserHandleRefresher(nullptr);
+    EXPECT_EQ(worldsAtRefresh, std::vector<int>{3});
+    EXPECT_EQ(GetCurrentWorldIndex(), 0);
+    SetCurrentWorldIndex(-1);
 }
 
 }  // namespace
