@@ -22,8 +22,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | g << 8 | b << 16 | 0xFF000000u; }
 // The treasure's "O", lit from the top left.
-constexpr uint32_t kTreasureCorners[4] = {Rgb(251, 218, 3), Rgb(182, 161, 15), Rgb(182, 161, 15),
-                                          Rgb(114, 105, 27)};
+constexpr uint32_t kTreasureCorners[4] = {Rgb(251, 218, 3), Rgb(182, 161, 15), Rgb(182, 161, 15), Rgb(114, 105, 27)};
 }  // namespace
 
 int CollectKeySquares(uint8_t keyBits, float x, float y, KeySquare out[2 * kKeySquareBits]) {

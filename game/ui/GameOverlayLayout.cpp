@@ -8,9 +8,8 @@ constexpr float kMarkerSpan = 960.0f;
 constexpr float kLevelSpan = 640.0f;
 constexpr int kKeyBits = 7;
 
-constexpr int kMarkerColors[kMaxOverlayPlayers][3] = {
-    {255, 255, 255}, {251, 218, 3}, {43, 166, 170}, {220, 108, 167}};
-constexpr int kKeyOuter[kKeyBits][3] = {{114, 105, 27}, {112, 82, 37}, {29, 86, 90}, {97, 58, 79},
+constexpr int kMarkerColors[kMaxOverlayPlayers][3] = {{255, 255, 255}, {251, 218, 3}, {43, 166, 170}, {220, 108, 167}};
+constexpr int kKeyOuter[kKeyBits][3] = {{114, 105, 27}, {112, 82, 37},   {29, 86, 90}, {97, 58, 79},
                                         {38, 42, 89},   {255, 255, 255}, {0, 0, 0}};
 constexpr int kKeyInner[kKeyBits][3] = {{251, 218, 3}, {255, 166, 40}, {43, 166, 170}, {220, 108, 167},
                                         {44, 43, 121}, {0, 0, 0},      {255, 255, 255}};
@@ -33,11 +32,17 @@ SplitScreenLayout GetSplitScreenLayout(int activePlayers) {
             layout = {2, {{689.7778f, 36.0f}, {974.2222f, 396.0f}}, 0.75f, 1, {kAcross}};
             break;
         case 3:
-            layout = {3, {{512.0f, 36.0f}, {1152.0f, 36.0f}, {832.0f, 396.0f}}, 0.75f, 2,
+            layout = {3,
+                      {{512.0f, 36.0f}, {1152.0f, 36.0f}, {832.0f, 396.0f}},
+                      0.75f,
+                      2,
                       {kAcross, {639.0f, 0.0f, 2.0f, 360.0f}}};
             break;
         case 4:
-            layout = {4, {{512.0f, 36.0f}, {1152.0f, 36.0f}, {512.0f, 396.0f}, {1152.0f, 396.0f}}, 0.75f, 2,
+            layout = {4,
+                      {{512.0f, 36.0f}, {1152.0f, 36.0f}, {512.0f, 396.0f}, {1152.0f, 396.0f}},
+                      0.75f,
+                      2,
                       {kAcross, {639.0f, 0.0f, 2.0f, 720.0f}}};
             break;
         default:

@@ -49,8 +49,8 @@ void GameScreen::RenderShadows() {
     Projection projection;
     if (!draw.GetCamera(GetPlayerCameraIndex(0), &camera, &projection)) return;
     const Vector4& direction = light->GetDirection();
-    const ShadowBox box = ComputeShadowBox(camera.GetColumn(3), projection.tanHalfFovY, projection.aspect,
-                                           direction.x, direction.y);
+    const ShadowBox box =
+        ComputeShadowBox(camera.GetColumn(3), projection.tanHalfFovY, projection.aspect, direction.x, direction.y);
     int width = 0;
     int height = 0;
     draw.GetTargetSize(&width, &height);

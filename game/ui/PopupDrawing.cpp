@@ -108,7 +108,8 @@ bool PlaceWorldImage(const Matrix4& cameraWorld, const Projection& projection, c
 
 void WorldTextPosition(const Transform& camera, const Matrix4& projection, const Vector4& point, float out[2]) {
     Vector4 local;
-    camera.InverseTransformPoint(local, Vector4(point.x + kWorldTextOffsetX, point.y + kWorldTextOffsetY, point.z, 0.0f));
+    camera.InverseTransformPoint(local,
+                                 Vector4(point.x + kWorldTextOffsetX, point.y + kWorldTextOffsetY, point.z, 0.0f));
     Vector4 projected;
     projection.ProjectPoint(projected, local);
     out[0] = (projected.x + 1.0f) * 0.5f * kScreenWidth;

@@ -24,8 +24,7 @@ ChildResult RunWithGL(const std::function<void()>& body, int width, int height) 
                 std::exit(3);
             }
             CreateLog(StdoutAndFileSink);
-            SDLRenderDevice* device =
-                SDLRenderDevice::CreateWindowed(width, height, DisplayFormat());
+            SDLRenderDevice* device = SDLRenderDevice::CreateWindowed(width, height, DisplayFormat());
             if (device == nullptr) {
                 std::printf("NO-WINDOW %s\n", SDL_GetError());
                 std::exit(3);

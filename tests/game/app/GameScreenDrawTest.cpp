@@ -42,7 +42,7 @@ constexpr int kHeight = 720;
 int64_t g_now = 0;
 int64_t FakeTicks() { return g_now; }
 
-std::vector<uint8_t> g_pixels(kWidth * kHeight * 4);
+std::vector<uint8_t> g_pixels(kWidth* kHeight * 4);
 
 // Row 0 is the top.
 const uint8_t* Pixel(int x, int row) { return g_pixels.data() + ((kHeight - 1 - row) * kWidth + x) * 4; }

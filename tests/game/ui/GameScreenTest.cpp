@@ -246,10 +246,9 @@ TEST_F(GameScreenTest, StartStopAndRestartRunTheirStepsInOrder) {
     m_screen.RestartLevel();
     // The race state goes as at the start: a finish countdown that ran out
     // would end the restarted level at once.
-    EXPECT_EQ(m_services.calls,
-              (std::vector<std::string>{"RestartBeatClock", "FinishChallenge", "ResetRaceState",
-                                        "ResetPlayers 4 1 restart", "StartRunIns", "LayOutPlayerTrails", "RestartHud",
-                                        "RestartLevelMusic"}));
+    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"RestartBeatClock", "FinishChallenge", "ResetRaceState",
+                                                          "ResetPlayers 4 1 restart", "StartRunIns",
+                                                          "LayOutPlayerTrails", "RestartHud", "RestartLevelMusic"}));
     EXPECT_EQ(m_screen.GetFade().GetMode(), kFadeIn);
 
     m_services.calls.clear();
