@@ -6,9 +6,11 @@
 // device flush and glFinish, in a 1280 x 720 window. The level's steps run
 // between the frames and are not timed; the level is entered again whenever
 // it has ended. Its limit is the 60 Hz frame budget
-// (16.7 ms). Counters: the frame's time and its share of that budget, and
-// the engine's allocations and the main thread's heap calls, the most of any
-// frame after the first 120.
+// (16.7 ms). Counters: the frame's time and its share of that budget; the
+// engine's allocations and the main thread's heap calls, the most of any
+// frame after the first 120, and the number of those frames that allocated
+// at all. Both counts include the GL driver's: llvmpipe compiles a shader
+// variant the first time it is drawn with, through the program's operator new.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -154,6 +156,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
     double seconds = 0.0;
     uint64_t mostAllocations = 0;
     uint64_t mostHeapCalls = 0;
+    int64_t allocatingFrames = 0;
     for (auto _ : state) {
         g_now += kStepMicroseconds;
         UpdateGameFrame();
@@ -170,6 +173,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
         const uint64_t allocations = GetAllocationCallCount() - before;
         const uint64_t heapCalls = GetHeapAllocationCalls() + GetHeapFreeCalls() - heapBefore;
         if (frames >= kWarmUpFrames) {
+            if (allocations > 0) ++allocatingFrames;
             if (allocations > mostAllocations) mostAllocations = allocations;
             if (heapCalls > mostHeapCalls) mostHeapCalls = heapCalls;
         }
@@ -181,6 +185,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
     state.counters["frame_ms"] = perFrame * 1e3;
     state.counters["budget"] = perFrame / kFrameBudgetSeconds;
     state.counters["allocs_per_frame"] = static_cast<double>(mostAllocations);
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["heap_calls_per_frame"] = IsCountingHeapCalls() ? static_cast<double>(mostHeapCalls) : -1.0;
     state.counters["restarts"] = static_cast<double>(restarts);
 
