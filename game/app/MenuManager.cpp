@@ -28,6 +28,11 @@ GameScreen* GetActiveGameScreen() {
 }
 
 bool IsRequestable(MenuId id) { return GetScreen(id) != nullptr; }
+
+MenuId GetPreviousMenuId() {
+    MenuScreen* previous = GetPreviousMenu();
+    return previous != nullptr ? previous->GetMenuId() : kMenuNone;
+}
 }  // namespace
 
 State& GetState() { return g_state; }
@@ -36,6 +41,7 @@ void Init() {
     SetScreenSwitcher(SwitchTo);
     SetScreenPusher(Push);
     SetScreenPopper(Pop);
+    SetPreviousScreenSource(GetPreviousMenuId);
     SetUserHandleRefresher([] { RefreshUserHandle(); });
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
@@ -73,6 +79,7 @@ void Shutdown() {
     SetScreenSwitcher(nullptr);
     SetScreenPusher(nullptr);
     SetScreenPopper(nullptr);
+    SetPreviousScreenSource(nullptr);
     SetUserHandleRefresher(nullptr);
 }
 

@@ -1,17 +1,29 @@
 #pragma once
-// The boss of world 3 (Cyber). Its fields are the signals the level's boss beats
-// set and read; the boss's states act on them.
+// The boss of world 3 (Cyber): a machine of pipes hovering high above the
+// track 6.5 ahead of the runner, with the villain riding it. Beats it fires
+// cue it through fireCue; a beat the runner kicks back at the villain sets
+// struck, a hit; three hits and the machine slows to a stop and the villain
+// is flung off. Its public fields are the signals the level's boss beats
+// set and read (see BossBeatSignals.h); its states act on them.
+//
+// State ids: 3 intro, 7 entry and keeping pace, 8 firing, 9 hit,
+// 10 defeated, 11 restart and return.
+
+#include <cstdint>
 
 #include "engine/core/DynArray.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
-#include "game/bosses/StandInBoss.h"
+#include "game/bosses/BossAmbientLoop.h"
+#include "game/bosses/BossCheckpoint.h"
+#include "game/bosses/BossEffect.h"
+#include "game/bosses/CyberBossRider.h"
+#include "game/bosses/LevelBoss.h"
 
 class BeatInstance;
-
-// The villain riding the machine: its place so far.
-struct CyberBossRider {
-    Vector4 localPosition;  // relative to the machine's position (w kept 0)
-};
+class EffectsResource;
+class Resource;
+class StateMachineState;
 
 // One attack pattern of the level: its beats (not owned) and where its
 // anchor beat lay when it registered.
@@ -24,11 +36,96 @@ struct CyberBossPattern {
 // The pattern groups, by an anchor's group number 1..6 less one.
 constexpr int kCyberBossPatternGroupCount = 6;
 
-class CyberBoss : public StandInBoss {
+// The boss's effect slots.
+enum CyberBossEffectSlot : int {
+    kCyberTubeEffect = 0,
+    kCyberShootEffect = 1,
+    kCyberHit1Effect = 2,
+    kCyberHit2Effect = 3,
+    kCyberHit3Effect = 4,
+};
+constexpr int kCyberBossEffectCount = 5;
+
+enum CyberBossStateId : int {
+    kCyberIntro = 3,
+    kCyberFollow = 7,
+    kCyberFiring = 8,
+    kCyberHit = 9,
+    kCyberDefeated = 10,
+    kCyberRestart = 11,
+};
+
+class CyberBoss : public LevelBoss {
 public:
     static constexpr int kWorldIndex = 3;
+    static constexpr int32_t kFullPhase = 3;
+    static constexpr float kHomeDistance = 6.5f;
+    static constexpr float kTrackHeight = 68.0f;
+    // Where the intro, the entry and the return hold the machine: this far
+    // along the level (the return: ahead of the runner).
+    static constexpr float kEntryX = 38.5f;
+    static constexpr int32_t kIntroSet = 400;
+    static constexpr int32_t kStartSet = 401;
+    static constexpr int32_t kLoopSound = 243;
+    static constexpr int kLoopVolumeKey = 402;
 
-    CyberBoss() : StandInBoss(kWorldIndex) {}
+    // Asks for the machine's file, the rider's and the world's beat effects;
+    // nothing plays yet.
+    CyberBoss();
+    // The cue goes with the loop; the five effects are stopped and handed to
+    // the effect pool; the files are given back.
+    ~CyberBoss() override;
+
+    void Setup() override;
+    void Abort() override;
+    void Reset() override;
+    void Finish() override;
+    void Update(float dt) override;
+    void Render(SceneNode* node) override;
+    void SaveCheckpoint() override { Checkpoint().Save(phase); }
+    void RestoreCheckpoint() override { phase = Checkpoint().phase; }
+    void ClearCheckpoint() override { Checkpoint().Clear(); }
+    bool HasCheckpoint() const override { return Checkpoint().saved; }
+    void PauseSound() override { m_loop.Pause(); }
+    void ResumeSound() override { m_loop.Resume(); }
+
+    // The follow and fire states' Next: a hit (struck) first, counted off
+    // the phase, with the rider told and the music of the new phase; else a
+    // firing on fireCue unless firing now; else null.
+    StateMachineState* CheckHitOrFire();
+    // The set of the state id, played on the machine when it changes.
+    void SelectAnimation();
+    // SetStateId, then SelectAnimation.
+    void SetStateAnimated(int stateId);
+    // The set of a state id by the table.
+    static int32_t AnimationSetFor(int stateId);
+    // Plays set on the machine whatever was played before, recording it.
+    void PlaySet(int32_t set);
+    // Forces the music level when the sound manager exists.
+    static void ForceMusicLevel(int level);
+    // Tuning::TimingLevelSpeedX x Tuning::TimingLevelBpm / 60 units a second.
+    static float LevelSpeed();
+    // The game beat clock's, read when a timer starts.
+    static float SecondsPerBar();
+    static float SecondsPerBeat();
+    // (runner x + 6.5, 68.0, 0); without a runner the machine's own x.
+    Vector4 Home() const;
+    // Starts the envelope towards target; a duration of 0 sets it at once.
+    void FadeTo(float target, float seconds);
+    // Starts effect slot over at offset.
+    void RestartEffect(int slot, const Vector4& offset);
+    void StopEffect(int slot) { m_effects[slot].Stop(); }
+    // A SoundId at factor x the level volume of key, at once or on the beat.
+    static void PlaySound(int32_t sound, int volumeKey, float factor);
+    static void PlaySoundOnBeat(int32_t sound, int volumeKey);
+    // A rumble of magnitude for beats beats of the level's tempo.
+    void RumbleBeats(float magnitude, float beats);
+
+    BossAmbientLoop& GetLoop() { return m_loop; }
+    const BossAmbientLoop& GetLoop() const { return m_loop; }
+    BossEffect& GetEffect(int slot) { return m_effects[slot]; }
+    const BossEffect& GetEffect(int slot) const { return m_effects[slot]; }
+    static const BossCheckpoint& GetCheckpoint() { return Checkpoint(); }
 
     // Files a pattern beat with the boss when it is made; the boss holds it
     // without owning it. Until the patterns exist the beats are kept in order.
@@ -42,9 +139,9 @@ public:
     // patternIndex 0, patternPhase + 1.
     void AdvancePhase();
     // patternPhase = phase, patternIndex 0; records "StartPhase 2" or "StartPhase 4" (others "StartPhase").
-    void StartPhase(int phase);
+    void StartPhase(int phase_);
     // Sends the villain on its next path.
-    void PickNextRiderPath() { Record("PickNextRiderPath"); }
+    void PickNextRiderPath() { RecordPatternCall("PickNextRiderPath"); }
     // The pattern at patternIndex of group patternPhase; null outside the
     // group's patterns, so that a trigger too many reads nothing.
     CyberBossPattern* GetCurrentPattern();
@@ -53,28 +150,45 @@ public:
     // The stand-in's patterns: group 0..5 gets one more, handed out in order
     // (null for another group).
     CyberBossPattern* AddPattern(int group);
+    // The pattern calls made so far, oldest first (static names).
+    const DynArray<const char*>& GetPatternCalls() const { return m_patternCalls; }
 
+    Vector4 position;  // the machine (w 0)
+    Vector4 velocity;  // units per second (w 0)
+    Quaternion rotation;
+    int32_t phase = kFullPhase;  // hits still to take; 0 defeated
+    int32_t animSet = -1;        // the machine's last set, -1 none
+    bool struck = false;         // a kicked-back beat reached the villain: the hit
+    bool laneCue = false;        // a lane beat finished its run; the boss never reads it
+    bool fireCue = false;        // a fired beat is on its way: the boss fires
     int patternPhase = 0;
     int patternIndex = 0;
-    bool laneCue = false;  // a lane beat finished its run; the boss never reads it
-
-    Vector4 position;  // world position of the machine (w kept 0)
     CyberBossRider rider;
-    bool struck = false;   // a kicked-back beat reached the villain: the hit
-    bool fireCue = false;  // a fired beat is on its way: the boss fires
 
 private:
+    static BossCheckpoint& Checkpoint() {
+        static BossCheckpoint checkpoint;
+        return checkpoint;
+    }
+    void ClearCues();
+    void RecordPatternCall(const char* call) { m_patternCalls.Append(call); }
+
+    BossAmbientLoop m_loop{kLoopSound, kLoopVolumeKey};
+    BossEffect m_effects[kCyberBossEffectCount];
+    Resource* m_body = nullptr;                 // "Models/Characters/BossPipes.charanim", a reference of ours
+    Resource* m_effectsFile = nullptr;          // "Effects/Beats/level5.qzefx", a reference of ours
     DynArray<BeatInstance*> m_registeredBeats;  // not owned
     DynArray<CyberBossPattern> m_patterns[kCyberBossPatternGroupCount];
+    DynArray<const char*> m_patternCalls;
 };
 
 // How far ahead of the runner a fired beat arrives.
 inline float GetCyberBossFireDistance() { return 6.0f; }
 // The machine's height; type-82 beats at or above 67.0 are pattern triggers,
 // those below 68.0 anchors, and the lane beats act only above 66.0.
-inline float GetCyberBossTrackHeight() { return 68.0f; }
+inline float GetCyberBossTrackHeight() { return CyberBoss::kTrackHeight; }
 // How far ahead of the runner the machine holds.
-inline float GetCyberBossHomeDistance() { return 6.5f; }
+inline float GetCyberBossHomeDistance() { return CyberBoss::kHomeDistance; }
 // The x offsets from the runner at which the lane beats start and end their run.
 inline float GetCyberBossLaneStart() { return -2.0f; }
 inline float GetCyberBossLaneEnd() { return 3.35f; }

@@ -23,6 +23,7 @@
 #include "game/ui/DebugPlotFrame.h"
 #include "game/ui/DebugReadout.h"
 #include "game/ui/Hud.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/PopupDrawing.h"
 #include "game/ui/ScreenDrawing.h"
 #include "game/ui/ScreenFade.h"
@@ -44,6 +45,7 @@ Challenge* CurrentChallenge() {
 
 class LiveDrawServices : public GameDrawServices {
 public:
+    bool CanDraw() override { return CurrentRenderDevice != nullptr; }
     bool IsPlayerActive(int player) override { return ::IsPlayerActive(player); }
     int GetFirstActivePlayer() override { return ::GetFirstActivePlayer(); }
     GameViewport GetPlayerViewport(int player) override { return ::GetPlayerViewport(player); }
@@ -172,6 +174,7 @@ public:
         label.Draw(text);
     }
     void DrawHud() override { Hud::Draw(); }
+    void DrawPauseOverlay(PauseMenu& menu) override { menu.Draw(); }
     void DrawFade(ScreenFade& fade) override { fade.Draw(); }
     void DrawDebugReadout() override {
         if (GetDebugPlot() != nullptr) DrawPlayerDebugReadout();

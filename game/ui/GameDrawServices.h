@@ -13,6 +13,7 @@
 #include "game/levels/GameViewport.h"
 
 struct Matrix4;
+class PauseMenu;
 class Projection;
 class RenderLight;
 class ScreenFade;
@@ -21,6 +22,10 @@ struct Vector4;
 class GameDrawServices {
 public:
     virtual ~GameDrawServices() = default;
+
+    // False when frames go without a renderer (headless runs): the screen
+    // then only shows its fade, so that a fade still reaches its end.
+    virtual bool CanDraw() { return true; }
 
     // The players.
     virtual bool IsPlayerActive(int /*player*/) { return false; }
@@ -100,7 +105,7 @@ public:
     virtual void DrawLabel(const char* /*text*/, float /*size*/, float /*x*/, float /*y*/, const int* /*rgb1*/,
                            const int* /*rgb2*/) {}
     virtual void DrawHud() {}
-    virtual void DrawPauseOverlay() {}
+    virtual void DrawPauseOverlay(PauseMenu& /*menu*/) {}
     virtual void DrawFade(ScreenFade& fade);
     // With "Debug - Enable" the plot is made when missing; the read-out drawn
     // while it exists.

@@ -24,6 +24,7 @@ void GameScreenBeatListener::OnTick(uint32_t) {
 GameScreen::GameScreen()
     : MenuScreen(kMenuGame),
       m_fade(kFadeIn, kFadeStep, Color(0, 0, 0, 255)),
+      m_pauseMenu(&m_fade, this),
       m_levelEndTimer(kLevelEndSeconds),
       m_beatListener(this) {}
 
@@ -46,14 +47,14 @@ void GameScreen::SetLevelEndTimer() {
 }
 
 void GameScreen::Init() {
-    m_pauseOpen = false;
+    m_pauseMenu.Init();
     SetLevelEndTimer();
     Services().RequestRetroMenu();
     Services().LoadTuning();
 }
 
 void GameScreen::Shutdown() {
-    m_pauseOpen = false;
+    m_pauseMenu.ReleaseMenu();
     Services().ReleaseRetroMenu();
 }
 
@@ -90,6 +91,7 @@ void GameScreen::Load() {
     if (world >= 0 && world < kMainWorldCount) s.LoadWorldSounds(world);
     s.PrepareFirstStem();
     s.CreateChallenge();
+    m_pauseMenu.Load();
     s.LoadHud();
 }
 
@@ -106,7 +108,7 @@ void GameScreen::Start() {
     s.ResetRunRecords();
     s.StartChallenge();
     s.StartHud();
-    m_pauseOpen = false;
+    m_pauseMenu.Reset();
     s.ResetRaceState();
     float x = 0.0f;
     float y = 0.0f;
@@ -122,10 +124,8 @@ void GameScreen::Start() {
     s.AddBeatListener(&m_beatListener);
 }
 
-bool GameScreen::CanOpenPause() const { return !m_pauseOpen && !IsRetroTransitionBusy(); }
-
 void GameScreen::PauseIfPlaying() {
-    if (CanOpenPause() && !Services().IsPlayerFinished()) m_pauseOpen = true;
+    if (!m_pauseMenu.IsOpen() && m_pauseMenu.CanOpen() && !Services().IsPlayerFinished()) m_pauseMenu.Open();
 }
 
 void GameScreen::Update(float dt) {
@@ -138,11 +138,13 @@ void GameScreen::Update(float dt) {
             m_retroState = kRetroSwitching;
             s.SwitchTo(kMenuGame);
         }
+        m_pauseMenu.Update(dt);
         return;
     }
-    if (m_pauseOpen) {
+    if (m_pauseMenu.IsOpen()) {
         // The sounds stay paused; the sound system keeps running.
         s.UpdateSound(0.0f);
+        m_pauseMenu.Update(dt);
         return;
     }
     s.UpdateSound(dt);
@@ -172,7 +174,8 @@ void GameScreen::Update(float dt) {
         s.ShowRetroResult(false);
         m_retroState = kRetroShowingResult;
     }
-    UpdateLevelEnd();
+    if (UpdateLevelEnd()) return;
+    m_pauseMenu.Update(dt);
 }
 
 bool GameScreen::UpdateLevelEnd() {
@@ -211,11 +214,27 @@ bool GameScreen::UpdateLevelEnd() {
 }
 
 void GameScreen::PostUpdate(float time) {
-    if (m_pauseOpen) return;
+    if (m_pauseMenu.IsOpen()) return;
     GameScreenServices& s = Services();
     s.UpdateChallenge(time);
     s.UpdatePlayerEffects(time);
 }
+
+void GameScreen::OnCovered() { m_pauseMenu.ReleaseMenu(); }
+
+void GameScreen::OnResumed() { m_pauseMenu.Reopen(); }
+
+bool GameScreen::OnButtonDown(const InputEvent& event) { return m_pauseMenu.IsOpen() && m_pauseMenu.OnKeyDown(event); }
+
+bool GameScreen::OnPadButtonDown(const InputEvent& event) {
+    return m_pauseMenu.IsOpen() && m_pauseMenu.OnPadButtonDown(event);
+}
+
+bool GameScreen::OnPadButtonUp(const InputEvent& event) {
+    return m_pauseMenu.IsOpen() && m_pauseMenu.OnPadButtonUp(event);
+}
+
+void GameScreen::OnPadDisconnected(const InputEvent&) { m_pauseMenu.OnPadRemoved(); }
 
 void GameScreen::Stop() {
     GameScreenServices& s = Services();
@@ -224,7 +243,8 @@ void GameScreen::Stop() {
     s.EndChallenge();
     s.DestroyRailList();
     s.DestroyPhysicsWorld();
-    m_pauseOpen = false;
+    m_pauseMenu.ReleaseMenu();
+    m_pauseMenu.Reset();
     s.StopHud();
     s.DeleteRetroMenu();
     DrawServices().ReleaseScene();
@@ -241,14 +261,15 @@ void GameScreen::Unload() {
     GameScreenServices& s = Services();
     int world = s.GetWorld();
     if (world >= 0 && world < kMainWorldCount) s.UnloadWorldSounds(world);
+    m_pauseMenu.Unload();
     s.UnloadHud();
 }
 
 void GameScreen::PauseOnFocusLost() { PauseIfPlaying(); }
 
 void GameScreen::PauseOnSleep() {
-    if (m_pauseOpen) return;
-    PauseIfPlaying();
+    if (m_pauseMenu.IsOpen() && !m_pauseMenu.IsClosing()) return;
+    if (m_pauseMenu.CanOpen() && !Services().IsPlayerFinished()) m_pauseMenu.OpenQuick();
 }
 
 void GameScreen::StartRetroTransition(int world, int level) {
@@ -290,7 +311,7 @@ void GameScreen::RestartLevel() {
     s.ResetPlayers(x, y, true);
     s.StartRunIns();
     s.LayOutPlayerTrails();
-    m_pauseOpen = false;
+    m_pauseMenu.Reset();
     s.RestartHud();
     m_fade.SetColor(Color(0, 0, 0, 255));
     m_fade.SetMode(kFadeIn);

@@ -4,12 +4,13 @@
 // challenge, starts the players, drives the level's fixed steps and the
 // sound manager, decides when the level has ended and which screen follows,
 // and carries out the retro transition to a level of world 5 or 6 and back
-// to the level map. Its pause overlay is, for now, an open flag. It draws
-// the shadow pass, each active player's view of the level and the 2D
-// overlay (GameScreen_Draw.cpp). Main thread only.
+// to the level map. It embeds the pause overlay. It draws the shadow pass,
+// each active player's view of the level and the 2D overlay
+// (GameScreen_Draw.cpp). Main thread only.
 
 #include "engine/core/CountdownTimer.h"
 #include "game/ui/MenuScreen.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/ScreenFade.h"
 #include "game/zavuzi/clock/BeatListener.h"
 
@@ -77,16 +78,25 @@ public:
     // HUD, the pause overlay, the fade and the developer read-out.
     void DrawGameOverlay();
     // The game runs while the pause overlay is closed.
-    bool IsGameRunning() override { return !m_pauseOpen; }
+    bool IsGameRunning() override { return !m_pauseMenu.IsOpen(); }
+    // Only the pause overlay pushes screens: the pushed one draws alone, and
+    // the overlay comes back with its quick intro.
+    void OnCovered() override;
+    void OnResumed() override;
+    // While the overlay is open the input is its own; else the players'.
+    bool OnButtonDown(const InputEvent& event) override;
+    bool OnPadButtonDown(const InputEvent& event) override;
+    bool OnPadButtonUp(const InputEvent& event) override;
+    // A pad pulled opens the overlay as a pause press would.
+    void OnPadDisconnected(const InputEvent& event) override;
 
     // The window lost the focus for the first time: the overlay opens when it
     // can and player 0 has not finished the level.
     void PauseOnFocusLost();
     // The application goes to sleep: the same, at once.
     void PauseOnSleep();
-    bool IsPauseOpen() const { return m_pauseOpen; }
-    // The overlay closes (its own screen will do it).
-    void ClosePause() { m_pauseOpen = false; }
+    bool IsPauseOpen() const { return m_pauseMenu.IsOpen(); }
+    PauseMenu& GetPauseMenu() { return m_pauseMenu; }
     // The level completion's notices for what follows the level: the world's
     // special level completed for the first time, a character unlocked.
     void SetKeyPalacePending() { m_keyPalacePending = true; }
@@ -110,6 +120,7 @@ public:
     uint32_t GetBeatCount() const { return m_beatCount; }
     float GetLevelEndRemaining() const { return m_levelEndTimer.GetRemaining(); }
     const ScreenFade& GetFade() const { return m_fade; }
+    ScreenFade& GetFade() { return m_fade; }
 
 private:
     friend class GameScreenBeatListener;
@@ -117,8 +128,8 @@ private:
     GameScreenServices& Services();
     GameDrawServices& DrawServices();
     bool IsCurrentWorldRetro();
-    bool CanOpenPause() const;
-    // Opens the overlay when it can and player 0 has not finished.
+    // Opens the overlay when it is closed and can open, and player 0 has
+    // not finished.
     void PauseIfPlaying();
     // True when it asked for a screen switch.
     bool UpdateLevelEnd();
@@ -127,9 +138,9 @@ private:
     GameScreenServices* m_services = nullptr;
     GameDrawServices* m_drawServices = nullptr;
     ScreenFade m_fade;
+    PauseMenu m_pauseMenu;
     CountdownTimer m_levelEndTimer;
     GameScreenBeatListener m_beatListener;
-    bool m_pauseOpen = false;
     uint32_t m_beatCount = 0;
     bool m_keyPalacePending = false;
     bool m_characterUnlockPending = false;

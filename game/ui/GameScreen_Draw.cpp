@@ -42,7 +42,7 @@ void SetViewportOf(GameDrawServices& draw, const GameViewport& v) {
 
 void GameScreen::RenderShadows() {
     GameDrawServices& draw = DrawServices();
-    if (IsCurrentWorldRetro()) return;
+    if (IsCurrentWorldRetro() || !draw.CanDraw()) return;
     RenderLight* light = draw.GetShadowLight();
     if (light == nullptr) return;
     Matrix4 camera;
@@ -65,8 +65,8 @@ void GameScreen::RenderShadows() {
 }
 
 void GameScreen::RenderScene() {
-    if (IsCurrentWorldRetro()) return;
     GameDrawServices& draw = DrawServices();
+    if (IsCurrentWorldRetro() || !draw.CanDraw()) return;
     for (int player = 0; player < kMaxOverlayPlayers; ++player) {
         if (!draw.IsPlayerActive(player)) continue;
         const GameViewport view = draw.GetPlayerViewport(player);
@@ -131,6 +131,10 @@ void GameScreen::RenderPlayerView(int player, float aspect) {
 
 void GameScreen::RenderOverlay(bool) {
     GameDrawServices& draw = DrawServices();
+    if (!draw.CanDraw()) {
+        draw.DrawFade(m_fade);
+        return;
+    }
     if (IsCurrentWorldRetro()) {
         // The shell has set the game viewport: the single view fills it.
         RenderPlayerView(0, kRetroAspect);
@@ -199,10 +203,10 @@ void GameScreen::DrawGameOverlay() {
 
     if (m_retroState == kRetroIntro || m_retroState == kRetroSwitching) {
         Services().DrawRetroMenu();
-    } else if (!m_pauseOpen) {
+    } else if (!m_pauseMenu.IsOpen()) {
         draw.DrawHud();
     }
-    draw.DrawPauseOverlay();
+    draw.DrawPauseOverlay(m_pauseMenu);
     draw.DrawFade(m_fade);
     draw.DrawDebugReadout();
     draw.End2D();

@@ -4,6 +4,7 @@ namespace {
 ScreenSwitcher g_switcher = nullptr;
 ScreenSwitcher g_pusher = nullptr;
 ScreenPopper g_popper = nullptr;
+MenuId (*g_previousSource)() = nullptr;
 }  // namespace
 
 void SetScreenSwitcher(ScreenSwitcher switcher) { g_switcher = switcher; }
@@ -23,3 +24,7 @@ void SetScreenPopper(ScreenPopper popper) { g_popper = popper; }
 void PopScreen() {
     if (g_popper != nullptr) g_popper();
 }
+
+void SetPreviousScreenSource(MenuId (*source)()) { g_previousSource = source; }
+
+MenuId GetPreviousScreenId() { return g_previousSource != nullptr ? g_previousSource() : kMenuNone; }

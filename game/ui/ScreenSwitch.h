@@ -18,3 +18,7 @@ void PushScreen(MenuId id);
 using ScreenPopper = void (*)();
 void SetScreenPopper(ScreenPopper popper);
 void PopScreen();
+// The screen that was current before the last change (after a pop, the
+// popped one), as the stack reports it; kMenuNone without a source or a change.
+void SetPreviousScreenSource(MenuId (*source)());
+MenuId GetPreviousScreenId();

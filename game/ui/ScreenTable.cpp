@@ -8,6 +8,8 @@
 #include "game/ui/LevelMapScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
+#include "game/ui/OptionsScreen.h"
+#include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
@@ -24,9 +26,9 @@ GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
 EmptyScreen g_titleScreen(kMenuTitle);
 EmptyScreen g_creditsScreen(kMenuCredits);
-EmptyScreen g_optionsScreen(kMenuOptions);
+OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
-EmptyScreen g_settingsScreen(kMenuSettings);
+SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
 EmptyScreen g_leaderboardsScreen(kMenuLeaderboards);
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "tests/bossharness/BossHarnessKind.h"
+#include "tests/bossharness/CyberBossKind.h"
 #include "tests/bossharness/DrillBoss.h"
 #include "tests/bossharness/SkyBossKind.h"
 #include "tests/bossharness/WatersBossKind.h"
@@ -9,9 +10,10 @@ namespace {
 
 // One line per boss class.
 const BossHarnessKind* const kKinds[] = {
-    &kDrillBossKind,
-    &kSkyBossKind,
-    &kWatersBossKind,
+    &kDrillBossKind,   // the harness's own
+    &kSkyBossKind,     // world 0
+    &kWatersBossKind,  // world 1
+    &kCyberBossKind,   // world 3
     nullptr,
 };
 

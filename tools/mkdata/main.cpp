@@ -13,6 +13,7 @@
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
+#include "tools/mkdata/DemoCyberBoss.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
@@ -26,8 +27,11 @@
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoOptionsMenu.h"
+#include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
+#include "tools/mkdata/DemoSettingsMenu.h"
 #include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoSplashMenu.h"
@@ -145,6 +149,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoCyberBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Cyber boss: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WritePostEffectShaders(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: post-effect shaders: %s\n", reason.c_str());
         return 1;
@@ -165,6 +173,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: results menu: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoPauseMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: pause menu: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoSkyBoss(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: sky boss: %s\n", reason.c_str());
         return 1;
@@ -175,6 +187,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoBootMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: boot menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/platform/os/DesktopScreen.h"
 #include "engine/platform/os/Log.h"
@@ -60,6 +61,20 @@ bool DisplayMode::Parse(const char* text) {
     if (count >= 4) {
         refresh = values[3];
         flags |= kHasRefresh;
+    }
+    return true;
+}
+
+bool operator==(const DisplayMode& a, const DisplayMode& b) {
+    if (a.width != b.width || a.height != b.height || a.flags != b.flags) return false;
+    if (a.HasDepth() && a.depth != b.depth) return false;
+    if (a.HasRefresh() && a.refresh != b.refresh) return false;
+    if ((a.flags & DisplayMode::kHasSpare) != 0) {
+        float x;
+        float y;
+        std::memcpy(&x, &a.spare, sizeof x);
+        std::memcpy(&y, &b.spare, sizeof y);
+        if (x != y) return false;
     }
     return true;
 }

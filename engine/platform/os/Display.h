@@ -11,13 +11,14 @@ struct DisplayMode {
     enum Flags : uint32_t {
         kHasDepth = 1u << 0,
         kHasRefresh = 1u << 1,
+        kHasSpare = 1u << 2,  // the spare word holds a float
     };
 
     int32_t width = 0;    // pixels
     int32_t height = 0;   // pixels
     int32_t depth = 0;    // bits per pixel, when kHasDepth is set
     int32_t refresh = 0;  // Hz, when kHasRefresh is set
-    int32_t spare = 0;
+    int32_t spare = 0;    // the bits of a float (an aspect ratio), when kHasSpare is set
     uint32_t flags = 0;
 
     bool HasDepth() const { return (flags & kHasDepth) != 0; }
@@ -31,6 +32,11 @@ struct DisplayMode {
     // rate without a depth is not read.
     bool Parse(const char* text);
 };
+
+// Width, height and flags equal, and each field the flags give (the spare
+// word compared as a float).
+bool operator==(const DisplayMode& a, const DisplayMode& b);
+inline bool operator!=(const DisplayMode& a, const DisplayMode& b) { return !(a == b); }
 
 // Ascending by width, height, then depth and refresh when either mode gives them.
 int CompareDisplayModes(const DisplayMode& a, const DisplayMode& b);

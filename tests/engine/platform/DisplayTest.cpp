@@ -132,6 +132,39 @@ TEST(DisplayModeTest, SortAscendingBySizeThenDepthAndRefresh) {
     EXPECT_LT(CompareDisplayModes(Mode(640, 480, 16), Mode(640, 480, 32, 0, 1)), 0);
 }
 
+// Fields count only where the flags give them; the spare word is a float.
+TEST(DisplayModeTest, EqualityByTheFlags) {
+    auto withSpare = [](DisplayMode mode, float value) {
+        std::memcpy(&mode.spare, &value, sizeof value);
+        mode.flags |= DisplayMode::kHasSpare;
+        return mode;
+    };
+    DisplayMode negativeZero = withSpare(Mode(640, 360), -0.0f);
+    struct Case {
+        DisplayMode a;
+        DisplayMode b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {Mode(640, 360, 16, 50), Mode(640, 360, 32, 60), true},
+        {Mode(640, 360), Mode(640, 361), false},
+        {Mode(640, 360, 32, 0, 1), Mode(640, 360, 32, 0, 0), false},
+        {Mode(640, 360, 16, 0, 1), Mode(640, 360, 32, 0, 1), false},
+        {Mode(640, 360, 32, 60, 3), Mode(640, 360, 32, 75, 3), false},
+        {Mode(640, 360, 32, 60, 1), Mode(640, 360, 32, 75, 1), true},
+        {withSpare(Mode(640, 360), 1.7777778f), withSpare(Mode(640, 360), 1.7777778f), true},
+        {withSpare(Mode(640, 360), 1.7777778f), withSpare(Mode(640, 360), 1.3333334f), false},
+        // Different bits, equal floats.
+        {negativeZero, withSpare(Mode(640, 360), 0.0f), true},
+        {withSpare(Mode(640, 360), 1.5f), Mode(640, 360), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.a == c.b, c.equal) << Text(c.a) << " against " << Text(c.b) << " flags " << c.a.flags;
+        EXPECT_EQ(c.b == c.a, c.equal) << Text(c.b) << " against " << Text(c.a);
+        EXPECT_EQ(c.a != c.b, !c.equal);
+    }
+}
+
 TEST(DisplayTest, FindClosestModeCases) {
     const DynArray<DisplayMode> modes = ModeList({
         Mode(800, 600, 32, 0, 1),

@@ -197,6 +197,26 @@ TEST_F(ScreenStackTest, IdsBeforeAndDuringTheFirstChange) {
     EXPECT_EQ(MenuManager::GetActiveMenu(), &Screen(kWorld));
 }
 
+// The screens ask through the hooks in game/ui: a pop there is the stack's,
+// and the previous screen after it is the popped one; after shutdown the
+// hooks are gone.
+TEST_F(ScreenStackTest, ScreensPopAndReadThePreviousScreenThroughTheirHooks) {
+    BringUp({kMenu, kOptions});
+    EXPECT_EQ(GetPreviousScreenId(), kMenu);
+    PushScreen(kMenuSettings);
+    Settle();
+    EXPECT_EQ(MenuManager::GetCurrentMenuId(), kMenuSettings);
+    PopScreen();
+    Settle();
+    EXPECT_EQ(MenuManager::GetCurrentMenuId(), kOptions);
+    EXPECT_EQ(GetPreviousScreenId(), kMenuSettings);
+    EXPECT_EQ(MenuManager::GetStackDepth(), 2);
+
+    ShutDown();
+    EXPECT_EQ(GetPreviousScreenId(), kMenuNone);
+    PopScreen();
+}
+
 TEST_F(ScreenStackTest, InitAndShutdownReachEveryScreenInIdOrder) {
     std::vector<std::string> inits, shutdowns;
     for (MenuId id = 0; id < kMenuNone; ++id) {

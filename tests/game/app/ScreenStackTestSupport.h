@@ -121,6 +121,9 @@ protected:
                 m_game = std::make_unique<RecordingGameScreen>(m_log, "game");
                 // The stack's own calls only: no level behind the screen.
                 m_game->SetServices(&m_noLevel);
+                m_game->GetPauseMenu().SetServices(&m_noPause);
+                // No level fades in behind it: the overlay may open at once.
+                m_game->script.onStart = [this] { m_game->GetFade().SetMode(kFadeSteady); };
                 screen = m_game.get();
             } else {
                 m_screens[id] = std::make_unique<RecordingMenuScreen>(m_log, NameOf(id), id);
@@ -215,6 +218,7 @@ private:
     std::unique_ptr<RecordingMenuScreen> m_screens[kMenuNone];
     std::unique_ptr<RecordingGameScreen> m_game;
     GameScreenServices m_noLevel;
+    PauseMenuServices m_noPause;
     MenuScreen* m_replaced[kMenuNone] = {};
     bool m_initialised = false;
 };

@@ -29,7 +29,7 @@ BeatParams GroupParams(int32_t type, int32_t group) {
 
 std::vector<std::string> Calls(const CyberBoss& boss) {
     std::vector<std::string> calls;
-    for (const char* call : boss.GetCalls()) calls.emplace_back(call);
+    for (const char* call : boss.GetPatternCalls()) calls.emplace_back(call);
     return calls;
 }
 

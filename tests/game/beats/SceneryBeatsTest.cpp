@@ -82,7 +82,9 @@ TEST_F(SceneryBeatsTest, ARetroCartridgeLeavesForItsLevelUnlessPerfectModeAndIsD
     stack.active = true;
     InstallPlayHooks();          // the beat reaches the screen through the game's hooks
     GameScreenServices noLevel;  // the screen alone, no level behind it
+    PauseMenuServices noPause;   // and no pause menu file
     screen->SetServices(&noLevel);
+    screen->GetPauseMenu().SetServices(&noPause);
 
     const struct {
         int32_t world, level;
@@ -123,6 +125,7 @@ TEST_F(SceneryBeatsTest, ARetroCartridgeLeavesForItsLevelUnlessPerfectModeAndIsD
     }
     RemovePlayHooks();
     screen->SetServices(nullptr);
+    screen->GetPauseMenu().SetServices(nullptr);
 
     // Passed by 4 units.
     BeatInstance* passed = MakeBeat(&cartridge, 5.0f, 0.0f);

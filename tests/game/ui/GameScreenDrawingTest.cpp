@@ -17,6 +17,7 @@
 #include "game/ui/GameDrawServices.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/GameScreenServices.h"
+#include "game/ui/PauseMenuServices.h"
 #include "game/ui/ScreenFade.h"
 
 namespace {
@@ -154,7 +155,7 @@ public:
              std::to_string(b[0]) + "," + std::to_string(b[1]) + "," + std::to_string(b[2]));
     }
     void DrawHud() override { Note("Hud"); }
-    void DrawPauseOverlay() override { Note("Pause"); }
+    void DrawPauseOverlay(PauseMenu&) override { Note("Pause"); }
     void DrawFade(ScreenFade& fade) override {
         Note("Fade");
         GameDrawServices::DrawFade(fade);
@@ -174,6 +175,7 @@ protected:
         m_draw.views[3] = {640.0f, 360.0f, 640.0f, 360.0f};
         m_screen.SetServices(&m_draw);
         m_screen.SetDrawServices(&m_draw);
+        m_screen.GetPauseMenu().SetServices(&m_pauseServices);
         m_screen.Init();
         m_screen.Load();
         m_screen.Start();
@@ -182,6 +184,7 @@ protected:
     void TearDown() override {
         m_screen.SetServices(nullptr);
         m_screen.SetDrawServices(nullptr);
+        m_screen.GetPauseMenu().SetServices(nullptr);
         delete m_draw.light;
     }
     void Activate(std::initializer_list<int> players) {
@@ -192,6 +195,8 @@ protected:
     Calls LevelPass(int player) const { return m_draw.From("LensAspect " + std::to_string(player + 1), "CloseScene"); }
 
     RecordingDraw m_draw;
+    // The overlay without a menu file, pausing nothing.
+    PauseMenuServices m_pauseServices;
     GameScreen m_screen;
 };
 
@@ -423,13 +428,13 @@ TEST_F(GameScreenDrawingTest, TheHudMakesWayForThePauseOverlayAndTheRetroTransit
     EXPECT_EQ(m_draw.From("Hud"), playing);
 
     // Paused: the overlay and the fade, no HUD.
-    m_screen.PauseOnSleep();
+    m_screen.GetPauseMenu().Open();
     ASSERT_TRUE(m_screen.IsPauseOpen());
     m_draw.calls.clear();
     m_screen.DrawGameOverlay();
     EXPECT_EQ(m_draw.Count("Hud"), 0);
     EXPECT_EQ(m_draw.From("Pause"), (Calls{"Pause", "Fade", "Readout", "End2D"}));
-    m_screen.ClosePause();
+    m_screen.GetPauseMenu().Close(true);
 
     // The cartridge's warp: the transition menu while it plays and while the
     // screen switches, the HUD again in the retro level.

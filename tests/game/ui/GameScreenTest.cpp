@@ -179,11 +179,13 @@ protected:
     void SetUp() override {
         m_screen.SetServices(&m_services);
         m_screen.SetDrawServices(&m_draw);
+        m_screen.GetPauseMenu().SetServices(&m_pauseServices);
         m_screen.Init();
     }
     void TearDown() override {
         m_screen.SetServices(nullptr);
         m_screen.SetDrawServices(nullptr);
+        m_screen.GetPauseMenu().SetServices(nullptr);
     }
 
     // A visit begins as the screen stack begins one.
@@ -206,6 +208,11 @@ protected:
             m_screen.RenderOverlay(false);
         }
     }
+    // Steps until the level has faded in (the overlay opens only then).
+    void FadeIn() {
+        for (int i = 0; i < 100 && m_screen.GetFade().GetMode() != kFadeSteady; ++i) Steps(1);
+        ASSERT_EQ(m_screen.GetFade().GetMode(), kFadeSteady);
+    }
     // Steps until the screen asks for a switch; the steps it took, -1 after limit.
     int StepsToSwitch(int limit) {
         for (int i = 1; i <= limit; ++i) {
@@ -219,6 +226,8 @@ protected:
     RecordingServices m_services;
     // Draws nothing; the fade notes its end.
     GameDrawServices m_draw;
+    // The overlay without a menu file, pausing nothing.
+    PauseMenuServices m_pauseServices;
     GameScreen m_screen;
 };
 }  // namespace
@@ -310,7 +319,7 @@ TEST_F(GameScreenTest, ARaceCutShortAtTheTargetWaitsThreeSecondsAndTheWaitStopsW
     Visit();
     EXPECT_EQ(m_services.Only("CompleteLevel").size(), 1u);
     EXPECT_EQ(m_screen.GetLevelEndRemaining(), 3.0f);
-    Steps(1);
+    FadeIn();
 
     // The window loses the focus: paused for as long as it has none; the
     // sounds are stepped with 0 and the wait does not run.
@@ -324,11 +333,12 @@ TEST_F(GameScreenTest, ARaceCutShortAtTheTargetWaitsThreeSecondsAndTheWaitStopsW
     EXPECT_EQ(m_screen.GetLevelEndRemaining(), remaining);
     EXPECT_EQ(m_services.Only("UpdateSound"), std::vector<std::string>(300, "UpdateSound 0"));
     EXPECT_TRUE(m_services.Only("UpdatePlayers").empty());
-    m_screen.ClosePause();
-    Steps(1);
+    // Closed at the end of the next step, and open again in the one after.
+    m_screen.GetPauseMenu().Close(true);
+    Steps(2);
     EXPECT_TRUE(m_screen.IsPauseOpen()) << "still no focus";
     m_services.focusLost = false;
-    m_screen.ClosePause();
+    m_screen.GetPauseMenu().Close(true);
     EXPECT_GT(StepsToSwitch(400), 150);
     EXPECT_EQ(m_services.Only("SwitchTo"), (std::vector<std::string>{"SwitchTo 8"}));
 }
@@ -493,6 +503,7 @@ TEST_F(GameScreenTest, AFirstScreenWithoutAWorldTakesTheFirstLevelAndWaitsForThe
 
 TEST_F(GameScreenTest, FocusLossAndSleepPauseOnlyWhilePlayerZeroPlays) {
     Visit();
+    FadeIn();
     m_services.playerFinished = true;
     m_screen.PauseOnFocusLost();
     m_screen.PauseOnSleep();
@@ -503,7 +514,8 @@ TEST_F(GameScreenTest, FocusLossAndSleepPauseOnlyWhilePlayerZeroPlays) {
     m_services.calls.clear();
     Steps(1);
     EXPECT_EQ(m_services.calls, (std::vector<std::string>{"UpdateSound 0"}));
-    m_screen.ClosePause();
+    m_screen.GetPauseMenu().Close(true);
+    Steps(1);
     m_screen.PauseOnFocusLost();
     EXPECT_TRUE(m_screen.IsPauseOpen());
 }

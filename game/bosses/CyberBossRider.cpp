@@ -1,0 +1,74 @@
+#include "game/bosses/CyberBossRider.h"
+
+#include "engine/math/Matrix4.h"
+#include "engine/math/Transform.h"
+#include "game/bosses/BossServices.h"
+#include "game/bosses/CyberBoss.h"
+
+namespace {
+const char kRiderFile[] = "Models/Characters/BossPipesGrubbleWick.charanim";
+}
+
+CyberBossRider::CyberBossRider(CyberBoss* owner_)
+    : owner(owner_), m_animator(GetBossServices().CreateBodyAnimator()), m_services(&GetBossServices()) {}
+
+void CyberBossRider::RequestFile() {
+    m_services->ReleaseResource(m_file);
+    m_file = m_services->LoadResource(kRiderFile);
+}
+
+CyberBossRider::~CyberBossRider() {
+    m_services->ReleaseResource(m_file);
+    m_services->DestroyBodyAnimator(m_animator);
+}
+
+void CyberBossRider::PlaySet(int32_t set) {
+    GetBossServices().PlayBodySet(kBody, m_animator, set);
+    animSet = set;
+}
+
+void CyberBossRider::SelectSet(int32_t set) {
+    if (set != animSet) PlaySet(set);
+}
+
+void CyberBossRider::Setup() {
+    GetBossServices().LoadBody(kBody, m_animator, m_file);
+    localPosition = Vector4();
+    rotation = Quaternion();
+    hit = false;
+    defeated = false;
+    PlaySet(kStartSet);
+}
+
+void CyberBossRider::Reset() {
+    hit = false;
+    defeated = false;
+    pathIndex = -1;
+    PlaySet(kStartSet);
+}
+
+void CyberBossRider::FullReset() {
+    m_machine.Stop();
+    localPosition = Vector4();
+    rotation = Quaternion();
+    stateId = 0;
+    Reset();
+}
+
+void CyberBossRider::Abort() { m_machine.Stop(); }
+
+Vector4 CyberBossRider::GetWorldPosition() const {
+    const Vector4& p = owner->position;
+    return Vector4(p.x + localPosition.x, p.y + localPosition.y, p.z + localPosition.z, 0.0f);
+}
+
+void CyberBossRider::Update(float dt) {
+    m_machine.Step(dt);
+    BossServices& services = GetBossServices();
+    services.AdvanceBody(kBody, m_animator, dt);
+    Matrix4 world;
+    Transform(GetWorldPosition(), rotation).ToMatrix(world);
+    services.PlaceBody(kBody, m_animator, world);
+}
+
+void CyberBossRider::Render(SceneNode* node) { GetBossServices().RenderBody(kBody, m_animator, node); }
