@@ -1,22 +1,27 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/AutosaveNotificationScreen.h"
 #include "game/ui/BootScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
+#include "game/ui/LoginScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/OptionsScreen.h"
+#include "game/ui/ProductsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
+#include "game/ui/TitleScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
 namespace {
 // Defined here, in id order, so that they are constructed in that order.
 BootScreen g_bootScreen;
-EmptyScreen g_productsScreen(kMenuProducts);
+ProductsScreen g_productsScreen;
 SplashScreen g_splashScreen;
 MainMenuAltScreen g_mainMenuScreen;
 WorldMapScreen g_worldMapScreen;
@@ -24,20 +29,20 @@ LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
-EmptyScreen g_titleScreen(kMenuTitle);
+TitleScreen g_titleScreen;
 EmptyScreen g_creditsScreen(kMenuCredits);
 OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
 SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
-EmptyScreen g_leaderboardsScreen(kMenuLeaderboards);
+LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
-EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
+AutosaveNotificationScreen g_autosaveNotificationScreen;
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
 MetronomeTestScreen g_metronomeTestScreen;
-EmptyScreen g_loginScreen(kMenuLogin);
+LoginScreen g_loginScreen;
 
 MenuScreen* g_screens[kMenuNone] = {
     &g_bootScreen,

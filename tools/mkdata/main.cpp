@@ -8,6 +8,7 @@
 
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
+#include "tools/mkdata/DemoAutosaveNoticeMenu.h"
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
@@ -19,16 +20,19 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoLeaderboardsMenu.h"
 #include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
+#include "tools/mkdata/DemoLoginMenu.h"
 #include "tools/mkdata/DemoMainMenu.h"
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
 #include "tools/mkdata/DemoPauseMenu.h"
+#include "tools/mkdata/DemoProductsMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
@@ -185,8 +189,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoLoginMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: leaderboards menu: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoBootMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: boot menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoAutosaveNoticeMenus(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: autosave notice: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoProductsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: commercials: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
