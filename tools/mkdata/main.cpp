@@ -21,6 +21,7 @@
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
 #include "tools/mkdata/DemoLeaderboardsMenu.h"
+#include "tools/mkdata/DemoKeyPalaceMenu.h"
 #include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
@@ -206,6 +207,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoKeyPalaceMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: key palace unlock: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
