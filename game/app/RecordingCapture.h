@@ -6,6 +6,6 @@
 class ColorRenderTexture;
 
 // Saves the window's pixels as "capture-<n>.tga" in the per-user data
-// directory once for every capture event due (none without a recording), logging "recording: captured <file>" or
-// "recording: capture <n> failed".
+// directory once for every capture event due (none without a recording),
+// logging "recording: captured <file>" or "recording: capture <n> failed".
 void SaveRecordingCaptures(const ColorRenderTexture& window);
