@@ -12,6 +12,7 @@
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
+#include "tools/mkdata/DemoCharacterSelectMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
@@ -26,6 +27,7 @@
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
+#include "tools/mkdata/DemoLoginMenu.h"
 #include "tools/mkdata/DemoMainMenu.h"
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
@@ -189,6 +191,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoLoginMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: leaderboards menu: %s\n", reason.c_str());
         return 1;
@@ -211,6 +217,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoKeyPalaceMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: key palace unlock: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCharacterSelectMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: character select menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
