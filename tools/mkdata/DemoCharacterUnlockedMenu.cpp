@@ -16,9 +16,9 @@ struct Card {
     uint32_t color;
 };
 const Card kCards[] = {
-    {"nsr", "Nessa Rill", Rgba(200, 60, 60, 255)},      {"dpl", "Dapple", Rgba(60, 170, 80, 255)},
-    {"gtf", "Gritfoot", Rgba(210, 170, 40, 255)},       {"retroMG", "Retro Marshal", Rgba(150, 80, 200, 255)},
-    {"hx", "Hex", Rgba(40, 170, 200, 255)},             {"clg", "Clangor", Rgba(230, 110, 30, 255)},
+    {"nsr", "Nessa Rill", Rgba(200, 60, 60, 255)}, {"dpl", "Dapple", Rgba(60, 170, 80, 255)},
+    {"gtf", "Gritfoot", Rgba(210, 170, 40, 255)},  {"retroMG", "Retro Marshal", Rgba(150, 80, 200, 255)},
+    {"hx", "Hex", Rgba(40, 170, 200, 255)},        {"clg", "Clangor", Rgba(230, 110, 30, 255)},
 };
 
 // Children of the root, placed by screen coordinates.
