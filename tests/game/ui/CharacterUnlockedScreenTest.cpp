@@ -211,7 +211,7 @@ TEST_F(CharacterUnlockedScreenTest, AcceptAndTheCodesLeaveForTheResultsOnlyWhile
         SCOPED_TRACE(way.label);
         g_switches.clear();
         m_screen.Start();
-        EXPECT_TRUE(GetMenuLoopCue().IsPlaying());
+        EXPECT_EQ(GetMenuLoopCue().GetState(), kSoundCuePlaying);
         // During the intro nothing leaves.
         way.leave(m_screen);
         EXPECT_FALSE(m_screen.OnButtonDown(Key(kMenuKeyReturn)));
@@ -226,7 +226,7 @@ TEST_F(CharacterUnlockedScreenTest, AcceptAndTheCodesLeaveForTheResultsOnlyWhile
         Steps(60);
         EXPECT_EQ(g_switches, std::vector<MenuId>{kMenuLevelResults});
         m_screen.Stop();
-        EXPECT_TRUE(GetMenuLoopCue().IsPlaying()) << "the loop cue stopped with the screen";
+        EXPECT_EQ(GetMenuLoopCue().GetState(), kSoundCuePlaying) << "the loop cue stopped with the screen";
     }
     // The prompts follow the active device.
     StartIdle();
