@@ -22,6 +22,7 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoKeyPalaceMenu.h"
 #include "tools/mkdata/DemoLeaderboardsMenu.h"
 #include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
@@ -32,6 +33,7 @@
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoNatureBoss.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
 #include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoProductsMenu.h"
@@ -155,6 +157,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoNatureBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Nature boss: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoCyberBoss(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: Cyber boss: %s\n", reason.c_str());
         return 1;
@@ -213,6 +219,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoKeyPalaceMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: key palace unlock: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCharacterSelectMenu(outDir, &reason) || !WriteDemoCharacterUnlockedMenu(outDir, &reason)) {
