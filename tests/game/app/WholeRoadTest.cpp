@@ -101,8 +101,8 @@ TEST(WholeRoad, OneRecordingRunsFromTheBootLogoThroughTheDemoLevelBackToTheLevel
 
     const std::vector<StartedScreen> seen = StartedScreens(run.log);
     for (const StartedScreen& screen : seen) std::printf("screen %d started at step %ld\n", screen.id, screen.step);
-    const std::vector<int> road = {kMenuBoot,     kMenuProducts, kMenuSplash,   kMenuAutosaveNotification,
-                                   kMenuCutscene, kMenuMainMenu, kMenuWorldMap, kMenuLevelMap,
+    const std::vector<int> road = {kMenuBoot,     kMenuProducts, kMenuSplash,       kMenuAutosaveNotification,
+                                   kMenuCutscene, kMenuMainMenu, kMenuWorldMap,     kMenuLevelMap,
                                    kMenuCutscene, kMenuGame,     kMenuLevelResults, kMenuLevelMap};
     EXPECT_EQ(WhereTheRoadWasLeft(seen, road), "") << run.log;
     // The jumps hold only from the level's own first step.
