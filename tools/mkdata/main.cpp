@@ -12,6 +12,7 @@
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
+#include "tools/mkdata/DemoCharacterSelectMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
@@ -211,6 +212,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCharacterSelectMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: character select menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
