@@ -26,8 +26,8 @@ struct BossRunner {
     float y = 0.0f;
     float velocityX = 0.0f;  // units per second
     float velocityY = 0.0f;
-    int moveState = 2;  // Running
-    bool hit = false;   // bonked and not yet restarted
+    int moveState = 2;        // Running
+    bool hit = false;         // bonked and not yet restarted
     bool restarting = false;  // the level is restarting after a bonk
     bool hasCheckpoint = false;
     float checkpointX = 0.0f;

@@ -15,8 +15,7 @@ namespace {
 constexpr int32_t kFirstSet = 500;
 constexpr int kFirstMusicLevel = 1;
 const char kBodyFile[] = "Models/Characters/BossTechno.charanim";
-const char* const kBeamFiles[kGearsBeamCount] = {"Models/Characters/bs_beam.qzscn",
-                                                 "Models/Characters/bs_beam2.qzscn"};
+const char* const kBeamFiles[kGearsBeamCount] = {"Models/Characters/bs_beam.qzscn", "Models/Characters/bs_beam2.qzscn"};
 const char kEffectsFile[] = "Effects/Beats/level4.qzefx";
 
 }  // namespace

@@ -103,9 +103,7 @@ void GearsBossIntroState::Update(float dt) {
     if (RanOut(m_flip)) m_boss->rotation = Quaternion();
 }
 
-StateMachineState* GearsBossIntroState::Next() {
-    return RanOut(m_total) ? new GearsBossArrivalState(m_boss) : nullptr;
-}
+StateMachineState* GearsBossIntroState::Next() { return RanOut(m_total) ? new GearsBossArrivalState(m_boss) : nullptr; }
 
 void GearsBossIntroState::Exit() {
     PlaceFromRunner(m_boss, GearsBoss::kAheadDistance, GearsBoss::kRaisedHeight);
@@ -167,15 +165,12 @@ void GearsBossArrivalState::Update(float dt) {
     if (m_step >= 225) {
         m_approach.Update(dt);
         BossRunner runner;
-        if (m_boss->GetRunner(&runner))
-            m_boss->position.x = runner.x - GearsBehind(GearsEase(Progress(m_approach)));
+        if (m_boss->GetRunner(&runner)) m_boss->position.x = runner.x - GearsBehind(GearsEase(Progress(m_approach)));
     }
     ++m_step;
 }
 
-StateMachineState* GearsBossArrivalState::Next() {
-    return RanOut(m_total) ? new GearsBossChaseState(m_boss) : nullptr;
-}
+StateMachineState* GearsBossArrivalState::Next() { return RanOut(m_total) ? new GearsBossChaseState(m_boss) : nullptr; }
 
 void GearsBossArrivalState::Exit() {
     m_boss->rotation = GearsHalfTurnY();
@@ -236,9 +231,7 @@ void GearsBossShootState::Update(float dt) {
     MoveBy(m_boss->position, m_boss->velocity, dt);
 }
 
-StateMachineState* GearsBossShootState::Next() {
-    return RanOut(m_timer) ? new GearsBossChaseState(m_boss) : nullptr;
-}
+StateMachineState* GearsBossShootState::Next() { return RanOut(m_timer) ? new GearsBossChaseState(m_boss) : nullptr; }
 
 void GearsBossShootState::Exit() { m_boss->beamVisible = false; }
 
@@ -264,8 +257,7 @@ void GearsBossHitState::Update(float dt) {
         m_boss->GetLoop().FadeTo(1.0f, 0.375f);
         m_boss->SetStateAnimated(kGearsLanding);
     }
-    if (m_step >= 90 && m_step <= 111)
-        PlaceFromRunner(m_boss, -GearsBoss::kFarDistance, GearsBoss::kGroundHeight);
+    if (m_step >= 90 && m_step <= 111) PlaceFromRunner(m_boss, -GearsBoss::kFarDistance, GearsBoss::kGroundHeight);
     if (m_step == 101) {
         m_boss->Shake();
         m_boss->Rumble(false);
@@ -278,9 +270,7 @@ void GearsBossHitState::Update(float dt) {
     ++m_step;
 }
 
-StateMachineState* GearsBossHitState::Next() {
-    return RanOut(m_total) ? new GearsBossChaseState(m_boss) : nullptr;
-}
+StateMachineState* GearsBossHitState::Next() { return RanOut(m_total) ? new GearsBossChaseState(m_boss) : nullptr; }
 
 void GearsBossHitState::Exit() {
     PlaceFromRunner(m_boss, -GearsBoss::kChaseDistance, GearsBoss::kGroundHeight);
@@ -359,9 +349,7 @@ void GearsBossReturnState::Update(float dt) {
     ++m_step;
 }
 
-StateMachineState* GearsBossReturnState::Next() {
-    return RanOut(m_total) ? new GearsBossChaseState(m_boss) : nullptr;
-}
+StateMachineState* GearsBossReturnState::Next() { return RanOut(m_total) ? new GearsBossChaseState(m_boss) : nullptr; }
 
 void GearsBossReturnState::Exit() {
     PlaceFromRunner(m_boss, -GearsBoss::kChaseDistance, GearsBoss::kGroundHeight);

@@ -48,5 +48,5 @@ public:
     bool checkpointSet = false;
     bool hit = false;
     bool restarting = false;  // set by a test: the level restarts after a bonk
-    int moveState = 2;  // Running
+    int moveState = 2;        // Running
 };

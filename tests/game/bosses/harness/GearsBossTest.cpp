@@ -104,7 +104,7 @@ TEST_F(BossHarnessTest, TheGearsFightRunsFromTheIntroToTheDefeatAsItsBeatsDriveI
         // ahead, the shakes and rumbles, the lock and the move behind.
         {kArrivalStep, "state 4 phase 4 music 1 runner 112.178 | 124.178 19.000 0.000 | play body 0 set 501"},
         {kArrivalStep + 89, "music 1 runner 128.001 | 124.178 19.000"},
-        {kArrivalStep + 90, "music 2 runner 128.178 | 124.178 19.000 0.000 | sounds " },
+        {kArrivalStep + 90, "music 2 runner 128.178 | 124.178 19.000 0.000 | sounds "},
         {kArrivalStep + 112, "state 10 phase 4 music 2 runner 132.090 | 148.090 3.000 0.000 | play body 0 set 507"},
         {kArrivalStep + 123, "| shake 0 0.800 1.000; rumble 0 0.800 0.750"},
         {kArrivalStep + 135, "state 3 phase 4 music 2 runner 136.179 | 148.090 3.000 0.000 | play body 0 set 500"},
@@ -290,8 +290,8 @@ TEST_F(BossHarnessTest, AGearsRestartForcesTheMusicOfTheRestoredPhase) {
         if (c.phase >= 0) script += "20 set phase " + std::to_string(c.phase) + "\n20 checkpoint\n";
         script += "30 restart\n";
         std::string trace = RunScript(harness, script, 32);
-        EXPECT_NE(LineOf(trace, 30).find("state 11 phase " + std::to_string(c.phase < 0 ? 4 : c.phase) +
-                                         " music " + std::to_string(c.music)),
+        EXPECT_NE(LineOf(trace, 30).find("state 11 phase " + std::to_string(c.phase < 0 ? 4 : c.phase) + " music " +
+                                         std::to_string(c.music)),
                   std::string::npos)
             << LineOf(trace, 30);
     }
@@ -314,10 +314,10 @@ TEST_F(BossHarnessTest, TheGearsCameraLockIsSetByTheArrivalAndLetGoEverywhereEls
         if (!events.empty()) seen.push_back(std::to_string(step) + ": " + events);
     }
     const std::vector<std::string> expected = {
-        "0: scripted 0 0",                                // Setup
-        "630: scripted 0 0, framing 0 0",                 // the arrival's Enter
-        "832: scripted 0 1, framing 0 1, swing 0",        // its step 202
-        "1701: scripted 0 0",                             // the defeat
+        "0: scripted 0 0",                          // Setup
+        "630: scripted 0 0, framing 0 0",           // the arrival's Enter
+        "832: scripted 0 1, framing 0 1, swing 0",  // its step 202
+        "1701: scripted 0 0",                       // the defeat
     };
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(services.IsCameraScripted());
@@ -355,7 +355,7 @@ TEST_F(BossHarnessTest, AGearsStepRunsStatesBodyBeamLoopThenEffectInOrder) {
     services.SetJournal(true);
     boss.rotation = Quaternion();  // so that the beam's own half turn shows
     harness.Step(nullptr);
-    const std::vector<std::string> order = {"advance body 0", "place body 0",  "animate model " + model,
+    const std::vector<std::string> order = {"advance body 0",       "place body 0",   "animate model " + model,
                                             "place model " + model, "place effect 0", "update effect 0"};
     EXPECT_EQ(journal, order);
     const Matrix4& world = services.GetModel(beam).world;

@@ -121,8 +121,8 @@ TEST_F(WorldChallengeTest, CreateChallengeBuildsABossOnlyOnTheBossLevelsOfTheMai
         int level;
         int bossWorld;  // -1: no boss
     } cases[] = {
-        {0, 19, 0}, {1, 19, 1}, {2, 19, 2}, {3, 19, 3}, {4, 19, 4}, {0, 18, -1}, {3, 0, -1}, {4, 18, -1}, {5, 19, -1},
-        {6, 19, -1},
+        {0, 19, 0},  {1, 19, 1}, {2, 19, 2},  {3, 19, 3},  {4, 19, 4},
+        {0, 18, -1}, {3, 0, -1}, {4, 18, -1}, {5, 19, -1}, {6, 19, -1},
     };
     // Each level's files, and the worlds' backgrounds.
     std::vector<std::pair<std::string, std::string>> files;
