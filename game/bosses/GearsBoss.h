@@ -97,6 +97,7 @@ public:
     BossAmbientLoop& GetLoop() { return m_loop; }
     const BossAmbientLoop& GetLoop() const { return m_loop; }
     const BossEffect& GetShootEffect() const { return m_shootEffect; }
+    const AnimatedModel& GetBeam(int beam) const { return m_beams[beam]; }
     static const BossCheckpoint& GetCheckpoint() { return Checkpoint(); }
 
     Vector4 position;  // the body (w 0, z 0)
