@@ -4,6 +4,7 @@
 #include "tests/bossharness/CyberBossKind.h"
 #include "tests/bossharness/DrillBoss.h"
 #include "tests/bossharness/GearsBossKind.h"
+#include "tests/bossharness/NatureBossKind.h"
 #include "tests/bossharness/SkyBossKind.h"
 #include "tests/bossharness/WatersBossKind.h"
 
@@ -14,6 +15,7 @@ const BossHarnessKind* const kKinds[] = {
     &kDrillBossKind,   // the harness's own
     &kSkyBossKind,     // world 0
     &kWatersBossKind,  // world 1
+    &kNatureBossKind,  // world 2
     &kCyberBossKind,   // world 3
     &kGearsBossKind,   // world 4
     nullptr,
