@@ -4,9 +4,11 @@
 #include "game/ui/BootScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CharacterSelectScreen.h"
+#include "game/ui/CharacterUnlockedScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/KeyPalaceUnlockScreen.h"
 #include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
 #include "game/ui/LoginScreen.h"
@@ -37,8 +39,8 @@ EmptyScreen g_statsScreen(kMenuStats);
 SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
 LeaderboardsScreen g_leaderboardsScreen;
-EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
-EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
+KeyPalaceUnlockScreen g_keyPalaceUnlockScreen;
+CharacterUnlockedScreen g_characterUnlockedScreen;
 EmptyScreen g_brightnessScreen(kMenuBrightness);
 AutosaveNotificationScreen g_autosaveNotificationScreen;
 CharacterSelectScreen g_characterSelectScreen;

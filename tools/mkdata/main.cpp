@@ -13,6 +13,7 @@
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacterSelectMenu.h"
+#include "tools/mkdata/DemoCharacterUnlockedMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
@@ -22,6 +23,7 @@
 #include "tools/mkdata/DemoGearsBoss.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoKeyPalaceMenu.h"
 #include "tools/mkdata/DemoLeaderboardsMenu.h"
 #include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
@@ -224,8 +226,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
         return 1;
     }
-    if (!WriteDemoCharacterSelectMenu(outDir, &reason)) {
-        std::fprintf(stderr, "mkdata: character select menu: %s\n", reason.c_str());
+    if (!WriteDemoKeyPalaceMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: key palace unlock: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCharacterSelectMenu(outDir, &reason) || !WriteDemoCharacterUnlockedMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: character menus: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
