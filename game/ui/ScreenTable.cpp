@@ -1,6 +1,7 @@
 #include "game/ui/ScreenTable.h"
 
 #include "game/ui/BootScreen.h"
+#include "game/ui/BrightnessAdjustScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
@@ -34,7 +35,7 @@ EmptyScreen g_rewardsScreen(kMenuRewards);
 LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
-EmptyScreen g_brightnessScreen(kMenuBrightness);
+BrightnessAdjustScreen g_brightnessScreen;
 EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
 MetronomeTestScreen g_metronomeTestScreen;

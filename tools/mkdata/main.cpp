@@ -10,6 +10,7 @@
 #include "tools/mkdata/DemoAnims.h"
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
+#include "tools/mkdata/DemoBrightnessMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
@@ -184,6 +185,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCutscenes(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoBrightnessMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: brightness menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
