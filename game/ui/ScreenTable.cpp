@@ -1,5 +1,6 @@
 #include "game/ui/ScreenTable.h"
 
+#include "game/ui/AutosaveNotificationScreen.h"
 #include "game/ui/BootScreen.h"
 #include "game/ui/BrightnessAdjustScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
@@ -11,6 +12,7 @@
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/OptionsScreen.h"
+#include "game/ui/ProductsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
 #include "game/ui/WorldMapScreen.h"
@@ -18,7 +20,7 @@
 namespace {
 // Defined here, in id order, so that they are constructed in that order.
 BootScreen g_bootScreen;
-EmptyScreen g_productsScreen(kMenuProducts);
+ProductsScreen g_productsScreen;
 SplashScreen g_splashScreen;
 MainMenuAltScreen g_mainMenuScreen;
 WorldMapScreen g_worldMapScreen;
@@ -36,7 +38,7 @@ LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 BrightnessAdjustScreen g_brightnessScreen;
-EmptyScreen g_autosaveNotificationScreen(kMenuAutosaveNotification);
+AutosaveNotificationScreen g_autosaveNotificationScreen;
 EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
 MetronomeTestScreen g_metronomeTestScreen;
 EmptyScreen g_loginScreen(kMenuLogin);

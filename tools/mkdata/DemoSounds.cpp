@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kGroupCount = 62;
+constexpr int kGroupCount = 73;
 constexpr int kCommonGroup = 6;
 constexpr int kFirstWorldGroup = 7;
 constexpr int kResultsGroup = 22;
@@ -20,6 +20,15 @@ constexpr int kFrontEndGroup = 24;
 constexpr int kBootGroup = 42;
 constexpr int kSplashGroup = 61;
 constexpr int kFirstChordGroup = 12;
+// The commercials' groups, which the screen loads by name: one a product,
+// then the intro jingle's.
+constexpr int kFirstProductGroup = 62;
+const char* const kProductGroups[] = {"ProdBacon", "ProdBrine",  "ProdBurger", "ProdSorrel",  "ProdGrinds",
+                                      "ProdGrit",  "ProdTolbek", "ProdWumble", "ProdKravnit", "ProdTurtle"};
+constexpr int kProductGroupCount = 10;
+constexpr int kProductIntroGroup = kFirstProductGroup + kProductGroupCount;
+constexpr int kProductIntroSound = 170;
+constexpr int kFirstProductSound = 171;
 const char* const kChords[] = {"C", "F", "G", "Amin", "Bb", "Bb2"};
 constexpr int kChordCount = 6;
 constexpr int kFirstNoteEvent = 1100;
@@ -50,6 +59,8 @@ std::vector<std::string> GroupNames() {
     for (int p = 0; p <= 10; ++p) names[43 + p] = Numbered("pack", p);
     for (int c = 0; c <= 6; ++c) names[kFirstCutsceneGroup + c] = Numbered("cutscene", c);
     names[kSplashGroup] = "zintaro/splash";
+    for (int p = 0; p < kProductGroupCount; ++p) names[kFirstProductGroup + p] = kProductGroups[p];
+    names[kProductIntroGroup] = "ProdIntro";
     return names;
 }
 
@@ -62,7 +73,11 @@ int GroupOfSound(int sound) {
     // The front-end tracks load with the menus; the interface sounds sound
     // everywhere (the pause overlay plays them too).
     if (sound >= 183 && sound <= 192) return kFrontEndGroup;
+    if (sound >= kFirstProductSound && sound < kFirstProductSound + kProductGroupCount)
+        return kFirstProductGroup + sound - kFirstProductSound;
     switch (sound) {
+        case kProductIntroSound:
+            return kProductIntroGroup;
         case 168:
         case 181:
         case 182:

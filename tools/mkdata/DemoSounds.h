@@ -2,7 +2,9 @@
 // The demo sound project "Sounds/zintaro.fev" and its banks: the 62 groups
 // that the game's sound-group slots bind by index (with the chord groups
 // "C", "F", "G", "Amin", "Bb", "Bb2" in the places no slot binds, and
-// empty spare groups in the rest), an event for every sound id of the
+// empty spare groups in the rest), then the commercials' groups that are
+// loaded by name, "ProdBacon" to "ProdTurtle" with the product's sound (171
+// to 180) and "ProdIntro" with the jingle (170), an event for every sound id of the
 // game's sound-id table, five music layers 1200 to 1204 "stem1" to "stem5"
 // in the common group, three notes per chord group, and for every group a
 // bank "Sounds/<file-name part of the group's name>.fsb" with the samples of

@@ -8,6 +8,7 @@
 
 #include "authoring/PackageTocWriter.h"
 #include "tools/mkdata/DemoAnims.h"
+#include "tools/mkdata/DemoAutosaveNoticeMenu.h"
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoBrightnessMenu.h"
@@ -31,6 +32,7 @@
 #include "tools/mkdata/DemoModels.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
 #include "tools/mkdata/DemoPauseMenu.h"
+#include "tools/mkdata/DemoProductsMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
@@ -197,6 +199,14 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoBootMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: boot menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoAutosaveNoticeMenus(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: autosave notice: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoProductsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: commercials: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {

@@ -29,7 +29,9 @@ TEST_F(SoundTest, TheDemoDataHoldEverySlotsGroupAndEverySoundsEvent) {
     }
     for (int sound = 0; sound < kSoundIdCount; ++sound) {
         std::string name = GetEventDebugName(kSoundIdEvents[sound]);
-        EXPECT_EQ(name.rfind("[" + std::to_string(kSoundIdEvents[sound]) + "] zintaro/", 0), 0u)
+        // The commercials' groups are loaded by their bare names.
+        const char* group = sound >= 170 && sound <= 180 ? "Prod" : "zintaro/";
+        EXPECT_EQ(name.rfind("[" + std::to_string(kSoundIdEvents[sound]) + "] " + group, 0), 0u)
             << "sound " << sound << ": " << name;
     }
 }

@@ -41,7 +41,7 @@ protected:
     std::vector<std::pair<std::string, MenuFileDef>> Menus() const override {
         return {{"Menus/Boot.qzmenu", BootMenu()}};
     }
-    std::vector<std::pair<SoundId, int>> ScreenPlayedSounds() const override { return {{kBootSound, kBootGroupIndex}}; }
+    std::vector<std::pair<SoundId, int>> ScreenSounds() const override { return {{kBootSound, kBootGroupIndex}}; }
 
     void TearDown() override {
         m_screen.Stop();

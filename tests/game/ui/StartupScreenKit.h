@@ -106,11 +106,11 @@ protected:
     // (path below the data directory, menu): written before the data are loaded.
     virtual std::vector<std::pair<std::string, MenuFileDef>> Menus() const = 0;
     // (sound id, group index of the project) for the events the screen plays.
-    virtual std::vector<std::pair<SoundId, int>> ScreenPlayedSounds() const = 0;
+    virtual std::vector<std::pair<SoundId, int>> ScreenSounds() const = 0;
 
     AudioProjectDef Project() const override {
         AudioProjectDef project = ManagerProject();
-        for (const auto& sound : ScreenPlayedSounds())
+        for (const auto& sound : ScreenSounds())
             project.events.push_back(
                 {SoundIdToEvent(sound.first), "sound" + std::to_string(sound.first), sound.second, 5000, 2, 1});
         return project;
