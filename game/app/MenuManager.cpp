@@ -42,6 +42,7 @@ void Init() {
     SetScreenPusher(Push);
     SetScreenPopper(Pop);
     SetPreviousScreenSource(GetPreviousMenuId);
+    SetScreenBusyHooks(BeginBusy, EndBusy);
     SetUserHandleRefresher([] { RefreshUserHandle(); });
     for (MenuId id = 0; id < kMenuNone; ++id)
         if (MenuScreen* screen = GetScreen(id)) screen->Init();
@@ -80,6 +81,7 @@ void Shutdown() {
     SetScreenPusher(nullptr);
     SetScreenPopper(nullptr);
     SetPreviousScreenSource(nullptr);
+    SetScreenBusyHooks(nullptr, nullptr);
     SetUserHandleRefresher(nullptr);
 }
 

@@ -5,6 +5,8 @@ ScreenSwitcher g_switcher = nullptr;
 ScreenSwitcher g_pusher = nullptr;
 ScreenPopper g_popper = nullptr;
 MenuId (*g_previousSource)() = nullptr;
+void (*g_beginBusy)() = nullptr;
+void (*g_endBusy)() = nullptr;
 }  // namespace
 
 void SetScreenSwitcher(ScreenSwitcher switcher) { g_switcher = switcher; }
@@ -28,3 +30,16 @@ void PopScreen() {
 void SetPreviousScreenSource(MenuId (*source)()) { g_previousSource = source; }
 
 MenuId GetPreviousScreenId() { return g_previousSource != nullptr ? g_previousSource() : kMenuNone; }
+
+void SetScreenBusyHooks(void (*begin)(), void (*end)()) {
+    g_beginBusy = begin;
+    g_endBusy = end;
+}
+
+void BeginScreenBusy() {
+    if (g_beginBusy != nullptr) g_beginBusy();
+}
+
+void EndScreenBusy() {
+    if (g_endBusy != nullptr) g_endBusy();
+}

@@ -22,3 +22,8 @@ void PopScreen();
 // popped one), as the stack reports it; kMenuNone without a source or a change.
 void SetPreviousScreenSource(MenuId (*source)());
 MenuId GetPreviousScreenId();
+// The stack's busy count, raised while a screen waits on the platform; the
+// stack installs both (null removes them), nothing without them.
+void SetScreenBusyHooks(void (*begin)(), void (*end)());
+void BeginScreenBusy();
+void EndScreenBusy();

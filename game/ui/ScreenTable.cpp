@@ -4,17 +4,20 @@
 #include "game/ui/BootScreen.h"
 #include "game/ui/BrightnessAdjustScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
+#include "game/ui/CharacterSelectScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
+#include "game/ui/LoginScreen.h"
 #include "game/ui/MainMenuAltScreen.h"
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/OptionsScreen.h"
 #include "game/ui/ProductsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
+#include "game/ui/TitleScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
 namespace {
@@ -28,7 +31,7 @@ LevelMapScreen g_levelMapScreen;
 CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
-EmptyScreen g_titleScreen(kMenuTitle);
+TitleScreen g_titleScreen;
 EmptyScreen g_creditsScreen(kMenuCredits);
 OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
@@ -39,9 +42,9 @@ EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 BrightnessAdjustScreen g_brightnessScreen;
 AutosaveNotificationScreen g_autosaveNotificationScreen;
-EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
+CharacterSelectScreen g_characterSelectScreen;
 MetronomeTestScreen g_metronomeTestScreen;
-EmptyScreen g_loginScreen(kMenuLogin);
+LoginScreen g_loginScreen;
 
 MenuScreen* g_screens[kMenuNone] = {
     &g_bootScreen,

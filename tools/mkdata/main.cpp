@@ -13,6 +13,7 @@
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoBrightnessMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
+#include "tools/mkdata/DemoCharacterSelectMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
@@ -26,6 +27,7 @@
 #include "tools/mkdata/DemoLevelMusic.h"
 #include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoLevels.h"
+#include "tools/mkdata/DemoLoginMenu.h"
 #include "tools/mkdata/DemoMainMenu.h"
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
@@ -193,6 +195,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: brightness menu: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoLoginMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: leaderboards menu: %s\n", reason.c_str());
         return 1;
@@ -211,6 +217,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCharacterSelectMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: character select menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {
