@@ -5,6 +5,7 @@
 #include "game/ui/BrightnessAdjustScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CharacterSelectScreen.h"
+#include "game/ui/CreditsScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
@@ -32,7 +33,7 @@ CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
 TitleScreen g_titleScreen;
-EmptyScreen g_creditsScreen(kMenuCredits);
+CreditsScreen g_creditsScreen;
 OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
 SettingsScreen g_settingsScreen;

@@ -15,6 +15,7 @@
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacterSelectMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
+#include "tools/mkdata/DemoCreditsMenu.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
 #include "tools/mkdata/DemoEffects.h"
@@ -197,6 +198,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLoginMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCreditsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: credits menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
