@@ -5,6 +5,7 @@
 #include "game/ui/BrightnessAdjustScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CharacterSelectScreen.h"
+#include "game/ui/CharacterUnlockedScreen.h"
 #include "game/ui/CreditsScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
@@ -41,7 +42,7 @@ SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
 LeaderboardsScreen g_leaderboardsScreen;
 KeyPalaceUnlockScreen g_keyPalaceUnlockScreen;
-EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
+CharacterUnlockedScreen g_characterUnlockedScreen;
 BrightnessAdjustScreen g_brightnessScreen;
 AutosaveNotificationScreen g_autosaveNotificationScreen;
 CharacterSelectScreen g_characterSelectScreen;
