@@ -22,6 +22,7 @@
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
+#include "tools/mkdata/DemoGearsBoss.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
 #include "tools/mkdata/DemoKeyPalaceMenu.h"
@@ -165,6 +166,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoCyberBoss(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: Cyber boss: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoGearsBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Gears boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePostEffectShaders(outDir, &reason)) {
