@@ -11,10 +11,12 @@
 #include "tools/mkdata/DemoAutosaveNoticeMenu.h"
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
+#include "tools/mkdata/DemoBrightnessMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacterSelectMenu.h"
 #include "tools/mkdata/DemoCharacterUnlockedMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
+#include "tools/mkdata/DemoCreditsMenu.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
 #include "tools/mkdata/DemoEffects.h"
@@ -202,8 +204,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoBrightnessMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: brightness menu: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoLoginMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCreditsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: credits menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
