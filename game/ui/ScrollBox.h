@@ -22,7 +22,7 @@ struct ScrollBoxLine {
     float x;
     float y;  // in the box, before scrolling
     uint32_t align;
-    uint32_t color;  // red in the low byte; the alpha byte is the widget's
+    uint32_t color;          // red in the low byte; the alpha byte is the widget's
     FontResource* lineFont;  // borrowed
     float size;
 };

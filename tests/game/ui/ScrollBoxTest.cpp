@@ -49,8 +49,15 @@ struct DrawnLine {
 std::vector<DrawnLine> g_drawn;
 
 void RecordLine(TextRenderer& renderer, const Vector4& position, uint32_t align, const char* text) {
-    g_drawn.push_back({&renderer, renderer.font, renderer.pixels, position.x, position.y, align, renderer.colors[0],
-                       {renderer.clip[0], renderer.clip[1], renderer.clip[2], renderer.clip[3]}, text});
+    g_drawn.push_back({&renderer,
+                       renderer.font,
+                       renderer.pixels,
+                       position.x,
+                       position.y,
+                       align,
+                       renderer.colors[0],
+                       {renderer.clip[0], renderer.clip[1], renderer.clip[2], renderer.clip[3]},
+                       text});
 }
 
 class ScrollBoxTest : public MenuTest {
@@ -158,9 +165,15 @@ TEST_F(ScrollBoxTest, NearEqualityByDistanceThenSignThenUnitsInTheLastPlace) {
         bool equal;
     };
     const Case cases[] = {
-        {0.0f, 1.8e-6f, true},       {0.0f, 2.0e-6f, false},         {-1.0e-6f, 1.0e-6f, false},
-        {-1.0e-7f, 1.0e-7f, true},   {-0.0f, 0.0f, true},            {630.0f, ulps(630.0f, 4), true},
-        {630.0f, ulps(630.0f, 5), false}, {-630.0f, -630.001f, false}, {-5.0f, 5.0f, false},
+        {0.0f, 1.8e-6f, true},
+        {0.0f, 2.0e-6f, false},
+        {-1.0e-6f, 1.0e-6f, false},
+        {-1.0e-7f, 1.0e-7f, true},
+        {-0.0f, 0.0f, true},
+        {630.0f, ulps(630.0f, 4), true},
+        {630.0f, ulps(630.0f, 5), false},
+        {-630.0f, -630.001f, false},
+        {-5.0f, 5.0f, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ScrollNearlyEqual(c.a, c.b), c.equal) << c.a << " vs " << c.b;
