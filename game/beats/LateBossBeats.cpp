@@ -127,7 +127,7 @@ void BeatType82Template::OnSpawn(BeatInstance* instance, int) {
     } else {
         boss->AdvancePhase();
     }
-    if (const CyberBossPattern* pattern = boss->GetCurrentPattern()) {
+    if (const PatternRecord* pattern = boss->GetCurrentPattern()) {
         for (BeatInstance* member : pattern->members) {
             member->Reset();
             const BeatSpawnRequest* placed = member->FindSavedRequest();

@@ -29,6 +29,8 @@ public:
     void ShakeCamera(int, float, float) override {}
     void SetCameraScripted(int, bool) override {}
     void SetModeLevel(int, int) override {}
+    bool ReadBeat(const BeatInstance*, BossBeatFacts*) override { return false; }
+    void PutBeatBack(BeatInstance*) override {}
     void SpawnBeat(int, const char*, float, float, uint8_t) override {}
 };
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class BeatInstance;
 class CharacterAnimator;
 class EffectInstance;
 class EffectsResource;
@@ -28,6 +29,14 @@ struct BossRunner {
     bool hit = false;   // bonked and not yet restarted
     bool hasCheckpoint = false;
     float checkpointX = 0.0f;
+};
+
+// A beat as a boss reads it.
+struct BossBeatFacts {
+    float x = 0.0f;  // its position
+    float y = 0.0f;
+    int32_t type = -1;  // its template's beat type
+    int32_t group = 0;  // the group number of its placement (word 1 of its parameters)
 };
 
 class BossServices {
@@ -92,6 +101,11 @@ public:
     // follows it.
     virtual void SetModeLevel(int player, int level) = 0;
 
+    // A beat's facts into out; false, out untouched, where there are no beats.
+    virtual bool ReadBeat(const BeatInstance* beat, BossBeatFacts* out) = 0;
+    // Puts a beat back to its placed state (where the level file put it),
+    // refreshed with dt 0.
+    virtual void PutBeatBack(BeatInstance* beat) = 0;
     // Queues a beat of the named template at (x, y) with the placement flag on
     // the player's beat manager, due at once; a missing template is fatal.
     virtual void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) = 0;

@@ -40,12 +40,16 @@ CyberBoss::CyberBoss() : LevelBoss(kWorldIndex), rider(this) {
     m_body = GetBossServices().LoadResource(kBodyFile);
     rider.RequestFile();
     m_effectsFile = GetBossServices().LoadResource(kEffectsFile);
+    CyberBossRider::BuildPaths();
+    ShuffleRiderPaths();
 }
 
 CyberBoss::~CyberBoss() {
     for (BossEffect& effect : m_effects) effect.Release();
     GetBossServices().ReleaseResource(m_body);
     GetBossServices().ReleaseResource(m_effectsFile);
+    // Built again with the next boss; the yaw curves stay.
+    CyberBossRider::ClearPositionPaths();
 }
 
 float CyberBoss::LevelSpeed() { return Tuning::TimingLevelSpeedX * Tuning::TimingLevelBpm / 60.0f; }
@@ -157,6 +161,7 @@ void CyberBoss::Setup() {
     rider.Setup();
     // Models and effects in place before the first frame.
     Update(0.0f);
+    ShuffleRiderPaths();
 }
 
 void CyberBoss::Abort() {
@@ -179,8 +184,7 @@ void CyberBoss::Reset() {
     InstallState(new CyberBossRestartState(this));
     PlaySet(kStartSet);
     rider.Reset();
-    patternPhase = 0;
-    patternIndex = 0;
+    ResetPatterns();
 }
 
 void CyberBoss::Finish() {
@@ -199,6 +203,7 @@ void CyberBoss::Finish() {
     rider.FullReset();
     PlaySet(kIntroSet);
     Update(0.0f);
+    ShuffleRiderPaths();
 }
 
 void CyberBoss::Update(float dt) {

@@ -25,16 +25,23 @@ class EffectsResource;
 class Resource;
 class StateMachineState;
 
-// One attack pattern of the level: its beats (not owned) and where its
-// anchor beat lay when it registered.
-struct CyberBossPattern {
+// One attack pattern of the level: its beats (not owned; the beat managers
+// own them) and where its anchor beat lay when it registered.
+struct PatternRecord {
     DynArray<BeatInstance*> members;
     float anchorX = 0.0f;
     float anchorY = 0.0f;
+    float reserved[2] = {0.0f, 0.0f};
 };
 
 // The pattern groups, by an anchor's group number 1..6 less one.
 constexpr int kCyberBossPatternGroupCount = 6;
+
+// The villain's paths in the order they are flown: a shuffled deck.
+struct CyberBossPathDeck {
+    int32_t index = 0;  // the next entry; 4 when used up
+    int32_t paths[4] = {0, 1, 2, 3};
+};
 
 // The boss's effect slots.
 enum CyberBossEffectSlot : int {
@@ -127,31 +134,36 @@ public:
     const BossEffect& GetEffect(int slot) const { return m_effects[slot]; }
     static const BossCheckpoint& GetCheckpoint() { return Checkpoint(); }
 
-    // Files a pattern beat with the boss when it is made; the boss holds it
-    // without owning it. Until the patterns exist the beats are kept in order.
-    void RegisterBeat(BeatInstance* instance) { m_registeredBeats.Append(instance); }
-    const DynArray<BeatInstance*>& GetRegisteredBeats() const { return m_registeredBeats; }
-
-    // The pattern calls of the formation leader (type 82). Until the patterns
-    // are built each records its name and keeps the phase and index: the
-    // phase is the group patterns are drawn from (0..5), the index how many
-    // of them have been handed out in it.
-    // patternIndex 0, patternPhase + 1.
-    void AdvancePhase();
-    // patternPhase = phase, patternIndex 0; records "StartPhase 2" or "StartPhase 4" (others "StartPhase").
+    // Files a beat of the attack patterns as it is made (types 74 to 83;
+    // 82 only as an anchor, below the track height): an anchor starts a
+    // record in its group and adopts the unassigned beats in its area; any
+    // other beat joins the first record whose area holds it, else waits
+    // unassigned. The area: from 1 before to 64 after the anchor's x, from 2
+    // below to 10 above its y (all strict).
+    void RegisterBeat(BeatInstance* instance);
+    // patternOrder = 0 .. n - 1, shuffled.
+    void ShufflePatternOrder(int n);
+    // patternPhase = phase_, patternIndex 0, the order of that group shuffled.
     void StartPhase(int phase_);
-    // Sends the villain on its next path.
-    void PickNextRiderPath() { RecordPatternCall("PickNextRiderPath"); }
-    // The pattern at patternIndex of group patternPhase; null outside the
-    // group's patterns, so that a trigger too many reads nothing.
-    CyberBossPattern* GetCurrentPattern();
+    // patternIndex 0, patternPhase + 1; a new phase 1, 3 or 5 shuffles its group's order.
+    void AdvancePhase();
+    // The record of group patternPhase at entry patternIndex of the order.
+    // An order shuffled for another group, or an index past it, is
+    // shuffled again for this group and the index starts at 0; null for an
+    // empty group or a phase outside 0..5.
+    PatternRecord* GetCurrentPattern();
     // patternIndex + 1.
     void NextPattern();
-    // The stand-in's patterns: group 0..5 gets one more, handed out in order
-    // (null for another group).
-    CyberBossPattern* AddPattern(int group);
-    // The pattern calls made so far, oldest first (static names).
-    const DynArray<const char*>& GetPatternCalls() const { return m_patternCalls; }
+    // The next path of the deck for the villain (a fresh shuffle once it is used up).
+    void PickNextRiderPath();
+    // The deck filled with 0..3 and shuffled, from its first entry.
+    void ShuffleRiderPaths();
+
+    const DynArray<PatternRecord>& GetGroup(int group) const { return m_groups[group]; }
+    const DynArray<BeatInstance*>& GetUnassigned() const { return m_unassigned; }
+    const DynArray<int32_t>& GetPatternOrder() const { return m_patternOrder; }
+    // The group the order was last shuffled for, -1 before any.
+    int GetPatternOrderGroup() const { return m_orderGroup; }
 
     Vector4 position;  // the machine (w 0)
     Vector4 velocity;  // units per second (w 0)
@@ -161,9 +173,10 @@ public:
     bool struck = false;         // a kicked-back beat reached the villain: the hit
     bool laneCue = false;        // a lane beat finished its run; the boss never reads it
     bool fireCue = false;        // a fired beat is on its way: the boss fires
-    int patternPhase = 0;
-    int patternIndex = 0;
+    int patternPhase = 0;        // the group patterns are drawn from, 0..5
+    int patternIndex = 0;        // how many of them have been handed out in it
     CyberBossRider rider;
+    CyberBossPathDeck riderPathOrder;
 
 private:
     static BossCheckpoint& Checkpoint() {
@@ -171,15 +184,18 @@ private:
         return checkpoint;
     }
     void ClearCues();
-    void RecordPatternCall(const char* call) { m_patternCalls.Append(call); }
+    // Every member of every record put back; phase and index 0.
+    void ResetPatterns();
+    void ShuffleGroupOrder(int group);
 
     BossAmbientLoop m_loop{kLoopSound, kLoopVolumeKey};
     BossEffect m_effects[kCyberBossEffectCount];
-    Resource* m_body = nullptr;                 // "Models/Characters/BossPipes.charanim", a reference of ours
-    Resource* m_effectsFile = nullptr;          // "Effects/Beats/level5.qzefx", a reference of ours
-    DynArray<BeatInstance*> m_registeredBeats;  // not owned
-    DynArray<CyberBossPattern> m_patterns[kCyberBossPatternGroupCount];
-    DynArray<const char*> m_patternCalls;
+    Resource* m_body = nullptr;         // "Models/Characters/BossPipes.charanim", a reference of ours
+    Resource* m_effectsFile = nullptr;  // "Effects/Beats/level5.qzefx", a reference of ours
+    DynArray<PatternRecord> m_groups[kCyberBossPatternGroupCount];
+    DynArray<BeatInstance*> m_unassigned;  // not owned
+    DynArray<int32_t> m_patternOrder;
+    int m_orderGroup = -1;
 };
 
 // How far ahead of the runner a fired beat arrives.

@@ -4,6 +4,7 @@
 #include "engine/math/Transform.h"
 #include "game/bosses/BossServices.h"
 #include "game/bosses/CyberBoss.h"
+#include "game/bosses/CyberBossRiderStates.h"
 
 namespace {
 const char kRiderFile[] = "Models/Characters/BossPipesGrubbleWick.charanim";
@@ -31,12 +32,19 @@ void CyberBossRider::SelectSet(int32_t set) {
     if (set != animSet) PlaySet(set);
 }
 
+int32_t CyberBossRider::SetFor(int id) {
+    static const int32_t kSets[] = {409, 407, 407, 407, 408, 410, 411, 412};  // ids 0 to 7
+    return id >= 0 && id <= 7 ? kSets[id] : 408;
+}
+
 void CyberBossRider::Setup() {
     GetBossServices().LoadBody(kBody, m_animator, m_file);
     localPosition = Vector4();
     rotation = Quaternion();
     hit = false;
     defeated = false;
+    m_machine.Start(new CyberBossRiderIntroState(this));
+    // The drop-in's set until the first fly-by shows its own.
     PlaySet(kStartSet);
 }
 
@@ -48,11 +56,14 @@ void CyberBossRider::Reset() {
 }
 
 void CyberBossRider::FullReset() {
-    m_machine.Stop();
+    hit = false;
+    defeated = false;
+    pathIndex = -1;
     localPosition = Vector4();
     rotation = Quaternion();
-    stateId = 0;
-    Reset();
+    m_machine.Stop();
+    m_machine.Start(new CyberBossRiderIntroState(this));
+    PlaySet(kStartSet);
 }
 
 void CyberBossRider::Abort() { m_machine.Stop(); }

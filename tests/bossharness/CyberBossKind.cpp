@@ -15,6 +15,9 @@ const BossHarnessField kCyberFields[] = {
     {"position", BossFieldType::kVector, [](LevelBoss& b) -> void* { return &Cyber(b).position; }},
     {"velocity", BossFieldType::kVector, [](LevelBoss& b) -> void* { return &Cyber(b).velocity; }},
     {"riderPosition", BossFieldType::kVector, [](LevelBoss& b) -> void* { return &Cyber(b).rider.localPosition; }},
+    {"riderPathIndex", BossFieldType::kInt, [](LevelBoss& b) -> void* { return &Cyber(b).rider.pathIndex; }},
+    {"riderHit", BossFieldType::kBool, [](LevelBoss& b) -> void* { return &Cyber(b).rider.hit; }},
+    {"riderDefeated", BossFieldType::kBool, [](LevelBoss& b) -> void* { return &Cyber(b).rider.defeated; }},
 };
 
 // As the level's beats drive it: the intro (630 steps) and the entry (180),

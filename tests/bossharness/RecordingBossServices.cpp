@@ -121,6 +121,12 @@ void RecordingBossServices::SetModeLevel(int player, int level) {
     Event("mode %d %d", player, level);
 }
 
+bool RecordingBossServices::ReadBeat(const BeatInstance* beat, BossBeatFacts* out) {
+    return GetGameBossServices().ReadBeat(beat, out);
+}
+
+void RecordingBossServices::PutBeatBack(BeatInstance* beat) { GetGameBossServices().PutBeatBack(beat); }
+
 void RecordingBossServices::SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) {
     ++m_spawns;
     Event("spawn %d %s %.3f %.3f %d", player, templateName, x, y, flag);

@@ -54,6 +54,9 @@ public:
     void ShakeCamera(int player, float strength, float seconds) override;
     void SetCameraScripted(int player, bool scripted) override;
     void SetModeLevel(int player, int level) override;
+    // The game's: beats are read and put back as the level does.
+    bool ReadBeat(const BeatInstance* beat, BossBeatFacts* out) override;
+    void PutBeatBack(BeatInstance* beat) override;
     void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) override;
 
     // The step's events ("; "-separated), emptied by the harness each step.

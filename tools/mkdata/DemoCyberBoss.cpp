@@ -9,6 +9,7 @@
 namespace {
 
 constexpr float kMachineScale = 3.0f;
+constexpr float kRiderScale = 0.8f;
 
 // Intro, keeping pace, firing, hit, restart, state 12 and defeat, by set id.
 struct BossSet {
@@ -17,28 +18,29 @@ struct BossSet {
 };
 constexpr BossSet kSets[] = {{400, true}, {401, true}, {402, false}, {403, false},
                              {404, true}, {405, true}, {406, false}};
+// The rider's: drop-in, seated, intro flight, path, hit, defeat.
+constexpr BossSet kRiderSets[] = {{407, true}, {408, true}, {409, true}, {410, true}, {411, false}, {412, false}};
 
-SceneFileDef MachineScene() {
+SceneFileDef BodyScene(const char* name, float scale) {
     SceneFileDef scene;
     scene.models.push_back(DemoModel());
     SceneNodeDef node;
-    node.name = "BossPipes";
+    node.name = name;
     node.type = 2;
     node.model.model = 0;
     node.flags = 2;  // has scale
-    node.transform[7] = node.transform[8] = node.transform[9] = kMachineScale;
+    node.transform[7] = node.transform[8] = node.transform[9] = scale;
     scene.nodes.push_back(node);
     return scene;
 }
 
-}  // namespace
-
-CharanimFileDef DemoCyberBossAnim() {
+template <size_t N>
+CharanimFileDef BodyAnim(const char* name, float scale, const BossSet (&sets)[N]) {
     CharanimFileDef file;
-    file.name = "BossPipes";
-    file.scene = MachineScene();
+    file.name = name;
+    file.scene = BodyScene(name, scale);
     file.mainNode = 0;
-    for (const BossSet& set : kSets) {
+    for (const BossSet& set : sets) {
         CharanimSetDef record;
         record.id = set.id;
         record.firstClip = static_cast<int32_t>(file.clips.size());
@@ -51,6 +53,12 @@ CharanimFileDef DemoCyberBossAnim() {
     }
     return file;
 }
+
+}  // namespace
+
+CharanimFileDef DemoCyberBossAnim() { return BodyAnim("BossPipes", kMachineScale, kSets); }
+
+CharanimFileDef DemoCyberBossRiderAnim() { return BodyAnim("BossPipesGrubbleWick", kRiderScale, kRiderSets); }
 
 EffectsFileDef DemoCyberBossEffects() {
     // The demo effects' particles under the boss's names: the tube smokes
@@ -72,5 +80,7 @@ bool WriteDemoCyberBoss(const std::string& outDir, std::string* error) {
         }
     }
     return WriteCharanimFile(outDir + "/Models/Characters/BossPipes.charanim", DemoCyberBossAnim(), error) &&
+           WriteCharanimFile(outDir + "/Models/Characters/BossPipesGrubbleWick.charanim", DemoCyberBossRiderAnim(),
+                             error) &&
            WriteEffectsFile(outDir + "/Effects/Beats/level5.qzefx", DemoCyberBossEffects(), error);
 }

@@ -7,7 +7,9 @@
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
 #include "engine/scene/SceneModelNode.h"
+#include "game/beats/BeatInstance.h"
 #include "game/beats/BeatManager.h"
+#include "game/beats/BeatTemplate.h"
 #include "game/bosses/BossServices.h"
 #include "game/levels/EffectPools.h"
 #include "game/zavuzi/CharacterAnimResource.h"
@@ -116,6 +118,22 @@ public:
     }
     void SetModeLevel(int player, int level) override {
         if (PlayerMode* mode = GetPlayerMode(player)) mode->SetModeQuiet(static_cast<uint32_t>(level));
+    }
+
+    bool ReadBeat(const BeatInstance* beat, BossBeatFacts* out) override {
+        if (beat == nullptr) return false;
+        const Vector4 at = beat->GetPosition();
+        out->x = at.x;
+        out->y = at.y;
+        out->type = beat->GetTemplate()->GetType();
+        out->group = beat->GetParams().GetInt(1);
+        return true;
+    }
+
+    void PutBeatBack(BeatInstance* beat) override {
+        if (beat == nullptr) return;
+        beat->Reset();
+        beat->Update(0.0f);
     }
 
     void SpawnBeat(int player, const char* templateName, float x, float y, uint8_t flag) override {

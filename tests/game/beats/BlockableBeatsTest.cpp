@@ -224,7 +224,7 @@ TEST_F(BlockableBeats, Type77FliesBackAtTheRiderInTwoBeatsAndStrikesOnlyTheWorld
         BeatInstance* beat = MakeBeat(&type77, 11.0f, 1.0f);
         EXPECT_EQ(beat->GetPosition().y, 1.25f);
         if (boss != nullptr) {
-            EXPECT_EQ(boss->GetRegisteredBeats().Num(), 1);
+            EXPECT_EQ(boss->GetUnassigned().Num(), 1);
         }
         Spawn(beat);
         Sounds().clear();

@@ -250,8 +250,8 @@ TEST_F(KickableBeats, Type76RegistersAndCuesOnlyTheWorld3BossAndActivatesAtTheFi
         BeatInstance* beat = MakeBeat(&type76, 30.0f, 0.0f);
         EXPECT_EQ(beat->GetCurrentPartGroup(), 1);
         if (cyber != nullptr) {
-            ASSERT_EQ(cyber->GetRegisteredBeats().Num(), 1);
-            EXPECT_EQ(cyber->GetRegisteredBeats()[0], beat);
+            ASSERT_EQ(cyber->GetUnassigned().Num(), 1);
+            EXPECT_EQ(cyber->GetUnassigned()[0], beat);
         }
         RunFromZero();
         int cues = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,6 @@ BeatParams GroupParams(int32_t type, int32_t group) {
     params.type = type;
     params.SetInt(1, group);
     return params;
-}
-
-std::vector<std::string> Calls(const CyberBoss& boss) {
-    std::vector<std::string> calls;
-    for (const char* call : boss.GetPatternCalls()) calls.emplace_back(call);
-    return calls;
 }
 
 class LateBossBeatsTest : public BeatFamilyTest {
@@ -66,8 +61,8 @@ TEST_F(LateBossBeatsTest, LaneBeatsAboveTheTrackIdleTickAndStrikeOnceAndLowerOne
             Sounds().clear();
             // The strike point lies at bx - 6.5 + 3.35 = 16.85; this beat passes it in this frame.
             BeatInstance* beat = MakeBeat(lane, 16.8f, y);
-            ASSERT_EQ(boss->GetRegisteredBeats().Num(), 1) << what;
-            EXPECT_EQ(boss->GetRegisteredBeats()[0], beat) << what;
+            ASSERT_EQ(boss->GetUnassigned().Num(), 1) << what;
+            EXPECT_EQ(boss->GetUnassigned()[0], beat) << what;
             beat->SetSpawned(true);
             m_player.position.x = 15.0f;  // the beat is less than 3.35 ahead
             lane->UpdateInstance(beat, kStep);
@@ -131,48 +126,154 @@ TEST_F(LateBossBeatsTest, LaneBeatsWaitForTheSpawnTriggerAndNeedTheirBossAndARun
     EXPECT_EQ(boss->laneCue, false);
 }
 
-TEST_F(LateBossBeatsTest, ALeaderMakesThePatternCallOfItsGroupAndPhase) {
+TEST_F(LateBossBeatsTest, ATriggerHandsOutAPatternOfItsGroupOrPhaseAndMovesItToTheTrigger) {
     const struct {
-        int32_t group;  // the params' group number
+        int32_t group;  // the trigger's group number
         int phase, index;
-        std::vector<std::string> calls;
         int phaseAfter, indexAfter;
+        bool path;  // the rider sent on a path
     } cases[] = {
-        {3, 1, 0, {"StartPhase 2", "GetCurrentPattern", "NextPattern"}, 2, 1},
-        {3, 2, 1, {"PickNextRiderPath", "GetCurrentPattern", "NextPattern"}, 2, 2},
-        {3, 3, 1, {"PickNextRiderPath", "GetCurrentPattern", "NextPattern"}, 3, 2},
-        {3, 2, 0, {"GetCurrentPattern", "NextPattern"}, 2, 1},
-        {3, 2, 2, {"GetCurrentPattern", "NextPattern"}, 2, 3},
-        {5, 1, 0, {"StartPhase 4", "GetCurrentPattern", "NextPattern"}, 4, 1},
-        {4, 0, 0, {"AdvancePhase", "GetCurrentPattern", "NextPattern"}, 1, 1},
-        {1, 0, 1, {"PickNextRiderPath", "GetCurrentPattern", "NextPattern"}, 0, 2},
-        {2, 0, 2, {"AdvancePhase", "GetCurrentPattern", "NextPattern"}, 1, 1},
+        {3, 1, 0, 2, 1, false},  // groups 3 and 5 set the phase
+        {5, 1, 0, 4, 1, false},
+        {4, 0, 0, 1, 1, false},  // any other higher group advances it by one
+        {2, 0, 2, 1, 1, false},
+        {4, 1, 0, 2, 1, false},  // into phase 2 by one: that group's order, not group 1's
+        {6, 4, 0, 5, 1, false},
+        {3, 2, 0, 2, 1, false},  // the phase's own group
+        {3, 2, 1, 2, 2, true},   // its second trigger also sends the rider
+        {3, 3, 1, 3, 2, true},   // a lower group: the current phase's pattern
+        {1, 0, 1, 0, 2, true},
+        {3, 2, 2, 2, 1, false},  // past the group's two patterns: shuffled again, from the first
     };
     BeatType82Template leader(UnitBeatArgs());
+    BeatType83Template note(UnitBeatArgs());
     for (const auto& c : cases) {
         const std::string what = "group " + std::to_string(c.group) + " in phase " + std::to_string(c.phase) +
-                                 " step " + std::to_string(c.index);
+                                 " after " + std::to_string(c.index);
         CyberBoss* boss = PlayCyberLevel();
-        boss->patternPhase = c.phase;
+        // Two patterns in each group, one note beat each, 3 along and 1 up from its anchor.
+        BeatInstance* members[kCyberBossPatternGroupCount][2];
+        for (int g = 0; g < kCyberBossPatternGroupCount; ++g)
+            for (int k = 0; k < 2; ++k) {
+                const float x = 100.0f * static_cast<float>(2 * g + k);
+                MakeWithParams(&leader, x, 40.0f, GroupParams(82, g + 1));
+                members[g][k] = MakeBeat(&note, x + 3.0f, 41.0f);
+            }
+        ASSERT_EQ(boss->GetUnassigned().Num(), 0) << what;
+        boss->StartPhase(c.phase);
         boss->patternIndex = c.index;
-        BeatInstance* trigger = MakeWithParams(&leader, 300.0f, 67.0f, GroupParams(82, c.group));
-        EXPECT_EQ(boss->GetRegisteredBeats().Num(), 1) << what << ": from 67 up to 68 also an anchor";
+
+        BeatInstance* trigger = MakeWithParams(&leader, 2000.0f, 68.0f, GroupParams(82, c.group));
         leader.OnSpawn(trigger, 0);
-        EXPECT_EQ(Calls(*boss), c.calls) << what;
         EXPECT_EQ(boss->patternPhase, c.phaseAfter) << what;
         EXPECT_EQ(boss->patternIndex, c.indexAfter) << what;
+        EXPECT_EQ(boss->rider.pathIndex >= 0, c.path) << what;
+        // The pattern handed out is the one the order gives for this phase.
+        ASSERT_EQ(boss->GetPatternOrderGroup(), c.phaseAfter) << what;
+        ASSERT_EQ(boss->GetPatternOrder().Num(), 2) << what;
+        const int handed = boss->GetPatternOrder()[c.indexAfter - 1];
+        for (int g = 0; g < kCyberBossPatternGroupCount; ++g)
+            for (int k = 0; k < 2; ++k) {
+                const bool moved = g == c.phaseAfter && k == handed;
+                const Vector4 at = members[g][k]->GetPosition();
+                EXPECT_FLOAT_EQ(at.x, moved ? 2003.0f : 100.0f * static_cast<float>(2 * g + k) + 3.0f) << what;
+                EXPECT_FLOAT_EQ(at.y, moved ? 69.0f : 41.0f) << what;
+            }
     }
 
-    // Below 67 a leader is only an anchor; at 68 only a trigger.
+    // Below 67 a leader is only an anchor, from 67 up to 68 both, at 68 only a trigger.
     CyberBoss* boss = PlayCyberLevel();
     BeatInstance* anchor = MakeWithParams(&leader, 300.0f, 66.9f, GroupParams(82, 3));
+    MakeWithParams(&leader, 300.0f, 67.0f, GroupParams(82, 3));
     BeatInstance* trigger = MakeWithParams(&leader, 300.0f, 68.0f, GroupParams(82, 3));
-    ASSERT_EQ(boss->GetRegisteredBeats().Num(), 1);
-    EXPECT_EQ(boss->GetRegisteredBeats()[0], anchor);
+    ASSERT_EQ(boss->GetGroup(2).Num(), 2);
+    boss->patternPhase = 1;
     leader.OnSpawn(anchor, 0);
-    EXPECT_TRUE(Calls(*boss).empty());
+    EXPECT_EQ(boss->patternPhase, 1) << "not a trigger";
     leader.OnSpawn(trigger, 0);
-    EXPECT_FALSE(Calls(*boss).empty());
+    EXPECT_EQ(boss->patternPhase, 2);
+    EXPECT_EQ(boss->patternIndex, 1);
+}
+
+TEST_F(LateBossBeatsTest, PatternBeatsJoinTheFirstAnchorWhoseAreaHoldsThemWhicheverRegistersFirst) {
+    BeatType82Template leader(UnitBeatArgs());
+    BeatType83Template note(UnitBeatArgs());
+    BeatType80Template lane(UnitBeatArgs());
+    // Offsets from an anchor at (100, 40): the area is strict on every side.
+    const struct {
+        float dx, dy;
+        bool inside;
+    } offsets[] = {
+        {-1.0f, 0.0f, false}, {-0.99f, 0.0f, true}, {63.99f, 0.0f, true}, {64.0f, 0.0f, false},
+        {0.0f, -2.0f, false}, {0.0f, -1.99f, true}, {0.0f, 9.99f, true},  {0.0f, 10.0f, false},
+    };
+    for (bool anchorFirst : {true, false}) {
+        const std::string what = anchorFirst ? "anchor first" : "members first";
+        CyberBoss* boss = PlayCyberLevel();
+        if (anchorFirst) MakeWithParams(&leader, 100.0f, 40.0f, GroupParams(82, 2));
+        std::set<BeatInstance*> inside;
+        std::set<BeatInstance*> outside;
+        for (const auto& o : offsets) {
+            BeatInstance* beat =
+                MakeBeat(o.inside ? static_cast<BeatTemplate*>(&lane) : &note, 100.0f + o.dx, 40.0f + o.dy);
+            (o.inside ? inside : outside).insert(beat);
+        }
+        if (!anchorFirst) MakeWithParams(&leader, 100.0f, 40.0f, GroupParams(82, 2));
+        ASSERT_EQ(boss->GetGroup(1).Num(), 1) << what;
+        const PatternRecord& record = boss->GetGroup(1)[0];
+        EXPECT_FLOAT_EQ(record.anchorX, 100.0f) << what;
+        EXPECT_FLOAT_EQ(record.anchorY, 40.0f) << what;
+        EXPECT_EQ(std::set<BeatInstance*>(record.members.begin(), record.members.end()), inside) << what;
+        EXPECT_EQ(std::set<BeatInstance*>(boss->GetUnassigned().begin(), boss->GetUnassigned().end()), outside) << what;
+    }
+
+    // A beat in two areas joins the first record, by group and then by order.
+    CyberBoss* boss = PlayCyberLevel();
+    MakeWithParams(&leader, 100.0f, 40.0f, GroupParams(82, 4));
+    MakeWithParams(&leader, 120.0f, 40.0f, GroupParams(82, 2));
+    MakeWithParams(&leader, 110.0f, 40.0f, GroupParams(82, 2));
+    BeatInstance* shared = MakeBeat(&note, 130.0f, 41.0f);
+    ASSERT_EQ(boss->GetGroup(1).Num(), 2);
+    EXPECT_EQ(boss->GetGroup(1)[0].members.Num(), 1);
+    EXPECT_EQ(boss->GetGroup(1)[0].members[0], shared);
+    EXPECT_EQ(boss->GetGroup(1)[1].members.Num(), 0);
+    EXPECT_EQ(boss->GetGroup(3)[0].members.Num(), 0);
+    // Before its anchors, it goes with the first anchor to register.
+    boss = PlayCyberLevel();
+    shared = MakeBeat(&note, 130.0f, 41.0f);
+    MakeWithParams(&leader, 100.0f, 40.0f, GroupParams(82, 4));
+    MakeWithParams(&leader, 120.0f, 40.0f, GroupParams(82, 2));
+    EXPECT_EQ(boss->GetGroup(3)[0].members.Num(), 1);
+    EXPECT_EQ(boss->GetGroup(1)[0].members.Num(), 0);
+    EXPECT_EQ(boss->GetUnassigned().Num(), 0);
+}
+
+TEST_F(LateBossBeatsTest, AResetPutsEveryPatternBackAndStartsThePhasesOver) {
+    BeatType82Template leader(UnitBeatArgs());
+    BeatType80Template lane(UnitBeatArgs());
+    CyberBoss* boss = PlayCyberLevel();
+    MakeWithParams(&leader, 100.0f, 40.0f, GroupParams(82, 1));
+    MakeWithParams(&leader, 300.0f, 40.0f, GroupParams(82, 2));
+    BeatInstance* first = MakeBeat(&lane, 103.0f, 42.0f);
+    BeatInstance* second = MakeBeat(&lane, 305.0f, 41.0f);
+    boss->StartPhase(0);
+    BeatInstance* trigger = MakeWithParams(&leader, 500.0f, 68.0f, GroupParams(82, 1));
+    leader.OnSpawn(trigger, 0);
+    BeatInstance* next = MakeWithParams(&leader, 900.0f, 68.0f, GroupParams(82, 2));
+    leader.OnSpawn(next, 0);
+    ASSERT_FLOAT_EQ(first->GetPosition().x, 503.0f);
+    ASSERT_FLOAT_EQ(second->GetPosition().x, 905.0f);
+    second->SetDone(true);
+    ASSERT_EQ(boss->patternPhase, 1);
+
+    boss->Reset();
+    EXPECT_EQ(boss->patternPhase, 0);
+    EXPECT_EQ(boss->patternIndex, 0);
+    EXPECT_FLOAT_EQ(first->GetPosition().x, 103.0f);
+    EXPECT_FLOAT_EQ(first->GetPosition().y, 42.0f);
+    EXPECT_FLOAT_EQ(second->GetPosition().x, 305.0f);
+    EXPECT_FALSE(second->IsDone());
+    EXPECT_EQ(boss->GetPatternOrderGroup(), 1) << "the order stays until the next phase change";
 }
 
 TEST_F(LateBossBeatsTest, AGroupNumberOutsideOneToSixIsLoggedAndIgnored) {
@@ -184,9 +285,11 @@ TEST_F(LateBossBeatsTest, AGroupNumberOutsideOneToSixIsLoggedAndIgnored) {
         BeatInstance* trigger = MakeWithParams(&leader, 10.0f, 68.0f, GroupParams(82, group));
         leader.OnSpawn(trigger, 0);
         (void)anchor;
-        EXPECT_EQ(boss->GetRegisteredBeats().Num(), 0) << group;
-        EXPECT_TRUE(Calls(*boss).empty()) << group;
+        for (int g = 0; g < kCyberBossPatternGroupCount; ++g) EXPECT_EQ(boss->GetGroup(g).Num(), 0) << group;
+        EXPECT_EQ(boss->GetUnassigned().Num(), 0) << group;
         EXPECT_EQ(boss->patternPhase, 0) << group;
+        EXPECT_EQ(boss->patternIndex, 0) << group;
+        EXPECT_EQ(boss->rider.pathIndex, -1) << group;
         const std::string line = "BeatType82Template: group " + std::to_string(group) + " of unit is not 1 to 6";
         EXPECT_EQ(CapturedLog::Count(line), 2) << CapturedLog::Text();
     }
@@ -200,6 +303,9 @@ TEST_F(LateBossBeatsTest, AGroupNumberOutsideOneToSixIsLoggedAndIgnored) {
     boss->patternPhase = 1;
     fromLibrary.OnSpawn(MakeBeat(&fromLibrary, 10.0f, 68.0f), 0);
     EXPECT_EQ(boss->patternPhase, 2);
+    // A group without patterns hands out nothing.
+    EXPECT_EQ(boss->GetCurrentPattern(), nullptr);
+    EXPECT_EQ(boss->GetPatternOrder().Num(), 0);
 }
 
 TEST_F(LateBossBeatsTest, APatternIsPutBackAroundTheLeaderAsItLayAroundItsAnchor) {
@@ -207,16 +313,14 @@ TEST_F(LateBossBeatsTest, APatternIsPutBackAroundTheLeaderAsItLayAroundItsAnchor
     BeatType83Template note(UnitBeatArgs());
     BeatType82Template leader(UnitBeatArgs());
     CyberBoss* boss = PlayCyberLevel();
+    MakeWithParams(&leader, 100.0f, 40.0f, GroupParams(82, 3));
     BeatInstance* laneBeat = MakeBeat(&lane, 103.0f, 42.0f);
     BeatInstance* noteBeat = MakeBeat(&note, 110.0f, 41.0f);
+    ASSERT_EQ(boss->GetGroup(2).Num(), 1);
+    ASSERT_EQ(boss->GetGroup(2)[0].members.Num(), 2);
     noteBeat->SetPosition3(Vector4(150.0f, 45.0f, 2.0f, 0.0f), false);
     laneBeat->SetPosition3(Vector4(180.0f, 45.0f, -3.0f, 0.0f), false);
     laneBeat->SetDone(true);
-    CyberBossPattern* pattern = boss->AddPattern(2);
-    pattern->anchorX = 100.0f;
-    pattern->anchorY = 40.0f;
-    pattern->members.Append(laneBeat);
-    pattern->members.Append(noteBeat);
     boss->patternPhase = 1;
 
     BeatInstance* trigger = MakeWithParams(&leader, 500.0f, 68.0f, GroupParams(82, 3));
@@ -231,11 +335,12 @@ TEST_F(LateBossBeatsTest, APatternIsPutBackAroundTheLeaderAsItLayAroundItsAnchor
     EXPECT_FLOAT_EQ(at.y, 69.0f);
     EXPECT_FLOAT_EQ(at.z, 2.0f) << "another type keeps its depth";
 
-    // The next trigger of the phase finds no second pattern and moves nothing.
+    // The next trigger of the phase finds no second pattern: the group's
+    // order starts over, and its only pattern is handed out again.
     laneBeat->SetPosition(Vector4(1.0f, 1.0f, 0.0f, 0.0f), false);
     leader.OnSpawn(trigger, 0);
-    EXPECT_FLOAT_EQ(laneBeat->GetPosition().x, 1.0f);
-    EXPECT_EQ(boss->patternIndex, 2);
+    EXPECT_FLOAT_EQ(laneBeat->GetPosition().x, 503.0f);
+    EXPECT_EQ(boss->patternIndex, 1);
 }
 
 TEST_F(LateBossBeatsTest, TheRegisteredNoteBeatPlaysItsRecordsFixedSoundUnlessPlacedWithItsOwn) {
@@ -267,7 +372,7 @@ TEST_F(LateBossBeatsTest, TheRegisteredNoteBeatPlaysItsRecordsFixedSoundUnlessPl
         Sounds().clear();
         BeatInstance* beat = c.placed != nullptr ? MakeWithParams(c.beatTemplate, 5.0f, 1.0f, *c.placed)
                                                  : MakeBeat(c.beatTemplate, 5.0f, 1.0f);
-        EXPECT_EQ(boss->GetRegisteredBeats()[boss->GetRegisteredBeats().Num() - 1], beat);
+        EXPECT_EQ(boss->GetUnassigned()[boss->GetUnassigned().Num() - 1], beat) << "in no pattern";
         c.beatTemplate->OnContact(beat, 0);
         ASSERT_EQ(Sounds().size(), 1u) << c.event;
         EXPECT_EQ(Sounds()[0].eventIndex, c.event);

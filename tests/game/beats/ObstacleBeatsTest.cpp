@@ -224,7 +224,7 @@ TEST_F(ObstacleBeats, CyberBeatsRegisterAndCueTheirOwnWorldsBossOnceBeforeActiva
             m_player.velocity = b2Vec2(kRunSpeed, 0.0f);
             BeatInstance* beat = MakeBeat(beatType, 30.0f, 0.0f);
             auto* cyber = BossOfWorld<CyberBoss>(boss);
-            EXPECT_EQ(cyber != nullptr && cyber->GetRegisteredBeats().Num() == 1, c.registered);
+            EXPECT_EQ(cyber != nullptr && cyber->GetUnassigned().Num() == 1, c.registered);
             int cues = 0;
             float cueOffset = 0.0f;
             float activateOffset = 0.0f;

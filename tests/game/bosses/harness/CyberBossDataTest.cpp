@@ -1,5 +1,5 @@
 // The world-3 boss's demo files as the game reads them: a Cyber boss on the
-// game's services finds its machine's sets and its five effects.
+// game's services finds its machine's sets, its rider's and its five effects.
 
 #include "engine/effects/EffectsResource.h"
 #include "engine/resource/ResourceManager.h"
@@ -17,7 +17,7 @@ class CyberBossDataTest : public DemoDataTest {};
 
 }  // namespace
 
-TEST_F(CyberBossDataTest, TheBossFindsItsMachinesSetsAndItsEffectsInTheDemoData) {
+TEST_F(CyberBossDataTest, TheBossFindsItsMachinesAndItsRidersSetsAndItsEffectsInTheDemoData) {
     std::string dir = m_temp.Path();
     ExpectCleanGLRun(RunWithGL([&] {
         StartRenderer(dir, false);
@@ -36,6 +36,11 @@ TEST_F(CyberBossDataTest, TheBossFindsItsMachinesSetsAndItsEffectsInTheDemoData)
                 boss.SetStateAnimated(stateId);
                 boss.Update(1.0f / 60.0f);
             }
+            // And every set the rider plays.
+            for (int stateId = -1; stateId <= 8; ++stateId)
+                GL_CHECK_EQ(boss.rider.GetAnimator()->GetEntryCount(CyberBossRider::SetFor(stateId)), 1);
+            boss.rider.SelectSet(412);
+            boss.Update(1.0f / 60.0f);
             boss.Abort();
         }
         SetBossServices(nullptr);

@@ -104,11 +104,12 @@ TEST_F(BossHarnessTest, TheCyberFightRunsFromTheIntroToTheDefeatAsItsBeatsDriveI
         const char* text;
     };
     const Expect expects[] = {
-        // The intro at its fixed start, its set replaced by Setup's.
-        {0, "0 state 3 phase 3 music 1 runner 0.178 | 38.500 68.000 0.000 | 38.500 68.000 0.000"},
+        // The intro at its fixed start, its set replaced by Setup's; the rider
+        // hidden behind it, its set too replaced.
+        {0, "0 state 3 phase 3 music 1 runner 0.178 | 38.500 68.000 0.000 | 38.500 68.000 -128.000"},
         {0,
          "play body 0 set 400; reset effect 0; stop effect 2; stop effect 3; play body 0 set 401; load body 1; "
-         "play body 1 set 407"},
+         "play body 1 set 409; play body 1 set 407"},
         {629, "629 state 3 phase 3 music 1 runner 112.000 | 38.500 68.000 0.000"},
         // The entry, 2 bars still at x 38.5; then home with the music level 2.
         {630, "630 state 7 phase 3 music 1 runner 112.178 | 38.500 68.000 0.000"},
@@ -417,7 +418,8 @@ TEST_F(BossHarnessTest, CyberSetupAndFinishLeaveTheirOwnSetsWithEverythingPlaced
     EXPECT_EQ(boss.GetLoop().GetEnvelope().current, 0.0f);
     EXPECT_FALSE(boss.struck || boss.fireCue || boss.laneCue);
     EXPECT_FALSE(boss.rider.hit || boss.rider.defeated);
-    EXPECT_EQ(boss.rider.localPosition, Vector4());
+    EXPECT_EQ(boss.rider.localPosition, Vector4(0.0f, 0.0f, -128.0f, 0.0f)) << "hidden by its new intro";
+    EXPECT_EQ(boss.rider.stateId, 0);
     EXPECT_EQ(boss.rider.animSet, 407);
     EXPECT_EQ(MusicLevel(), 1);
     expectPlacedLast("after Finish");
