@@ -15,6 +15,7 @@
 #include "game/ui/ProductsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
+#include "game/ui/StatsScreen.h"
 #include "game/ui/TitleScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
@@ -32,7 +33,7 @@ ChallengeEnd1PScreen g_levelResultsScreen;
 TitleScreen g_titleScreen;
 EmptyScreen g_creditsScreen(kMenuCredits);
 OptionsScreen g_optionsScreen;
-EmptyScreen g_statsScreen(kMenuStats);
+StatsScreen g_statsScreen;
 SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
 LeaderboardsScreen g_leaderboardsScreen;

@@ -36,6 +36,7 @@
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
+#include "tools/mkdata/DemoStatsMenu.h"
 #include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoSplashMenu.h"
@@ -191,6 +192,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLoginMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoStatsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: statistics menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {
