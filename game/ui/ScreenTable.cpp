@@ -13,6 +13,7 @@
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/OptionsScreen.h"
 #include "game/ui/ProductsScreen.h"
+#include "game/ui/RewardsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
 #include "game/ui/StatsScreen.h"
@@ -35,7 +36,7 @@ EmptyScreen g_creditsScreen(kMenuCredits);
 OptionsScreen g_optionsScreen;
 StatsScreen g_statsScreen;
 SettingsScreen g_settingsScreen;
-EmptyScreen g_rewardsScreen(kMenuRewards);
+RewardsScreen g_rewardsScreen;
 LeaderboardsScreen g_leaderboardsScreen;
 EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);

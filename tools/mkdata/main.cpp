@@ -34,6 +34,7 @@
 #include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoProductsMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
+#include "tools/mkdata/DemoRewardsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
 #include "tools/mkdata/DemoSkyBoss.h"
@@ -192,6 +193,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLoginMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoRewardsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: rewards menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoStatsMenu(outDir, &reason)) {
