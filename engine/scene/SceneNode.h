@@ -30,10 +30,13 @@ enum SceneNodeFlags : uint32_t {
 
 // The attachment index of an effect placed at the node itself.
 constexpr uint32_t kSceneNodeNoAttachment = 0xFFFFFFFFu;
+// The node only updates and draws the effect, which stays where it was placed.
+constexpr uint32_t kSceneNodeOwnPlacement = 0xFFFFFFFEu;
 
 struct SceneNodeEffect {
     EffectInstance* effect;  // owned by the node
-    uint32_t attachment;     // kSceneNodeNoAttachment, or an attachment point of a model node
+    // kSceneNodeNoAttachment, kSceneNodeOwnPlacement, or an attachment point of a model node
+    uint32_t attachment;
 };
 
 class SceneNode : public SceneObject {
@@ -122,8 +125,9 @@ public:
     bool WorldHasScale() const;
 
     // The node takes ownership of the effect. Without an index the effect
-    // sits at the node itself; an index is given only to effects on model
-    // nodes, below their number of attachment points.
+    // sits at the node itself; with kSceneNodeOwnPlacement it keeps its own
+    // transform; an index is given only to effects on model nodes, below
+    // their number of attachment points.
     void AttachEffect(EffectInstance* effect, uint32_t attachment = kSceneNodeNoAttachment);
     // Releases every attached effect (ReleaseEffectInstance).
     void DestroyEffects();

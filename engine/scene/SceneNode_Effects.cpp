@@ -15,11 +15,13 @@ void SceneNode::UpdateEffects(float dt) {
     int index = 0;
     while (index < m_effects.Num()) {
         SceneNodeEffect entry = m_effects[index];
-        Matrix4 placement;
-        GetEffectMatrix(placement, entry.attachment);
-        Transform transform;
-        transform.SetFromMatrix(placement);
-        entry.effect->SetTransform(transform);
+        if (entry.attachment != kSceneNodeOwnPlacement) {
+            Matrix4 placement;
+            GetEffectMatrix(placement, entry.attachment);
+            Transform transform;
+            transform.SetFromMatrix(placement);
+            entry.effect->SetTransform(transform);
+        }
         entry.effect->Update(dt);
         if (!entry.effect->IsFinished()) {
             ++index;

@@ -40,6 +40,6 @@ void DeferEffectRelease(EffectInstance* effect, int pool) {
         ReleaseEffectInstance(effect);
         return;
     }
-    // At the pool node itself, whose world transform is the identity.
-    node->AttachEffect(effect, kSceneNodeNoAttachment);
+    // Where its owner placed it: the pool node only runs and draws it.
+    node->AttachEffect(effect, kSceneNodeOwnPlacement);
 }

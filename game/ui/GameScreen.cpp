@@ -1,11 +1,8 @@
 #include "game/ui/GameScreen.h"
 
-#include "engine/math/Matrix4.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderScene.h"
 #include "game/levels/CurrentWorld.h"
+#include "game/ui/GameDrawServices.h"
 #include "game/ui/GameScreenServices.h"
-#include "game/ui/ScreenDrawing.h"
 
 namespace {
 constexpr float kLevelEndSeconds = 7.5f;
@@ -34,6 +31,12 @@ GameScreen::GameScreen()
 void GameScreen::SetServices(GameScreenServices* services) { m_services = services; }
 
 GameScreenServices& GameScreen::Services() { return m_services != nullptr ? *m_services : GetLiveGameScreenServices(); }
+
+void GameScreen::SetDrawServices(GameDrawServices* services) { m_drawServices = services; }
+
+GameDrawServices& GameScreen::DrawServices() {
+    return m_drawServices != nullptr ? *m_drawServices : GetLiveGameDrawServices();
+}
 
 bool GameScreen::IsCurrentWorldRetro() { return IsRetroWorld(Services().GetWorld()); }
 
@@ -112,6 +115,8 @@ void GameScreen::Start() {
     s.GetStart(&x, &y);
     s.ResetPlayers(x, y, false);
     s.StartRunIns();
+    // The run-in moved the runners after their reset laid the trails out.
+    s.LayOutPlayerTrails();
     m_beatCount = 0;
     m_keyPalacePending = false;
     m_characterUnlockPending = false;
@@ -215,20 +220,6 @@ void GameScreen::PostUpdate(float time) {
     s.UpdatePlayerEffects(time);
 }
 
-void GameScreen::RenderOverlay(bool) {
-    // Headless frames still see the fade to its end.
-    if (CurrentRenderDevice == nullptr) {
-        m_fade.Draw();
-        return;
-    }
-    ::RenderScene scene;
-    SetScreenProjection(scene.projection);
-    scene.Begin(Matrix4::Identity);
-    m_pauseMenu.Draw();
-    m_fade.Draw();
-    scene.End();
-}
-
 void GameScreen::OnCovered() { m_pauseMenu.ReleaseMenu(); }
 
 void GameScreen::OnResumed() { m_pauseMenu.Reopen(); }
@@ -256,6 +247,7 @@ void GameScreen::Stop() {
     m_pauseMenu.Reset();
     s.StopHud();
     s.DeleteRetroMenu();
+    DrawServices().ReleaseScene();
     if (!IsCurrentWorldRetro()) {
         if (!s.IsCharacterAvailable(s.GetCharacter())) s.SetCharacter(0, 0);
     } else if (s.IsCharacterAvailable(m_savedCharacter)) {
@@ -318,6 +310,7 @@ void GameScreen::RestartLevel() {
     s.GetStart(&x, &y);
     s.ResetPlayers(x, y, true);
     s.StartRunIns();
+    s.LayOutPlayerTrails();
     m_pauseMenu.Reset();
     s.RestartHud();
     m_fade.SetColor(Color(0, 0, 0, 255));

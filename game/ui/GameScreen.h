@@ -4,8 +4,9 @@
 // challenge, starts the players, drives the level's fixed steps and the
 // sound manager, decides when the level has ended and which screen follows,
 // and carries out the retro transition to a level of world 5 or 6 and back
-// to the level map. It embeds the pause overlay; its drawing is, for now,
-// the overlay and the screen fade. Main thread only.
+// to the level map. It embeds the pause overlay. It draws the shadow pass,
+// each active player's view of the level and the 2D overlay
+// (GameScreen_Draw.cpp). Main thread only.
 
 #include "engine/core/CountdownTimer.h"
 #include "game/ui/MenuScreen.h"
@@ -13,6 +14,7 @@
 #include "game/ui/ScreenFade.h"
 #include "game/zavuzi/clock/BeatListener.h"
 
+class GameDrawServices;
 class GameScreen;
 class GameScreenServices;
 class MenuResource;
@@ -42,6 +44,8 @@ public:
 
     // The services the screen uses; null for the program's own.
     void SetServices(GameScreenServices* services);
+    // What the drawing uses; null for the program's own.
+    void SetDrawServices(GameDrawServices* services);
 
     bool WantsDepthOfField() override;
     // Reads "Gameplay/tune.data" into the tuned variables, once, before any
@@ -57,7 +61,22 @@ public:
     void Unload() override;
     void Update(float dt) override;
     void PostUpdate(float time) override;
+    // The level light's shadow map from player 0's camera (not in the retro
+    // worlds, nor without the environment's shadow light).
+    void RenderShadows() override;
+    // Each active player's view into its viewport; nothing in the retro worlds.
+    void RenderScene() override;
+    // The players' popups in their viewports, then the 2D overlay; in the
+    // retro worlds player 0's single 16:9 view first, in the game viewport.
     void RenderOverlay(bool smallView) override;
+    // The background, environment and level passes of a player's view.
+    void RenderPlayerView(int player, float aspect);
+    // One 2D scene over the player's viewport holding its popups.
+    void RenderPlayerPopups(int player);
+    void DrawPlayerPopups(int player);
+    // Separators, race markers and countdown, the retro transition or the
+    // HUD, the pause overlay, the fade and the developer read-out.
+    void DrawGameOverlay();
     // The game runs while the pause overlay is closed.
     bool IsGameRunning() override { return !m_pauseMenu.IsOpen(); }
     // Only the pause overlay pushes screens: the pushed one draws alone, and
@@ -107,6 +126,7 @@ private:
     friend class GameScreenBeatListener;
 
     GameScreenServices& Services();
+    GameDrawServices& DrawServices();
     bool IsCurrentWorldRetro();
     // Opens the overlay when it is closed and can open, and player 0 has
     // not finished.
@@ -116,6 +136,7 @@ private:
     void SetLevelEndTimer();
 
     GameScreenServices* m_services = nullptr;
+    GameDrawServices* m_drawServices = nullptr;
     ScreenFade m_fade;
     PauseMenu m_pauseMenu;
     CountdownTimer m_levelEndTimer;

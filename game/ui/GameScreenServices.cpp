@@ -51,7 +51,11 @@ public:
     int GetLives() override { return GetPlayerObject(0).GetLives(); }
     bool IsPlayerFinished() override { return ::IsPlayerFinished(0); }
     bool IsAnyPlayerActive() override { return CountActivePlayers() > 0; }
-    void SignInFirstPlayer() override { SignInSlotWithoutDevice(0); }
+    void SignInFirstPlayer() override {
+        SignInSlotWithoutDevice(0);
+        // The player set changed after the start-up laid the views out for none.
+        LayoutPlayerViewports();
+    }
 
     void LoadWorldSounds(int world) override { LoadSoundGroup(world + 1); }
     void UnloadWorldSounds(int world) override { UnloadSoundGroup(world + 1); }
@@ -111,6 +115,7 @@ public:
             if (IsPlayerActive(i) && camera != nullptr) camera->StartRunIn(&GetPlayerObject(i));
         }
     }
+    void LayOutPlayerTrails() override { ::LayOutPlayerTrails(); }
     void SpawnDueBeats() override {
         for (int i = 0; i < GetMaxPlayers(); ++i) {
             BeatManager* manager = GetPlayerBeatManager(i);
@@ -222,6 +227,9 @@ public:
     }
     void UpdateRetroMenu(float dt) override {
         if (m_menu != nullptr) m_menu->Update(dt);
+    }
+    void DrawRetroMenu() override {
+        if (m_menu != nullptr) m_menu->Draw();
     }
     bool AreRetroAnimationsStopped() override { return m_menu == nullptr || m_menu->AreAnimationsStopped(); }
 

@@ -30,7 +30,8 @@ public:
     virtual void SetCharacter(int /*character*/, int /*costume*/) {}
     virtual bool IsCharacterAvailable(int /*character*/) { return true; }
     virtual int GetLives() { return 1; }
-    // Whether any player plays; signing player 0 in on the keyboard.
+    // Whether any player plays; signing player 0 in on the keyboard (its
+    // split-screen view laid out with it).
     virtual bool IsAnyPlayerActive() { return true; }
     virtual void SignInFirstPlayer() {}
     virtual bool IsPlayerFinished() { return false; }
@@ -68,6 +69,8 @@ public:
     virtual void ResetRaceState() {}
     virtual void ResetPlayers(float /*x*/, float /*y*/, bool /*restart*/) {}
     virtual void StartRunIns() {}
+    // Each active player's trail laid out again where its runner now stands.
+    virtual void LayOutPlayerTrails() {}
     virtual void SpawnDueBeats() {}
     virtual void UpdatePlayers(float /*dt*/) {}
     virtual void UpdatePlayerEffects(float /*time*/) {}
@@ -128,6 +131,8 @@ public:
     virtual bool HasRetroMenu() { return false; }
     virtual void PlayRetroIntro() {}
     virtual void UpdateRetroMenu(float /*dt*/) {}
+    // Inside the overlay's 2D scene, while the menu exists.
+    virtual void DrawRetroMenu() {}
     virtual bool AreRetroAnimationsStopped() { return true; }
 };
 

@@ -3,6 +3,7 @@
 #include "game/ui/AutosaveNotificationScreen.h"
 #include "game/ui/BootScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
+#include "game/ui/CharacterSelectScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
@@ -42,7 +43,7 @@ EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
 AutosaveNotificationScreen g_autosaveNotificationScreen;
-EmptyScreen g_characterSelectScreen(kMenuCharacterSelect);
+CharacterSelectScreen g_characterSelectScreen;
 MetronomeTestScreen g_metronomeTestScreen;
 LoginScreen g_loginScreen;
 

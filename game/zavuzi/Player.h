@@ -198,6 +198,9 @@ public:
     // The trail, except while transported or in move states 27 and 28, or
     // without an animation.
     void RenderTrail();
+    // The trail laid out again at the model's pose where the runner stands,
+    // its fade kept.
+    void LayOutTrail();
 
     // The character list's indexes.
     int GetCharacter() const { return m_character; }

@@ -21,3 +21,5 @@ void Player::RenderTrail() {
         return;
     m_trail.Render();
 }
+
+void Player::LayOutTrail() { m_trail.Reset(m_animator.GetModelInstance().GetRoot()); }

@@ -179,6 +179,13 @@ void UpdatePlayerEffects(float dt) {
 
 void RenderPlayer(int index, PlayerRenderScene& scene) { GetPlayerObject(index).Render(scene); }
 
+void RenderPlayerTrail(int index) { GetPlayerObject(index).RenderTrail(); }
+
+void LayOutPlayerTrails() {
+    for (int i = 0; i < kPlayerCount; ++i)
+        if (IsPlayerActive(i)) GetPlayerObject(i).LayOutTrail();
+}
+
 void LayoutPlayerViewports() {
     const GameViewport* game = GetGameViewport();
     // Whole pixels first; the halves and quarters are then taken in float.

@@ -37,6 +37,11 @@ void UpdatePlayers(float dt);
 // active player's effects.
 void UpdatePlayerEffects(float dt);
 void RenderPlayer(int index, PlayerRenderScene& scene);
+// The slot's trail into the current render scene (Player::RenderTrail).
+void RenderPlayerTrail(int index);
+// Every active slot's trail laid out again at its runner, once the level's
+// start or restart has put the runners where they run in from.
+void LayOutPlayerTrails();
 // The views of the active slots from the game viewport: one whole, two
 // staggered halves, three or four quarters; nothing changes with none active.
 void LayoutPlayerViewports();

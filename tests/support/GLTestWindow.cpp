@@ -11,6 +11,10 @@
 bool HaveDisplay() { return std::getenv("DISPLAY") != nullptr; }
 
 ChildResult RunWithGL(const std::function<void()>& body) {
+    return RunWithGL(body, kGLTestWindowSize, kGLTestWindowSize);
+}
+
+ChildResult RunWithGL(const std::function<void()>& body, int width, int height) {
     ChildOptions options;
     options.env = {{"LIBGL_ALWAYS_SOFTWARE", std::string("1")}, {"SDL_VIDEODRIVER", std::nullopt}};
     return RunInChild(
@@ -20,8 +24,7 @@ ChildResult RunWithGL(const std::function<void()>& body) {
                 std::exit(3);
             }
             CreateLog(StdoutAndFileSink);
-            SDLRenderDevice* device =
-                SDLRenderDevice::CreateWindowed(kGLTestWindowSize, kGLTestWindowSize, DisplayFormat());
+            SDLRenderDevice* device = SDLRenderDevice::CreateWindowed(width, height, DisplayFormat());
             if (device == nullptr) {
                 std::printf("NO-WINDOW %s\n", SDL_GetError());
                 std::exit(3);

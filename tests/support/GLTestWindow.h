@@ -14,6 +14,8 @@ constexpr int kGLTestWindowSize = 64;
 
 // The child's result; exit code 3 when no window could be opened.
 ChildResult RunWithGL(const std::function<void()>& body);
+// The same in a window of that size.
+ChildResult RunWithGL(const std::function<void()>& body, int width, int height);
 
 // The test is skipped without an X display.
 bool HaveDisplay();

@@ -14,11 +14,11 @@ CharlistCostumeDef Costume(int32_t id, const std::string& display, const std::st
     costume.trailBlendMode = 2;  // additive: the trail glows
     costume.displayName = display;
     costume.animationName = "Characters/" + file + ".charanim";
-    costume.selectorModelName = "Characters/" + file + "Selector.qzscn";
+    costume.selectorModelName = "Graphics/characters/" + file + "Selector.qztex";
     costume.mapIconName = "Graphics/icons/Map" + file + ".qztex";
     costume.trailTextureName = "Textures/" + file + "Trail.qztex";
     costume.cardName = "Graphics/cards/" + file + ".qztex";
-    costume.platformModelName = "Characters/" + file + "Platform.qzscn";
+    costume.platformModelName = "Graphics/characters/" + file + "Platform.qztex";
     return costume;
 }
 

@@ -12,6 +12,7 @@
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
+#include "tools/mkdata/DemoCharacterSelectMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
@@ -30,6 +31,7 @@
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoNatureBoss.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
 #include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoProductsMenu.h"
@@ -155,6 +157,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoNatureBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Nature boss: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoCyberBoss(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: Cyber boss: %s\n", reason.c_str());
         return 1;
@@ -221,6 +227,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCharacterSelectMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: character select menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

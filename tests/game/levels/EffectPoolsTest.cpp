@@ -130,3 +130,22 @@ TEST_F(EffectPoolsTest, WithoutThatPoolAnEffectIsDeletedAtOnce) {
     DeferEffectRelease(Make("Fountain"), 1);
     EXPECT_EQ(m_flat->Users(), 0) << "after the pools are gone";
 }
+
+// A foot's dust or a boss's stopped effect is handed over where it was
+// placed, and dies out there rather than at the pool node's origin.
+TEST_F(EffectPoolsTest, APooledEffectStaysWhereItWasPlaced) {
+    InitEffectPools();
+    EffectInstance* spark = Make("Spark");
+    const Vector4 at(12.5f, -3.0f, 4.0f, 0.0f);
+    const Quaternion turn(0.0f, 0.0f, 0.38268343f, 0.9238795f);
+    spark->SetTransform(Transform(at, turn));
+    DeferEffectRelease(spark, 0);
+    for (int step = 0; step < 10; ++step) UpdateEffectPools(kStep);
+    ASSERT_EQ(GetEffectPool(0)->GetEffectCount(), 1);
+    const Transform& placed = spark->transform;
+    EXPECT_FLOAT_EQ(placed.position.x, 12.5f);
+    EXPECT_FLOAT_EQ(placed.position.y, -3.0f);
+    EXPECT_FLOAT_EQ(placed.position.z, 4.0f);
+    EXPECT_FLOAT_EQ(placed.rotation.z, 0.38268343f);
+    EXPECT_FLOAT_EQ(placed.rotation.w, 0.9238795f);
+}

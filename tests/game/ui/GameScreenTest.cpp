@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/ui/GameDrawServices.h"
 #include "game/ui/GameScreen.h"
 #include "game/ui/GameScreenServices.h"
 
@@ -106,6 +107,7 @@ public:
              (restart ? " restart" : " start"));
     }
     void StartRunIns() override { Note("StartRunIns"); }
+    void LayOutPlayerTrails() override { Note("LayOutPlayerTrails"); }
     void SpawnDueBeats() override { Note("SpawnDueBeats"); }
     void UpdatePlayers(float) override { Note("UpdatePlayers"); }
     void UpdatePlayerEffects(float) override { Note("UpdatePlayerEffects"); }
@@ -176,11 +178,13 @@ class GameScreenTest : public testing::Test {
 protected:
     void SetUp() override {
         m_screen.SetServices(&m_services);
+        m_screen.SetDrawServices(&m_draw);
         m_screen.GetPauseMenu().SetServices(&m_pauseServices);
         m_screen.Init();
     }
     void TearDown() override {
         m_screen.SetServices(nullptr);
+        m_screen.SetDrawServices(nullptr);
         m_screen.GetPauseMenu().SetServices(nullptr);
     }
 
@@ -220,6 +224,8 @@ protected:
     }
 
     RecordingServices m_services;
+    // Draws nothing; the fade notes its end.
+    GameDrawServices m_draw;
     // The overlay without a menu file, pausing nothing.
     PauseMenuServices m_pauseServices;
     GameScreen m_screen;
@@ -236,7 +242,7 @@ TEST_F(GameScreenTest, StartStopAndRestartRunTheirStepsInOrder) {
     EXPECT_EQ(m_services.calls,
               (std::vector<std::string>{"CreatePhysicsWorld", "CreateRailList", "ResetRunRecords", "StartChallenge",
                                         "StartHud", "ResetRaceState", "ResetPlayers 4 1 start", "StartRunIns",
-                                        "SpawnDueBeats", "AddBeatListener"}));
+                                        "LayOutPlayerTrails", "SpawnDueBeats", "AddBeatListener"}));
     EXPECT_EQ(m_screen.GetLevelEndRemaining(), 7.5f);
 
     m_services.calls.clear();
@@ -249,9 +255,9 @@ TEST_F(GameScreenTest, StartStopAndRestartRunTheirStepsInOrder) {
     m_screen.RestartLevel();
     // The race state goes as at the start: a finish countdown that ran out
     // would end the restarted level at once.
-    EXPECT_EQ(m_services.calls,
-              (std::vector<std::string>{"RestartBeatClock", "FinishChallenge", "ResetRaceState",
-                                        "ResetPlayers 4 1 restart", "StartRunIns", "RestartHud", "RestartLevelMusic"}));
+    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"RestartBeatClock", "FinishChallenge", "ResetRaceState",
+                                                          "ResetPlayers 4 1 restart", "StartRunIns",
+                                                          "LayOutPlayerTrails", "RestartHud", "RestartLevelMusic"}));
     EXPECT_EQ(m_screen.GetFade().GetMode(), kFadeIn);
 
     m_services.calls.clear();

@@ -252,3 +252,37 @@ TEST_F(PlayerTrailDrawTest, AFrameWithTheRibbonShowsItsPixels) {
         StopRunner(player);
     }));
 }
+
+// A level's reset lays the ribbon out before the run-in takes the runner
+// 15.9 back: until it is laid out again, the whole cloth hangs where the
+// runner was, and the first frames would drag it across the view.
+TEST_F(PlayerTrailDrawTest, LaidOutAgainTheRibbonHangsAtTheRunner) {
+    ExpectCleanGLRun(RunWithGL([&] {
+        Player player(0);
+        StartRenderer(m_temp.Path(), false);
+        CharacterAnimResource::RegisterType();
+        LoadCharacterList();
+        LinkPlayer(&player);
+        player.SetCharacter(0, 0);
+        player.SetCharacterResource(GetCostumeAnimationName(0, 0));
+        PumpLoads();
+        player.LoadCharacter();
+        player.SetPosition(40.0f, 0.0f, 0.0f);
+        player.Reset(40.0f, 0.0f, kResetLevelLoad);
+        const VerletSystem* cloth = player.GetTrail().GetSimulation();
+        GL_CHECK(cloth != nullptr);
+        if (cloth != nullptr) {
+            const float runner = player.GetPosition().x;
+            GL_CHECK(std::fabs(runner - (40.0f - 15.9f)) < 0.01f);
+            // Pinned at the model's anchors: row 0's first point.
+            GL_CHECK(std::fabs(cloth->current[0].x - runner) > 10.0f);
+            player.LayOutTrail();
+            GL_CHECK(std::fabs(cloth->current[0].x - runner) < 2.0f);
+            // Each row trails behind its pin, the fade untouched.
+            GL_CHECK(std::fabs(cloth->current[19].x - (cloth->current[0].x - 19 * kTrailPointSpacing)) < 1e-4f);
+            GL_CHECK_EQ(player.GetTrail().GetAlpha(), 0);
+            GL_CHECK_EQ(player.GetTrail().GetMaxAlpha(), 192);
+        }
+        StopRunner(player);
+    }));
+}

@@ -1,0 +1,223 @@
+// The demo level in the started game, drawn as the main loop draws (the
+// shadow pass into the shadow targets, the players' views into the back
+// buffer, then the overlay) and read back from a 1280 x 720 window, one
+// window pixel per logical pixel: the level's scene shows under the HUD
+// instead of the clear colour, and with two players a black separator runs
+// between the two views.
+
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/Str.h"
+#include "engine/platform/FileRequest.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/UserDirectories.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/RenderDisplay.h"
+#include "engine/render/gl/SDLRenderDevice.h"
+#include "engine/resource/ResourceManager.h"
+#include "game/app/FrameUpdate.h"
+#include "game/app/GameInit.h"
+#include "game/app/LoadingOverlay.h"
+#include "game/app/MainLoop.h"
+#include "game/app/MenuManager.h"
+#include "game/tuning/GameOptions.h"
+#include "game/ui/FrameTicks.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/zavuzi/PlayersManager.h"
+#include "tests/support/RenderTestRenderer.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+int64_t g_now = 0;
+int64_t FakeTicks() { return g_now; }
+
+std::vector<uint8_t> g_pixels(kWidth* kHeight * 4);
+
+// Row 0 is the top.
+const uint8_t* Pixel(int x, int row) { return g_pixels.data() + ((kHeight - 1 - row) * kWidth + x) * 4; }
+
+// The target is cleared to this blue, which nothing of the demo level shows.
+constexpr float kClear[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+
+bool IsNear(int x, int row, int r, int g, int b) {
+    const uint8_t* p = Pixel(x, row);
+    return std::abs(p[0] - r) <= 3 && std::abs(p[1] - g) <= 3 && std::abs(p[2] - b) <= 3;
+}
+bool IsClear(int x, int row) { return IsNear(x, row, 64, 128, 191); }
+bool IsBlack(int x, int row) { return IsNear(x, row, 0, 0, 0); }
+// The demo box's flat orange.
+bool IsOrange(int x, int row) {
+    const uint8_t* p = Pixel(x, row);
+    bool orange = p[0] > 200 && p[1] > 80 && p[1] < 180 && p[2] < 80;
+    if (!orange) std::printf("pixel (%d, %d) is %d %d %d, not orange\n", x, row, p[0], p[1], p[2]);
+    return orange;
+}
+bool SameColor(int x0, int row0, int x1, int row1) {
+    const uint8_t* p = Pixel(x1, row1);
+    return IsNear(x0, row0, p[0], p[1], p[2]);
+}
+
+// The program's drawing, on the device.
+class TestCanvas : public FrameCanvas {
+public:
+    explicit TestCanvas(SDLRenderDevice& device) : m_device(device) {}
+    void SetColorTarget(ColorRenderTexture* target) override { m_device.SetColorTarget(0, target); }
+    void SetDepthTarget(DepthRenderTexture* target) override { m_device.SetDepthTarget(target); }
+    int GetTargetWidth() override { return m_device.GetTargetWidth(); }
+    int GetTargetHeight() override { return m_device.GetTargetHeight(); }
+    void SetViewport(int x, int y, int width, int height) override { m_device.SetViewport(x, y, width, height); }
+    void Clear() override { m_device.Clear(kClearColor | kClearDepth); }
+    void RenderShadows() override { MenuManager::RenderShadows(); }
+    bool WantsDepthOfField() override { return false; }
+    void RenderScene() override { MenuManager::RenderScene(); }
+    void RenderDepthToAlpha(DepthRenderTexture*) override {}
+    void RenderDepthOfField(ColorRenderTexture*) override {}
+    void RenderOverlay() override { MenuManager::RenderOverlay(false); }
+
+private:
+    SDLRenderDevice& m_device;
+};
+
+void DrawFrame(const FrameTargets& targets) {
+    RenderBeginFrame();
+    auto* device = static_cast<SDLRenderDevice*>(CurrentRenderDevice);
+    device->SetClearColor(kClear);
+    TestCanvas canvas(*device);
+    DrawGameFrame(canvas, targets, *GetGameViewport());
+    device->Flush();
+    device->SetViewport(0, 0, kWidth, kHeight);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, g_pixels.data());
+    RenderEndFrame();
+}
+
+// For a look at the frame: ZINTARO_DUMP_FRAME=<file> writes it as a PPM.
+void DumpFrame(const char* name) {
+    const char* path = std::getenv("ZINTARO_DUMP_FRAME");
+    if (path == nullptr) return;
+    std::string file = std::string(path) + "-" + name + ".ppm";
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = 0; x < kWidth; ++x) std::fwrite(Pixel(x, row), 1, 3, out);
+    std::fclose(out);
+}
+
+class GameScreenDrawTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveDisplay()) GTEST_SKIP() << "needs an X display";
+        ASSERT_TRUE(WriteDemoData(m_dir.Join("data")));
+    }
+
+    // The game started on the demo data, the players signed in, the demo
+    // level played for `steps` fixed steps past its start; then `check` on
+    // the last frame drawn.
+    void PlayDemoLevel(int players, int steps, const std::function<void()>& check) {
+        std::string dir = m_dir.Path();
+        ExpectCleanGLRun(RunWithGL(
+            [&] {
+                setenv("XDG_DATA_HOME", dir.c_str(), 1);
+                setenv("XDG_CONFIG_DIR", dir.c_str(), 1);
+                PlatformConfig platform;
+                platform.saveFolder = "vortel_games/zintaro";
+                InitUserDirectories(platform);
+                InitFileRequests(platform);
+                ResourceManagerConfig config;
+                StrCopyOrDie(config.resourceDir, (dir + "/data").c_str(), kPathSize);
+                ResourceManager::Init(config);
+                g_now = 1000000000;
+                SetFrameTickSource(FakeTicks);
+                InitEngineServices();
+                GameOptions::Load();
+                GameOptions::SetVSync(false);
+                InitGame(kWidth, kHeight);
+                FrameTargets targets;
+                RenderDisplay* display = static_cast<SDLRenderDevice*>(CurrentRenderDevice)->GetDisplay();
+                targets.backColor = display->colorBuffer;
+                targets.backDepth = display->depthBuffer;
+                CreateShadowTargets(targets, RenderTargetFactory());
+
+                for (int i = 0; i < players; ++i) ActivatePlayer(i);
+                LayoutPlayerViewports();
+                MenuScreen* game = MenuManager::GetMenu(kMenuGame);
+                MenuManager::SwitchTo(kMenuGame);
+                int played = -1;
+                for (int frame = 0; frame < 3000 && played < steps; ++frame) {
+                    g_now += 16667;
+                    int ran = UpdateGameFrame();
+                    if (ran >= 0) DrawFrame(targets);
+                    bool playing =
+                        MenuManager::GetActiveMenu() == game && GetLoadingOverlay()->GetState() == kLoadingHidden;
+                    if (playing && ran > 0) played = played < 0 ? 0 : played + ran;
+                }
+                GL_CHECK(played >= steps);
+                check();
+
+                targets.backColor = nullptr;
+                targets.backDepth = nullptr;
+                DestroyFrameTargets(targets);
+                ShutdownGame();
+                ShutdownEngineServices();
+                SetFrameTickSource(nullptr);
+                CancelFileRequests();
+                ResourceManager::Shutdown();
+            },
+            kWidth, kHeight));
+    }
+
+    TempDir m_dir;
+};
+
+// A second into the level: the fade-in (32 steps) is over and the level's
+// banner still shows, a translucent panel across the middle of the screen.
+// The world's backdrop, the demo box, fills the middle of the view behind it.
+TEST_F(GameScreenDrawTest, TheDemoLevelShowsItsSceneUnderTheHud) {
+    PlayDemoLevel(1, 60, [] {
+        DumpFrame("one");
+        // The backdrop below the banner, the clear colour beside it.
+        GL_CHECK(IsOrange(640, 395));
+        GL_CHECK(IsClear(640, 700));
+        // The banner over the backdrop and over nothing: both drawn over,
+        // and they differ by what lies under the banner.
+        GL_CHECK(!IsClear(400, 300));
+        GL_CHECK(!IsOrange(640, 300));
+        GL_CHECK(!SameColor(640, 300, 400, 300));
+    });
+}
+
+// Two staggered half views, each with its own backdrop; the black separator
+// runs across the whole width at rows 359 and 360, over the clear colour.
+// The race markers sit on it at the left and the banner crosses it.
+TEST_F(GameScreenDrawTest, TwoPlayersAreSeparatedByABlackLine) {
+    PlayDemoLevel(2, 60, [] {
+        DumpFrame("two");
+        GL_CHECK(IsOrange(782, 540));
+        for (int x = 0; x < kWidth; ++x) {
+            bool covered = (x >= 140 && x < 190) || (x >= 270 && x < 1010);
+            if (covered || (IsBlack(x, 359) && IsBlack(x, 360))) continue;
+            std::printf("separator pixel %d is not black\n", x);
+            GL_CHECK(false);
+            break;
+        }
+        for (int x : {40, 1240}) {
+            GL_CHECK(IsClear(x, 357));
+            GL_CHECK(IsClear(x, 362));
+        }
+        // Under the translucent banner it still darkens the line.
+        GL_CHECK(!SameColor(640, 359, 640, 355));
+    });
+}
+
+}  // namespace
