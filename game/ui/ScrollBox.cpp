@@ -23,6 +23,14 @@ float LineHeightOf(const FontResource* font, float pixels) {
     return size != nullptr ? size->lineHeight : 0.0f;
 }
 
+// A stored alpha is not clamped: one outside 0..1, or no number, must not
+// reach an undefined conversion.
+uint32_t AlphaByte(float alpha) {
+    const float scaled = alpha * 255.0f;
+    if (!(scaled > 0.0f)) return 0;
+    return scaled >= 255.0f ? 255u : static_cast<uint32_t>(scaled);
+}
+
 int32_t BitsOf(float value) {
     int32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
@@ -87,7 +95,7 @@ bool ScrollBox::IsAtBottom() const { return ScrollNearlyEqual(scroll, maxScroll)
 
 void ScrollBox::Draw(const Matrix4& world, const float rect[4]) {
     FontResource* defaultFont = FontResource::GetDefault();
-    const uint32_t alphaByte = static_cast<uint32_t>(GetEffectiveAlpha() * 255.0f) & 0xFFu;
+    const uint32_t alphaByte = AlphaByte(GetEffectiveAlpha());
     TextRenderer shared(defaultFont, kScrollBoxDefaultPixels);
     shared.SetMatrix(world);
     shared.SetClipRect(rect[0], rect[1], rect[2], rect[3]);

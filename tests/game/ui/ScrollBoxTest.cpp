@@ -222,6 +222,19 @@ TEST_F(ScrollBoxTest, DrawHandsEachLineItsRendererColourAndPlace) {
     EXPECT_EQ(g_drawn[0].renderer, g_drawn[2].renderer);
     EXPECT_NE(g_drawn[1].renderer, g_drawn[0].renderer);
     EXPECT_NE(g_drawn[3].renderer, g_drawn[0].renderer);
+
+    // An alpha stored outside 0..1 (a file's, unclamped) is held to the byte.
+    const struct {
+        float alpha;
+        uint32_t byte;
+    } alphas[] = {{1.0f, 255}, {0.0f, 0}, {2.0f, 255}, {-1.0f, 0}, {std::nanf(""), 0}};
+    for (const auto& c : alphas) {
+        g_drawn.clear();
+        box->alpha = c.alpha;
+        box->Draw(Matrix4::Identity, rect);
+        ASSERT_FALSE(g_drawn.empty());
+        EXPECT_EQ(g_drawn[0].color >> 24, c.byte) << c.alpha;
+    }
 }
 
 TEST_F(ScrollBoxTest, ALineThatDoesNotFitItsFieldIsFatal) {
