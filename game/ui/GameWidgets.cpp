@@ -6,27 +6,24 @@
 #include "game/ui/ProceduralImage.h"
 #include "game/ui/ScrollBox.h"
 
-namespace {
-
-// The definition's class name and its parent in the menu (null when negative).
-template <typename WidgetClass>
-Widget* CreateFromDefinition(Menu* menu, const WidgetDefinition* definition, const void* fileStart) {
+Widget* CreateScrollBox(Menu* menu, const WidgetDefinition* definition, const void* fileStart) {
     const uint8_t* bytes = reinterpret_cast<const uint8_t*>(definition);
     const uint8_t* typeData = static_cast<const uint8_t*>(fileStart) + ReadLE32(bytes + kWidgetTypeData);
     char className[kMenuNameSize];
     CopyNameField(className, typeData, kMenuNameSize);
     Widget* parent = menu->GetWidget(static_cast<int16_t>(ReadLE16(bytes + kWidgetParent)));
-    WidgetClass* widget = new WidgetClass(menu, parent, className);
-    widget->ApplyDefinition(bytes);
-    return widget;
-}
-
-}  // namespace
-
-Widget* CreateScrollBox(Menu* menu, const WidgetDefinition* definition, const void* fileStart) {
-    return CreateFromDefinition<ScrollBox>(menu, definition, fileStart);
+    ScrollBox* box = new ScrollBox(menu, parent, className);
+    box->ApplyDefinition(bytes);
+    return box;
 }
 
 Widget* CreateProceduralImage(Menu* menu, const WidgetDefinition* definition, const void* fileStart) {
-    return CreateFromDefinition<ProceduralImage>(menu, definition, fileStart);
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(definition);
+    const uint8_t* typeData = static_cast<const uint8_t*>(fileStart) + ReadLE32(bytes + kWidgetTypeData);
+    char className[kMenuNameSize];
+    CopyNameField(className, typeData, kMenuNameSize);
+    Widget* parent = menu->GetWidget(static_cast<int16_t>(ReadLE16(bytes + kWidgetParent)));
+    ProceduralImage* image = new ProceduralImage(menu, parent, className);
+    image->ApplyDefinition(bytes);
+    return image;
 }

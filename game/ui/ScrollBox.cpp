@@ -1,65 +1,35 @@
 #include "game/ui/ScrollBox.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <algorithm>
 
-#include "engine/core/RefCounted.h"
 #include "engine/core/Str.h"
+#include "engine/math/FloatCompare.h"
+#include "engine/math/Matrix4.h"
 #include "engine/math/Vector4.h"
 #include "engine/text/FontResource.h"
 #include "engine/text/TextRenderer.h"
 
 namespace {
 
-void DrawWithRenderer(TextRenderer& renderer, const Vector4& position, uint32_t align, const char* text) {
-    renderer.Draw(position, align, text);
-}
-
-ScrollBox::LineDrawer g_lineDrawer = DrawWithRenderer;
-
-float LineHeightOf(const FontResource* font, float pixels) {
+float LineHeightOf(const FontResource* font, float size) {
     if (font == nullptr) return 0.0f;
-    const FontSize* size = font->FindNearestSize(pixels);
-    return size != nullptr ? size->lineHeight : 0.0f;
-}
-
-// A stored alpha is not clamped: one outside 0..1, or no number, must not
-// reach an undefined conversion.
-uint32_t AlphaByte(float alpha) {
-    const float scaled = alpha * 255.0f;
-    if (!(scaled > 0.0f)) return 0;
-    return scaled >= 255.0f ? 255u : static_cast<uint32_t>(scaled);
-}
-
-int32_t BitsOf(float value) {
-    int32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
+    const FontSize* record = font->FindNearestSize(size);
+    return record != nullptr ? record->lineHeight : 0.0f;
 }
 
 }  // namespace
 
-bool ScrollNearlyEqual(float a, float b) {
-    const float difference = a - b;
-    if (difference < 1.9073486e-06f && difference > -1.9073486e-06f) return true;
-    const int32_t bitsA = BitsOf(a);
-    const int32_t bitsB = BitsOf(b);
-    if ((bitsA < 0) != (bitsB < 0)) return false;
-    // Same sign: the difference fits in 32 bits.
-    return std::abs(bitsA - bitsB) < 5;
+ScrollBox::ScrollBox(Menu* menu_, Widget* parent_, const char* className_) : CustomWidget(menu_, parent_, className_) {
+    SetFont(FontResource::GetDefault());
 }
 
-ScrollBox::ScrollBox(Menu* menu_, Widget* parent_, const char* className_)
-    : CustomWidget(menu_, parent_, className_), font(FontResource::GetDefault()) {
-    if (font != nullptr) font->AddRef();
-}
+ScrollBox::~ScrollBox() { SetFont(nullptr); }
 
-ScrollBox::~ScrollBox() {
+void ScrollBox::SetFont(FontResource* value) {
+    if (value != nullptr) value->AddRef();
     if (font != nullptr) font->Release();
-    font = nullptr;
+    font = value;
 }
-
-void ScrollBox::SetFont(FontResource* newFont) { ReplaceReference(font, newFont); }
 
 void ScrollBox::AddLine(const char* text, float x, float y, uint32_t align, uint32_t color) {
     AddLine(text, x, y, align, color, font, kScrollBoxDefaultPixels);
@@ -68,7 +38,7 @@ void ScrollBox::AddLine(const char* text, float x, float y, uint32_t align, uint
 void ScrollBox::AddLine(const char* text, float x, float y, uint32_t align, uint32_t color, FontResource* lineFont,
                         float pixels) {
     ScrollBoxLine line;
-    StrCopyOrDie(line.text, text, kScrollBoxTextSize);
+    StrCopyOrDie(line.text, text, kScrollBoxLineSize);
     line.x = x;
     line.y = y;
     line.align = align;
@@ -76,43 +46,41 @@ void ScrollBox::AddLine(const char* text, float x, float y, uint32_t align, uint
     line.lineFont = lineFont;
     line.size = pixels;
     lines.Append(line);
-    if (y < minScroll) minScroll = y;
-    const float bottom = y + LineHeightOf(lineFont, pixels) - size[1];
-    if (bottom > maxScroll) maxScroll = bottom;
+    minScroll = std::min(minScroll, y);
+    maxScroll = std::max(maxScroll, y + LineHeightOf(lineFont, pixels) - size[1]);
 }
 
-void ScrollBox::SetScroll(float value) {
-    if (value < minScroll) value = minScroll;
-    if (value > maxScroll) value = maxScroll;
-    scroll = value;
-}
+void ScrollBox::SetScroll(float value) { scroll = std::min(std::max(value, minScroll), maxScroll); }
 
 void ScrollBox::ScrollBy(float delta) { SetScroll(scroll + delta); }
 
-bool ScrollBox::IsAtTop() const { return ScrollNearlyEqual(scroll, minScroll); }
+bool ScrollBox::IsAtTop() const { return NearlyEqual(scroll, minScroll); }
 
-bool ScrollBox::IsAtBottom() const { return ScrollNearlyEqual(scroll, maxScroll); }
+bool ScrollBox::IsAtBottom() const { return NearlyEqual(scroll, maxScroll); }
+
+void ScrollBox::Update(float) {}
 
 void ScrollBox::Draw(const Matrix4& world, const float rect[4]) {
+    const float effective = GetEffectiveAlpha();
+    if (effective < kWidgetLeastAlpha) return;
+    const uint32_t alphaByte = static_cast<uint32_t>(std::min(effective, 1.0f) * 255.0f);
     FontResource* defaultFont = FontResource::GetDefault();
-    const uint32_t alphaByte = AlphaByte(GetEffectiveAlpha());
     TextRenderer shared(defaultFont, kScrollBoxDefaultPixels);
     shared.SetMatrix(world);
     shared.SetClipRect(rect[0], rect[1], rect[2], rect[3]);
-    for (const ScrollBoxLine& line : lines) {
+    for (int i = 0; i < lines.Num(); ++i) {
+        const ScrollBoxLine& line = lines[i];
         const uint32_t color = (line.color & 0x00FFFFFFu) | alphaByte << 24;
-        const Vector4 position(line.x, line.y - scroll, 0.0f, 0.0f);
+        const Vector4 at(line.x, line.y - scroll, 0.0f, 0.0f);
         if (line.lineFont == defaultFont && line.size == kScrollBoxDefaultPixels) {
             shared.SetColor(color);
-            g_lineDrawer(shared, position, line.align, line.text);
+            shared.Draw(at, line.align, line.text);
             continue;
         }
         TextRenderer own(line.lineFont, line.size);
         own.SetMatrix(world);
         own.SetClipRect(rect[0], rect[1], rect[2], rect[3]);
         own.SetColor(color);
-        g_lineDrawer(own, position, line.align, line.text);
+        own.Draw(at, line.align, line.text);
     }
 }
-
-void ScrollBox::SetLineDrawer(LineDrawer drawer) { g_lineDrawer = drawer != nullptr ? drawer : DrawWithRenderer; }

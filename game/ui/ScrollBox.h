@@ -1,9 +1,8 @@
 #pragma once
-// A menu widget showing text lines that code places, clipped to the
-// widget's rectangle and shifted up by a scroll offset. Its scroll range
-// grows with every line added and never shrinks. Registered as the custom
-// class "ScrollBox"; the screen that fills it decides how fast it scrolls.
-// Main thread only.
+// A menu widget of text lines placed by code, clipped to the widget's
+// rectangle and shifted up by a scroll offset; the range follows the lines
+// added (it never shrinks). Registered as the custom class "ScrollBox".
+// The screen that owns it decides how fast it scrolls. Main thread only.
 
 #include <cstdint>
 
@@ -11,63 +10,62 @@
 #include "engine/menu/CustomWidget.h"
 
 class FontResource;
-class TextRenderer;
-struct Vector4;
+struct Matrix4;
 
-constexpr int kScrollBoxTextSize = 64;
+constexpr int kScrollBoxLineSize = 64;
+// Lines added without a size of their own.
 constexpr float kScrollBoxDefaultPixels = 24.0f;
 
 struct ScrollBoxLine {
-    char text[kScrollBoxTextSize];
-    float x;
-    float y;  // in the box, before scrolling
-    uint32_t align;
-    uint32_t color;          // red in the low byte; the alpha byte is the widget's
+    char text[kScrollBoxLineSize];
+    float x;  // in the box, before scrolling
+    float y;
+    uint32_t align;          // TextRenderer alignment: bits 0-1 left, centre, right of x
+    uint32_t color;          // red in the low byte; the alpha byte is the widget's when drawn
     FontResource* lineFont;  // borrowed
-    float size;
+    float size;              // pixels
 };
 
 class ScrollBox : public CustomWidget {
 public:
-    // What Draw hands each line to; TextRenderer::Draw unless a test records it.
-    using LineDrawer = void (*)(TextRenderer& renderer, const Vector4& position, uint32_t align, const char* text);
-
-    // On the default font, with a reference of its own.
+    // Empty, range [0, 0], the default font (a reference, or none).
     ScrollBox(Menu* menu_, Widget* parent_, const char* className_);
+    // Releases the font.
     ~ScrollBox() override;
 
-    // The font of lines added without one; reference counted.
-    void SetFont(FontResource* newFont);
-    // Fatal through the bounded copy for a text of 64 characters or more.
+    // A reference on font (null allowed), the old one released.
+    void SetFont(FontResource* value);
+    FontResource* GetFont() const { return font; }
+    // A line in the box's font at 24 pixels, or in lineFont (borrowed: the
+    // caller keeps it alive as long as the box) at size. The range grows to
+    // take it: down to y, up to y plus its size's line height less the box
+    // height. Fatal through the bounded copy for a text of 64 characters or more.
     void AddLine(const char* text, float x, float y, uint32_t align, uint32_t color);
     void AddLine(const char* text, float x, float y, uint32_t align, uint32_t color, FontResource* lineFont,
                  float pixels);
+    int GetLineCount() const { return lines.Num(); }
+    const ScrollBoxLine& GetLine(int index) const { return lines[index]; }
 
     float GetMinScroll() const { return minScroll; }
     float GetMaxScroll() const { return maxScroll; }
     float GetScroll() const { return scroll; }
-    // Clamped to the range.
+    // Clamped to the range: raised to its minimum, then lowered to its maximum.
     void SetScroll(float value);
     void ScrollBy(float delta);
-    // Within a few units in the last place of the ends.
+    // The scroll nearly equal to the ends of the range.
     bool IsAtTop() const;
     bool IsAtBottom() const;
 
-    // Nothing moves on its own, not even the children.
-    void Update(float) override {}
-    // Default-font lines at 24 pixels share one renderer and are drawn
-    // last; every other line has a renderer of its own.
+    // Nothing: not even the children are updated.
+    void Update(float dt) override;
+    // Every line at (x, y - scroll) with the widget's alpha, clipped to the
+    // rectangle; lines in the default font at 24 pixels share one batch,
+    // drawn after the others.
     void Draw(const Matrix4& world, const float rect[4]) override;
 
-    // Null restores TextRenderer::Draw.
-    static void SetLineDrawer(LineDrawer drawer);
-
-    FontResource* font;  // holds a reference
+    FontResource* font = nullptr;  // a reference, or null
     DynArray<ScrollBoxLine> lines;
     float minScroll = 0.0f;
     float maxScroll = 0.0f;
     float scroll = 0.0f;
 };
-
-// Equal within 2^-19, or of one sign and fewer than 5 units in the last place apart.
-bool ScrollNearlyEqual(float a, float b);
