@@ -11,6 +11,8 @@ public:
     Resource* LoadResource(const char*) override { return nullptr; }
     void ReleaseResource(Resource*) override {}
     void LoadBody(int, CharacterAnimator*, const Resource*) override {}
+    void ClearBody(int, CharacterAnimator*) override {}
+    void SetBodySpeed(int, CharacterAnimator*, float) override {}
     void PlayBodySet(int, CharacterAnimator*, int32_t) override {}
     void AdvanceBody(int, CharacterAnimator*, float) override {}
     void PlaceBody(int, CharacterAnimator*, const Matrix4&) override {}

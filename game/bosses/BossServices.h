@@ -63,6 +63,10 @@ public:
     // its own body, 1 a second one), so that a recording can tell them apart.
     // resource: the body's charanim file as LoadResource gave it (null loads nothing).
     virtual void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) = 0;
+    // Empties the animator (sets and models), so that a load starts afresh.
+    virtual void ClearBody(int body, CharacterAnimator* animator) = 0;
+    // The animator's speed factor, 1 for normal speed.
+    virtual void SetBodySpeed(int body, CharacterAnimator* animator, float speed) = 0;
     // A negative set plays nothing.
     virtual void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) = 0;
     virtual void AdvanceBody(int body, CharacterAnimator* animator, float dt) = 0;

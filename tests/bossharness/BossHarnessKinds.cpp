@@ -3,6 +3,7 @@
 #include "tests/bossharness/BossHarnessKind.h"
 #include "tests/bossharness/CyberBossKind.h"
 #include "tests/bossharness/DrillBoss.h"
+#include "tests/bossharness/NatureBossKind.h"
 #include "tests/bossharness/SkyBossKind.h"
 #include "tests/bossharness/WatersBossKind.h"
 
@@ -13,6 +14,7 @@ const BossHarnessKind* const kKinds[] = {
     &kDrillBossKind,   // the harness's own
     &kSkyBossKind,     // world 0
     &kWatersBossKind,  // world 1
+    &kNatureBossKind,  // world 2
     &kCyberBossKind,   // world 3
     nullptr,
 };

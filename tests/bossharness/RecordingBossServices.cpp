@@ -36,6 +36,12 @@ void RecordingBossServices::ReleaseResource(Resource*) { ++m_released; }
 
 void RecordingBossServices::LoadBody(int body, CharacterAnimator*, const Resource*) { Event("load body %d", body); }
 
+void RecordingBossServices::ClearBody(int body, CharacterAnimator*) { Event("clear body %d", body); }
+
+void RecordingBossServices::SetBodySpeed(int body, CharacterAnimator*, float speed) {
+    Event("speed body %d %.3f", body, speed);
+}
+
 void RecordingBossServices::PlayBodySet(int body, CharacterAnimator*, int32_t setId) {
     m_sets.emplace_back(body, setId);
     Event("play body %d set %d", body, setId);

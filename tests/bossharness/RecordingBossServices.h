@@ -33,6 +33,8 @@ public:
     Resource* LoadResource(const char* name) override;
     void ReleaseResource(Resource* resource) override;
     void LoadBody(int body, CharacterAnimator* animator, const Resource* resource) override;
+    void ClearBody(int body, CharacterAnimator* animator) override;
+    void SetBodySpeed(int body, CharacterAnimator* animator, float speed) override;
     void PlayBodySet(int body, CharacterAnimator* animator, int32_t setId) override;
     void AdvanceBody(int body, CharacterAnimator* animator, float dt) override;
     void PlaceBody(int body, CharacterAnimator* animator, const Matrix4& world) override;

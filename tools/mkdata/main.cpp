@@ -31,6 +31,7 @@
 #include "tools/mkdata/DemoMenus.h"
 #include "tools/mkdata/DemoModeEffects.h"
 #include "tools/mkdata/DemoModels.h"
+#include "tools/mkdata/DemoNatureBoss.h"
 #include "tools/mkdata/DemoOptionsMenu.h"
 #include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoProductsMenu.h"
@@ -152,6 +153,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoWatersBoss(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: Waters boss: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoNatureBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Nature boss: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCyberBoss(outDir, &reason)) {

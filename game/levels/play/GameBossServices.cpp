@@ -59,6 +59,12 @@ public:
         if (GetResourceIdType(resource->id) != kCharacterAnimResourceType) return;
         animator->Load(*static_cast<const CharacterAnimResource*>(resource));
     }
+    void ClearBody(int, CharacterAnimator* animator) override {
+        if (animator != nullptr) animator->Clear();
+    }
+    void SetBodySpeed(int, CharacterAnimator* animator, float speed) override {
+        if (animator != nullptr) animator->SetSpeed(speed);
+    }
     void PlayBodySet(int, CharacterAnimator* animator, int32_t setId) override {
         if (animator != nullptr) animator->Play(setId, 0);
     }

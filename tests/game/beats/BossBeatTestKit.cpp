@@ -57,5 +57,5 @@ bool IsTouched(const WatersBoss& boss) {
 
 bool IsTouched(const NatureBoss& boss) {
     return boss.shotCue != 0 || boss.struck || boss.attackCue || boss.throwCue || boss.shotOrigin.x != 0.0f ||
-           boss.GetCalls().Num() > 0;
+           boss.effectOffsets[kNatureBossKickEffect] != Vector4();
 }

@@ -16,13 +16,6 @@ namespace {
 
 using BossThrownBeats = BossBeatTest;
 
-int CountCalls(const StandInBoss& boss, const char* call) {
-    int n = 0;
-    for (int i = 0; i < boss.GetCalls().Num(); ++i)
-        if (std::string(boss.GetCalls()[i]) == call) ++n;
-    return n;
-}
-
 }  // namespace
 
 // The boss flies at the run speed from x 10; the shot flies after it from x -10.
@@ -295,9 +288,16 @@ TEST_F(BossThrownBeats, Type70FliesItsArcToItsPlacementAndWithoutAClosingRunnerI
         bool flying = false;
         float startY = 0.0f;
         float midY = 0.0f;
+        // Each kick places the boss's kick effect anew.
+        Vector4 kickOffset = boss->effectOffsets[kNatureBossKickEffect];
+        int kicks = 0;
         for (int step = 0; step < 600 && !beat->IsSuccess(); ++step) {
             boss->position.x += kBossTestRunSpeed * kStep;
             arc.UpdateInstance(beat, kStep);
+            if (boss->effectOffsets[kNatureBossKickEffect] != kickOffset) {
+                ++kicks;
+                kickOffset = boss->effectOffsets[kNatureBossKickEffect];
+            }
             Vector4 p = beat->GetPosition();
             ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
             if (!flying && beat->GetParams().GetFloat(11) > 0.0f) {
@@ -311,7 +311,7 @@ TEST_F(BossThrownBeats, Type70FliesItsArcToItsPlacementAndWithoutAClosingRunnerI
             if (midY == 0.0f && !SoundsTimed(SoundTiming::kNow).empty()) midY = p.y;
         }
         EXPECT_EQ(flying, c.thrown);
-        EXPECT_EQ(CountCalls(*boss, "PlaceKickEffect"), c.thrown ? 1 : 0);
+        EXPECT_EQ(kicks, c.thrown ? 1 : 0);
         EXPECT_EQ(boss->throwCue, c.thrown);
         if (!c.thrown) continue;
         EXPECT_TRUE(beat->IsSuccess()) << "landed";

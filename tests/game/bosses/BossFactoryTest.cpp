@@ -32,7 +32,7 @@ TEST(BossFactoryTest, ACastToAnotherWorldsBossGivesNull) {
 }
 
 TEST(BossFactoryTest, TheStandInRecordsItsCallsAndKeepsItsCheckpoint) {
-    NatureBoss boss;
+    GearsBoss boss;
     EXPECT_FALSE(boss.HasCheckpoint());
     boss.Setup();
     boss.SaveCheckpoint();
