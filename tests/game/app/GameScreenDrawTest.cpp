@@ -3,7 +3,8 @@
 // buffer, then the overlay) and read back from a 1280 x 720 window, one
 // window pixel per logical pixel: the level's scene shows under the HUD
 // instead of the clear colour, and with two players a black separator runs
-// between the two views.
+// between the two views. Drawn through the depth-of-field targets, the same
+// frame keeps its orientation and its views' places.
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
