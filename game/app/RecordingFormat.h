@@ -31,7 +31,8 @@ enum RecordingEventKind : uint16_t {
     // value: a key code of the input events (letters upper case), no modifier flags.
     kRecordingKeyDown = 1,
     kRecordingKeyUp = 2,
-    // value: the frame's number for whoever captures frames; playing ignores it.
+    // value: a number naming the capture. The frame drawn after the step is
+    // saved as "capture-<value>.tga" in the per-user data directory.
     kRecordingCapture = 3,
     // The program quits as on a window close (exit code 0); value 0, unused.
     kRecordingQuit = 4,

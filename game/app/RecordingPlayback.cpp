@@ -20,6 +20,7 @@ struct Playback {
     bool playing = false;
     Recording recording;
     int next = 0;
+    int nextCapture = 0;  // the first event not yet looked at for captures
     char path[512] = {};
 };
 
@@ -61,6 +62,7 @@ void StartRecordingPlayback(const char* path) {
         if (entry->type != setting.type) FatalError("Recording: %s: setting \"%s\" of another type", path, setting.key);
     }
     g_playback.next = 0;
+    g_playback.nextCapture = 0;
     g_playback.playing = true;
     g_testClock = kTestClockStart;
     SetFrameTickSource(TestClock);
@@ -94,9 +96,21 @@ void PlayRecordingStep(uint64_t step) {
                 RequestQuit(0);
                 break;
             default:
-                break;  // captures are for whoever captures frames
+                break;  // captures are taken after the frame is drawn
         }
     }
+}
+
+bool TakeRecordingCapture(uint32_t* frame) {
+    if (!g_playback.playing) return false;
+    const DynArray<RecordingEvent>& events = g_playback.recording.events;
+    while (g_playback.nextCapture < g_playback.next) {
+        const RecordingEvent& event = events[g_playback.nextCapture++];
+        if (event.kind != kRecordingCapture) continue;
+        *frame = event.value;
+        return true;
+    }
+    return false;
 }
 
 void AdvanceRecordingClock() {
@@ -116,4 +130,5 @@ void StopRecordingPlayback() {
     g_playback.recording.settings.Clear();
     g_playback.recording.events.Clear();
     g_playback.next = 0;
+    g_playback.nextCapture = 0;
 }

@@ -20,6 +20,9 @@ bool IsRecordingPlaying();
 // Before fixed step `step` (counted from 0 at program start): posts the
 // events of that step, in file order; a quit event requests the quit.
 void PlayRecordingStep(uint64_t step);
+// The capture events posted so far and not yet taken, one a call in file
+// order: true with the event's frame number. Called after a frame is drawn.
+bool TakeRecordingCapture(uint32_t* frame);
 // Moves the test clock so that the next frame update runs one fixed step.
 void AdvanceRecordingClock();
 // The platform clock back, the recording dropped.

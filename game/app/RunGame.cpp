@@ -30,6 +30,7 @@
 #include "game/app/InstallSaveGameUi.h"
 #include "game/app/MainLoop.h"
 #include "game/app/MenuManager.h"
+#include "game/app/RecordingCapture.h"
 #include "game/app/RecordingPlayback.h"
 #include "game/levels/EnvironmentLibrary.h"
 #include "game/levels/PostEffects.h"
@@ -148,6 +149,7 @@ public:
     }
     void EndFrame() override {
         m_device.Flush();
+        if (IsRecordingPlaying()) SaveRecordingCaptures(*m_targets.backColor);
         RenderEndFrame();
     }
     // A recording runs on its own clock, as fast as the machine goes.

@@ -102,6 +102,8 @@ void GameScreen::Start() {
     if (!s.HasRetroMenu()) s.BuildRetroMenu();
     s.CreatePhysicsWorld();
     s.CreateRailList();
+    s.CreateDebugPlot();
+    s.SetOverlayCameraOrthographic();
     m_fade.SetColor(Color(0, 0, 0, 255));
     m_fade.SetMode(kFadeIn);
     SetLevelEndTimer();
@@ -138,13 +140,13 @@ void GameScreen::Update(float dt) {
             m_retroState = kRetroSwitching;
             s.SwitchTo(kMenuGame);
         }
-        m_pauseMenu.Update(dt);
+        EndStep(dt);
         return;
     }
     if (m_pauseMenu.IsOpen()) {
         // The sounds stay paused; the sound system keeps running.
         s.UpdateSound(0.0f);
-        m_pauseMenu.Update(dt);
+        EndStep(dt);
         return;
     }
     s.UpdateSound(dt);
@@ -175,7 +177,12 @@ void GameScreen::Update(float dt) {
         m_retroState = kRetroShowingResult;
     }
     if (UpdateLevelEnd()) return;
+    EndStep(dt);
+}
+
+void GameScreen::EndStep(float dt) {
     m_pauseMenu.Update(dt);
+    Services().UpdateDebugPlot();
 }
 
 bool GameScreen::UpdateLevelEnd() {
@@ -216,8 +223,10 @@ bool GameScreen::UpdateLevelEnd() {
 void GameScreen::PostUpdate(float time) {
     if (m_pauseMenu.IsOpen()) return;
     GameScreenServices& s = Services();
+    s.UpdateEffectPools(time);
     s.UpdateChallenge(time);
     s.UpdatePlayerEffects(time);
+    s.SetDepthOfFieldFocus();
 }
 
 void GameScreen::OnCovered() { m_pauseMenu.ReleaseMenu(); }
@@ -239,15 +248,18 @@ void GameScreen::OnPadDisconnected(const InputEvent&) { m_pauseMenu.OnPadRemoved
 void GameScreen::Stop() {
     GameScreenServices& s = Services();
     s.RemoveBeatListener(&m_beatListener);
+    if (!IsCurrentWorldRetro()) s.ReleaseShadowMap();
+    DrawServices().ReleaseScene();
+    s.ClearEffectPools();
     s.StopAllSounds();
     s.EndChallenge();
+    s.DestroyDebugPlot();
     s.DestroyRailList();
     s.DestroyPhysicsWorld();
     m_pauseMenu.ReleaseMenu();
     m_pauseMenu.Reset();
     s.StopHud();
     s.DeleteRetroMenu();
-    DrawServices().ReleaseScene();
     if (!IsCurrentWorldRetro()) {
         if (!s.IsCharacterAvailable(s.GetCharacter())) s.SetCharacter(0, 0);
     } else if (s.IsCharacterAvailable(m_savedCharacter)) {

@@ -133,6 +133,9 @@ private:
     void PauseIfPlaying();
     // True when it asked for a screen switch.
     bool UpdateLevelEnd();
+    // The last of every step that is not cut short: the overlay, then the
+    // developer plot.
+    void EndStep(float dt);
     void SetLevelEndTimer();
 
     GameScreenServices* m_services = nullptr;

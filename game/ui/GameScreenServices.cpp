@@ -1,10 +1,17 @@
 #include "game/ui/GameScreenServices.h"
 
+#include "engine/math/Matrix4.h"
+#include "engine/math/Projection.h"
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuResource.h"
+#include "engine/render/RenderLight.h"
 #include "game/beats/BeatManager.h"
 #include "game/levels/CurrentWorld.h"
+#include "game/levels/DebugPlot.h"
+#include "game/levels/EffectPools.h"
+#include "game/levels/EnvironmentLibrary.h"
 #include "game/levels/LevelRails.h"
+#include "game/levels/PostEffects.h"
 #include "game/levels/play/Challenge.h"
 #include "game/levels/play/World.h"
 #include "game/levels/play/Worlds.h"
@@ -14,10 +21,13 @@
 #include "game/sound/SoundId.h"
 #include "game/sound/SoundManager.h"
 #include "game/tuning/TuningLoader.h"
+#include "game/tuning/TuningValues.h"
+#include "game/ui/DepthOfFieldFocus.h"
 #include "game/ui/Hud.h"
 #include "game/ui/LevelMapScreen.h"
 #include "game/zavuzi/CharacterList.h"
 #include "game/zavuzi/GameCamera.h"
+#include "game/zavuzi/GameCameras.h"
 #include "game/zavuzi/PhysicsWorld.h"
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayerCharacters.h"
@@ -30,6 +40,14 @@
 namespace {
 constexpr int kRunRecordPlayers = 4;
 constexpr int kCannonMissedStage = 6;
+constexpr int kOverlayCamera = 5;
+constexpr int kNearEnvironment = 1;
+
+EnvironmentEntry* NearEnvironment() {
+    World* world = GetCurrentWorld();
+    Challenge* challenge = world != nullptr ? world->GetChallenge() : nullptr;
+    return challenge != nullptr ? challenge->GetEnvironmentEntry(kNearEnvironment) : nullptr;
+}
 
 const ScreenStackHooks* g_stackHooks = nullptr;
 
@@ -199,6 +217,37 @@ public:
 
     void LoadTuning() override {
         if (TuningLoader* loader = GetTuningLoader()) loader->Load();
+    }
+
+    void CreateDebugPlot() override {
+        if (Tuning::DebugEnable) GetDebugPlot();
+    }
+    void UpdateDebugPlot() override {
+        if (Tuning::DebugEnable) GetDebugPlot();
+        UpdateDebugPlotStep();
+    }
+    void DestroyDebugPlot() override { ::DestroyDebugPlot(); }
+    void SetOverlayCameraOrthographic() override {
+        if (GameCamera* camera = GetCamera(kOverlayCamera)) camera->SetOrthographic();
+    }
+    void UpdateEffectPools(float time) override { ::UpdateEffectPools(time); }
+    void ClearEffectPools() override { ::ClearEffectPools(); }
+    void ReleaseShadowMap() override {
+        EnvironmentEntry* entry = NearEnvironment();
+        RenderLight* light = entry != nullptr && entry->sceneNode != nullptr ? entry->FindShadowLight() : nullptr;
+        if (light != nullptr) light->ReleaseShadowMap();
+    }
+    void SetDepthOfFieldFocus() override {
+        const GameCamera* camera = GetCamera(0);
+        if (camera == nullptr) return;
+        Matrix4 view;
+        Projection projection;
+        camera->GetViewMatrix(view);
+        camera->GetProjection(projection);
+        const b2Vec2 runner = GetPlayerObject(0).GetPosition2D();
+        const DepthOfFieldFocus focus =
+            ComputeDepthOfFieldFocus(view, projection, runner.x, runner.y, NearEnvironment(), GetCurrentWorldIndex());
+        SetDepthOfFieldParams(focus.zNear, focus.zFar, focus.distance, focus.range);
     }
 
     void RequestRetroMenu() override {

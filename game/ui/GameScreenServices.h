@@ -119,6 +119,22 @@ public:
     // Reads "Gameplay/tune.data" into the tuned variables.
     virtual void LoadTuning() {}
 
+    // The developer overlay's plot: made while "Debug - Enable" is set,
+    // stepped (which deletes it once the flag is clear), deleted.
+    virtual void CreateDebugPlot() {}
+    virtual void UpdateDebugPlot() {}
+    virtual void DestroyDebugPlot() {}
+    // Camera 5, which draws the overlay's 3D pieces, on its orthographic lens.
+    virtual void SetOverlayCameraOrthographic() {}
+    // The effects handed to the two shared effect pools: moved on by the
+    // frame's time; released at once when the level is left.
+    virtual void UpdateEffectPools(float /*time*/) {}
+    virtual void ClearEffectPools() {}
+    // The near environment's shadow light gives its shadow map back.
+    virtual void ReleaseShadowMap() {}
+    // The frame's depth-of-field focus, from player 0's camera.
+    virtual void SetDepthOfFieldFocus() {}
+
     // The retro transition's menu, "Menus/RetroTransition.qzmenu": the
     // resource is requested at Init and kept until Shutdown; the menu is
     // built from it once it is ready.

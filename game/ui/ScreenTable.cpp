@@ -7,6 +7,7 @@
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
+#include "game/ui/KeyPalaceUnlockScreen.h"
 #include "game/ui/LeaderboardsScreen.h"
 #include "game/ui/LevelMapScreen.h"
 #include "game/ui/LoginScreen.h"
@@ -37,7 +38,7 @@ EmptyScreen g_statsScreen(kMenuStats);
 SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
 LeaderboardsScreen g_leaderboardsScreen;
-EmptyScreen g_keyPalaceUnlockScreen(kMenuKeyPalaceUnlock);
+KeyPalaceUnlockScreen g_keyPalaceUnlockScreen;
 EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
 EmptyScreen g_brightnessScreen(kMenuBrightness);
 AutosaveNotificationScreen g_autosaveNotificationScreen;

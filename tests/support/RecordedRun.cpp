@@ -1,6 +1,9 @@
 #include "tests/support/RecordedRun.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "tests/support/RenderTestRenderer.h"
 #include "tests/support/TempDir.h"
@@ -26,6 +29,14 @@ RecordedRun RunRecording(const std::string& recording, int timeoutSeconds) {
     run.result = program.Wait(timeoutSeconds);
     run.log = ReadFileBytes(data + "/log.txt");
     run.audio = ReadFileBytes(dir.Join("audio.raw"));
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
+        const std::string name = entry.path().filename().string();
+        unsigned frame = 0;
+        char tail = 0;
+        if (std::sscanf(name.c_str(), "capture-%u.tg%c", &frame, &tail) == 2 && tail == 'a')
+            run.captures[frame] = ReadFileBytes(entry.path().string());
+    }
     return run;
 }
 

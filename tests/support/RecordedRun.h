@@ -3,8 +3,10 @@
 // (authoring/RecordingWriter.h) under --play-recording, windowed on the X
 // display without VSync (the test clock does not wait for the screen), the
 // sound going to SDL's disk audio driver, and keeps what the run
-// left: its result, its log and the raw audio.
+// left: its result, its log, the raw audio and the captured frames.
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "tests/support/ChildProcess.h"
@@ -13,6 +15,8 @@ struct RecordedRun {
     ChildResult result;
     std::string log;    // "log.txt"
     std::string audio;  // the disk driver's output: 16-bit stereo frames
+    // The TGA files of the recording's capture events, by their numbers.
+    std::map<uint32_t, std::string> captures;
 };
 
 // `recording`: the file's bytes. The program's own quit (a quit event of the

@@ -21,6 +21,7 @@
 #include "tools/mkdata/DemoFonts.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
+#include "tools/mkdata/DemoKeyPalaceMenu.h"
 #include "tools/mkdata/DemoLeaderboardsMenu.h"
 #include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoLevelMusic.h"
@@ -217,6 +218,10 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoOptionsMenu(outDir, &reason) || !WriteDemoSettingsMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: options menus: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoKeyPalaceMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: key palace unlock: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCharacterSelectMenu(outDir, &reason)) {

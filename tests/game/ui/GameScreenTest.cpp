@@ -169,6 +169,14 @@ public:
         if (introSteps > 0) --introSteps;
     }
     bool AreRetroAnimationsStopped() override { return introSteps == 0; }
+    void CreateDebugPlot() override { Note("CreateDebugPlot"); }
+    void UpdateDebugPlot() override { Note("UpdateDebugPlot"); }
+    void DestroyDebugPlot() override { Note("DestroyDebugPlot"); }
+    void SetOverlayCameraOrthographic() override { Note("SetOverlayCameraOrthographic"); }
+    void UpdateEffectPools(float) override { Note("UpdateEffectPools"); }
+    void ClearEffectPools() override { Note("ClearEffectPools"); }
+    void ReleaseShadowMap() override { Note("ReleaseShadowMap"); }
+    void SetDepthOfFieldFocus() override { Note("SetDepthOfFieldFocus"); }
 
 private:
     void Note(const std::string& call) { calls.push_back(call); }
@@ -240,16 +248,18 @@ TEST_F(GameScreenTest, StartStopAndRestartRunTheirStepsInOrder) {
     m_services.calls.clear();
     m_screen.Start();
     EXPECT_EQ(m_services.calls,
-              (std::vector<std::string>{"CreatePhysicsWorld", "CreateRailList", "ResetRunRecords", "StartChallenge",
-                                        "StartHud", "ResetRaceState", "ResetPlayers 4 1 start", "StartRunIns",
-                                        "LayOutPlayerTrails", "SpawnDueBeats", "AddBeatListener"}));
+              (std::vector<std::string>{"CreatePhysicsWorld", "CreateRailList", "CreateDebugPlot",
+                                        "SetOverlayCameraOrthographic", "ResetRunRecords", "StartChallenge", "StartHud",
+                                        "ResetRaceState", "ResetPlayers 4 1 start", "StartRunIns", "LayOutPlayerTrails",
+                                        "SpawnDueBeats", "AddBeatListener"}));
     EXPECT_EQ(m_screen.GetLevelEndRemaining(), 7.5f);
 
     m_services.calls.clear();
     Steps(1);
     EXPECT_EQ(m_services.calls,
               (std::vector<std::string>{"UpdateSound dt", "UpdateHud", "StepChallenge", "UpdatePlayers",
-                                        "UpdateBeatClock", "UpdateChallenge", "UpdatePlayerEffects"}));
+                                        "UpdateBeatClock", "UpdateDebugPlot", "UpdateEffectPools", "UpdateChallenge",
+                                        "UpdatePlayerEffects", "SetDepthOfFieldFocus"}));
 
     m_services.calls.clear();
     m_screen.RestartLevel();
@@ -262,9 +272,10 @@ TEST_F(GameScreenTest, StartStopAndRestartRunTheirStepsInOrder) {
 
     m_services.calls.clear();
     Leave();
-    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"RemoveBeatListener", "StopAllSounds", "EndChallenge",
-                                                          "DestroyRailList", "DestroyPhysicsWorld", "StopHud",
-                                                          "DeleteRetroMenu", "UnloadWorldSounds 0", "UnloadHud"}));
+    EXPECT_EQ(m_services.calls,
+              (std::vector<std::string>{"RemoveBeatListener", "ReleaseShadowMap", "ClearEffectPools", "StopAllSounds",
+                                        "EndChallenge", "DestroyDebugPlot", "DestroyRailList", "DestroyPhysicsWorld",
+                                        "StopHud", "DeleteRetroMenu", "UnloadWorldSounds 0", "UnloadHud"}));
     EXPECT_EQ(m_services.listener, nullptr);
 
     m_services.calls.clear();
@@ -354,6 +365,9 @@ TEST_F(GameScreenTest, TheRetroWorldsWaitThreeSecondsAndHaveNoDepthOfField) {
     EXPECT_FALSE(m_screen.WantsDepthOfField());
     EXPECT_EQ(m_screen.GetLevelEndRemaining(), 3.0f);
     EXPECT_FALSE(m_services.Has("LoadWorldSounds 6"));
+    Leave();
+    // No shadow pass ran in the retro world, so no shadow map is given back.
+    EXPECT_EQ(m_services.Only("ReleaseShadowMap").size(), 1u);
 }
 
 TEST_F(GameScreenTest, TheBannerPlaysItsOutroOnTheNinthBeatOnceAndNotInTheRetroWorlds) {
@@ -513,7 +527,9 @@ TEST_F(GameScreenTest, FocusLossAndSleepPauseOnlyWhilePlayerZeroPlays) {
     EXPECT_TRUE(m_screen.IsPauseOpen());
     m_services.calls.clear();
     Steps(1);
-    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"UpdateSound 0"}));
+    // Paused: the sounds held, the developer plot still stepped; no effect
+    // or focus moves in the frame.
+    EXPECT_EQ(m_services.calls, (std::vector<std::string>{"UpdateSound 0", "UpdateDebugPlot"}));
     m_screen.GetPauseMenu().Close(true);
     Steps(1);
     m_screen.PauseOnFocusLost();
