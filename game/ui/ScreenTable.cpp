@@ -4,6 +4,7 @@
 #include "game/ui/BootScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CharacterSelectScreen.h"
+#include "game/ui/CharacterUnlockedScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
@@ -39,7 +40,7 @@ SettingsScreen g_settingsScreen;
 EmptyScreen g_rewardsScreen(kMenuRewards);
 LeaderboardsScreen g_leaderboardsScreen;
 KeyPalaceUnlockScreen g_keyPalaceUnlockScreen;
-EmptyScreen g_characterUnlockedScreen(kMenuCharacterUnlocked);
+CharacterUnlockedScreen g_characterUnlockedScreen;
 EmptyScreen g_brightnessScreen(kMenuBrightness);
 AutosaveNotificationScreen g_autosaveNotificationScreen;
 CharacterSelectScreen g_characterSelectScreen;

@@ -3,32 +3,49 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "tests/support/RenderTestRenderer.h"
 #include "tests/support/TempDir.h"
 
+namespace {
+// Writes the whole file, its directories made first.
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+}  // namespace
+
 RecordedRun RunRecording(const std::string& recording, int timeoutSeconds) {
-    RecordedRun run;
     TempDir dir;
-    std::string data = dir.Join("vortel_games/zintaro");
+    return RunRecordingIn(dir.Path(), recording, timeoutSeconds);
+}
+
+RecordedRun RunRecordingIn(const std::string& home, const std::string& recording, int timeoutSeconds) {
+    RecordedRun run;
+    auto join = [&](const std::string& name) { return home + "/" + name; };
+    std::string data = join("vortel_games/zintaro");
     if (!WriteDemoData(data)) return run;
-    dir.WriteFile(".config/vortel_games/zintaro/game.cfg", "Fullscreen = no\nWindowSize = 640x360\nVSync = no\n");
-    dir.WriteFile("input.zrec", recording);
+    WriteFileBytes(join(".config/vortel_games/zintaro/game.cfg"),
+                   "Fullscreen = no\nWindowSize = 640x360\nVSync = no\n");
+    WriteFileBytes(join("input.zrec"), recording);
     ChildOptions options;
-    options.env = {{"XDG_DATA_HOME", dir.Path()},
-                   {"HOME", dir.Path()},
+    options.env = {{"XDG_DATA_HOME", home},
+                   {"HOME", home},
                    {"LIBGL_ALWAYS_SOFTWARE", std::string("1")},
                    {"SDL_VIDEODRIVER", std::nullopt},
                    {"SDL_AUDIODRIVER", std::string("disk")},
-                   {"SDL_DISKAUDIOFILE", dir.Join("audio.raw")},
+                   {"SDL_DISKAUDIOFILE", join("audio.raw")},
                    {"SDL_DISKAUDIODELAY", std::string("0")}};
     options.timeoutSeconds = timeoutSeconds;
     ChildProcess program;
-    if (!program.Start({ZINTARO_EXE, "--play-recording", dir.Join("input.zrec")}, options)) return run;
+    if (!program.Start({ZINTARO_EXE, "--play-recording", join("input.zrec")}, options)) return run;
     run.result = program.Wait(timeoutSeconds);
     run.log = ReadFileBytes(data + "/log.txt");
-    run.audio = ReadFileBytes(dir.Join("audio.raw"));
+    run.audio = ReadFileBytes(join("audio.raw"));
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(data, error)) {
         const std::string name = entry.path().filename().string();

@@ -22,6 +22,9 @@ struct RecordedRun {
 // `recording`: the file's bytes. The program's own quit (a quit event of the
 // recording) ends the run; after timeoutSeconds it is killed.
 RecordedRun RunRecording(const std::string& recording, int timeoutSeconds = 120);
+// The same in the given home directory, which the caller keeps: a later run
+// there finds the player's files that this one left.
+RecordedRun RunRecordingIn(const std::string& home, const std::string& recording, int timeoutSeconds = 120);
 
 // The fixed step that the log's "screen <id> started at step <n>" names for
 // the nth start (0 first) of that screen; -1 when there is none.

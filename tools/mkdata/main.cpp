@@ -13,6 +13,7 @@
 #include "tools/mkdata/DemoBootMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacterSelectMenu.h"
+#include "tools/mkdata/DemoCharacterUnlockedMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
@@ -224,8 +225,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: key palace unlock: %s\n", reason.c_str());
         return 1;
     }
-    if (!WriteDemoCharacterSelectMenu(outDir, &reason)) {
-        std::fprintf(stderr, "mkdata: character select menu: %s\n", reason.c_str());
+    if (!WriteDemoCharacterSelectMenu(outDir, &reason) || !WriteDemoCharacterUnlockedMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: character menus: %s\n", reason.c_str());
         return 1;
     }
     if (!WritePackageToc(outDir, &reason)) {

@@ -6,12 +6,12 @@
 #include "game/bosses/BossFactory.h"
 #include "game/bosses/LevelBoss.h"
 #include "game/levels/CallTrace.h"
-#include "game/levels/CharacterUnlocks.h"
 #include "game/levels/CurrentWorld.h"
 #include "game/levels/LevelTable.h"
 #include "game/levels/PlayerFacts.h"
 #include "game/levels/play/Challenge.h"
 #include "game/levels/play/LevelResults.h"
+#include "game/levels/play/PendingCharacterUnlock.h"
 #include "game/levels/play/Worlds.h"
 #include "game/save/Achievements.h"
 #include "game/save/RunRecord.h"
@@ -162,7 +162,8 @@ void World::SetScreenNotices() {
     if (special != nullptr && special->level == level && !SaveGame::IsLevelCompleted(world, level))
         screen.SetKeyPalacePending();
     int character = 0;
-    if (GetCharacterUnlockedByLevel(world, level, &character) && !SaveGame::IsCharacterUnlocked(character)) {
+    // The character unlocked screen asks the same rule when it starts.
+    if (IsCharacterUnlockPending(&character)) {
         screen.SetCharacterUnlockPending();
         SaveGame::UnlockCharacter(character);
     }

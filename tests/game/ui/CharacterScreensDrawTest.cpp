@@ -1,6 +1,7 @@
 // The character screens drawn from the demo data and read back from the
 // window: the character select screen's selector and platform images in
-// their costume's colours, black where the selection cannot be chosen.
+// their costume's colours, black where the selection cannot be chosen, and
+// the character unlocked screen's card of the character the level unlocks.
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -20,17 +21,21 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/text/FontResource.h"
+#include "game/levels/CurrentWorld.h"
 #include "game/levels/GameResourcePools.h"
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameStorage.h"
+#include "game/sound/SoundGroup.h"
 #include "game/sound/SoundManager.h"
 #include "game/ui/CharacterSelectScreen.h"
+#include "game/ui/CharacterUnlockedScreen.h"
 #include "game/ui/GameWidgets.h"
 #include "game/ui/MenuMusic.h"
 #include "game/zavuzi/CharacterList.h"
 #include "tests/support/GLTestWindow.h"
 #include "tests/support/RenderTestRenderer.h"
 #include "tools/mkdata/DemoCharacterSelectMenu.h"
+#include "tools/mkdata/DemoCharacterUnlockedMenu.h"
 
 namespace {
 
@@ -152,6 +157,49 @@ TEST_F(CharacterScreensDrawTest, TheSelectorShowsTheCostumeOrItsSilhouette) {
             screen.Unload();
             GL_CHECK_EQ(screen.GetPreloadedCount(), 0);
         }
+        StopServices();
+    }));
+}
+
+// Drawn after its intro, the screen shows the card of the level's character
+// and no other; a level that unlocks nobody shows the bare backdrop.
+TEST_F(CharacterScreensDrawTest, TheUnlockedCardIsTheLevelsCharacter) {
+    std::string dir = m_temp.Path();
+    ExpectCleanGLRun(RunWithGL([&] {
+        StartServices(dir);
+        OpenWorldRegistry();
+        SetCurrentWorldIndex(1);
+        {
+            CharacterUnlockedScreen screen;
+            screen.Load();
+            PumpLoads();
+            const char* const prefixes[] = {"nsr", "dpl", "gtf", "retroMG", "hx", "clg"};
+            for (int level : {5, 3}) {
+                SetCurrentLevelIndex(level);
+                screen.Start();
+                for (int i = 0; i < 200 && screen.GetState() != kCharacterUnlockedIdle; ++i) screen.Update(kStep);
+                GL_CHECK(screen.GetState() == kCharacterUnlockedIdle);
+                DrawAndRead(screen);
+                for (const char* prefix : prefixes) {
+                    const int count = CountNear(640, 340, 200, 150, DemoUnlockedCardColor(prefix));
+                    const bool shown = level == 5 && std::string(prefix) == "dpl";
+                    if (shown) {
+                        GL_CHECK(count > 200);
+                    } else {
+                        GL_CHECK_EQ(count, 0);
+                    }
+                    if (shown != (count > 0)) std::printf("level %d: %d pixels of %s\n", level, count, prefix);
+                }
+                const int backdrop = CountNear(640, 360, 640, 360, DemoCharacterUnlockedBackdrop());
+                GL_CHECK(backdrop > kSize * kSize / 2);
+                screen.Stop();
+            }
+            screen.Unload();
+        }
+        StopMenuLoopSound();
+        UnloadSoundGroup27();
+        SetCurrentWorldIndex(-1);
+        CloseWorldRegistry();
         StopServices();
     }));
 }
