@@ -12,8 +12,12 @@
 #include "game/save/SaveGame.h"
 #include "game/save/SaveGameStorage.h"
 #include "game/sound/SoundManager.h"
+#include "game/ui/CharacterSelectScreen.h"
 #include "game/ui/ErrorPopup.h"
 #include "game/ui/MenuScreen.h"
+#include "game/ui/ScreenTable.h"
+#include "game/zavuzi/CharacterList.h"
+#include "game/zavuzi/PlayerCharacters.h"
 #include "game/zavuzi/PlayerInput.h"
 
 namespace {
@@ -49,6 +53,25 @@ void GameApp::OnGoingToSleep() {
 void GameApp::OnWakingUp() {
     LogMessage("waking up");
     MenuManager::OnWake();
+}
+
+void GameApp::OnPackageLoaded(ResourcePackage* package) { MergeExtraCharacterList(package); }
+
+void GameApp::OnPackageUnloaded(ResourcePackage* package) {
+    CharacterList* list = GetCharacterList();
+    if (list == nullptr || package == nullptr) return;
+    // Asked before the removal: the records after the package's move down,
+    // so afterwards the index may name another character.
+    const int character = static_cast<int>(GetPlayerCharacter(0));
+    const bool chosenGoes = character >= 0 && character < list->records.Num() &&
+                            list->records[character].available != 0 &&
+                            list->records[character].sourcePackage == package;
+    list->RemovePackage(package);
+    if (MenuManager::GetCurrentMenuId() == kMenuCharacterSelect) {
+        if (auto* select = dynamic_cast<CharacterSelectScreen*>(GetScreen(kMenuCharacterSelect)))
+            select->OnCharactersChanged();
+    }
+    if (chosenGoes) SetPlayerCharacter(0, 0, 0, true);
 }
 
 void GameApp::PauseGameAndNotifyScreen() {

@@ -5,8 +5,9 @@
 
 #include "engine/platform/Events.h"
 #include "engine/platform/PlatformServicesListener.h"
+#include "engine/resource/PackageListener.h"
 
-class GameApp : public AppEventListener {
+class GameApp : public AppEventListener, public PackageListener {
 public:
     // Stops every sound, then asks for an orderly quit with exit code 0.
     void OnQuitRequest() override;
@@ -30,6 +31,13 @@ public:
     // written whole inside its save call, so what is pending then is only
     // the report of a finished write; nothing is pumped here.
     static void WaitForPendingSave();
+
+    // An added package's character list joins the list.
+    void OnPackageLoaded(ResourcePackage* package) override;
+    // Its characters leave the list; the character select screen, when it is
+    // current, hears of it, and player 0 runs as character 0 when it ran as
+    // one of them (its saved choice is kept for the package's return).
+    void OnPackageUnloaded(ResourcePackage* package) override;
 };
 
 // The one application object, registered with the platform at start-up.

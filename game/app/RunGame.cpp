@@ -176,6 +176,7 @@ int RunGame(const char* programPath, const char* recordingPath) {
 
     ResourceManagerConfig resources;
     resources.idCapacity = kResourceIdCapacity;
+    resources.packageListener = &GetGameApp();
     FindDataDirectory(resources.resourceDir, kPathSize, programPath);
     InitDebugPanels();
     ResourceManager::Init(resources);

@@ -17,6 +17,11 @@ public:
     void AdvanceBody(int, CharacterAnimator*, float) override {}
     void PlaceBody(int, CharacterAnimator*, const Matrix4&) override {}
     void RenderBody(int, CharacterAnimator*, SceneNode*) override {}
+    void BindModel(int, AnimatedModel*, const Resource*) override {}
+    void RestartModel(int, AnimatedModel*) override {}
+    void AnimateModel(int, AnimatedModel*, float) override {}
+    void PlaceModel(int, AnimatedModel*, const Matrix4&) override {}
+    void RenderModel(int, AnimatedModel*, SceneNode*) override {}
     EffectInstance* CreateEffect(int, EffectsResource*, const char*) override { return nullptr; }
     void ResetEffect(int, EffectInstance*) override {}
     void StopEffect(int, EffectInstance*) override {}
@@ -30,6 +35,8 @@ public:
     void Rumble(int, float, float) override {}
     void ShakeCamera(int, float, float) override {}
     void SetCameraScripted(int, bool) override {}
+    void SetCameraFixedFraming(int, bool) override {}
+    void SwingCamera(int) override {}
     void SetModeLevel(int, int) override {}
     bool ReadBeat(const BeatInstance*, BossBeatFacts*) override { return false; }
     void PutBeatBack(BeatInstance*) override {}

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class AnimatedModel;
 class BeatInstance;
 class CharacterAnimator;
 class EffectInstance;
@@ -25,8 +26,9 @@ struct BossRunner {
     float y = 0.0f;
     float velocityX = 0.0f;  // units per second
     float velocityY = 0.0f;
-    int moveState = 2;  // Running
-    bool hit = false;   // bonked and not yet restarted
+    int moveState = 2;        // Running
+    bool hit = false;         // bonked and not yet restarted
+    bool restarting = false;  // the level is restarting after a bonk
     bool hasCheckpoint = false;
     float checkpointX = 0.0f;
 };
@@ -74,6 +76,17 @@ public:
     // Attaches the main model's scene root (when bound) under node.
     virtual void RenderBody(int body, CharacterAnimator* animator, SceneNode* node) = 0;
 
+    // A boss's scene models (a beam, a prop); model numbers them as body
+    // does the animators. Bind takes root record 0 of the scene as
+    // LoadResource gave it (null leaves the model unbound); the others do
+    // nothing with an unbound model.
+    virtual void BindModel(int model, AnimatedModel* animated, const Resource* scene) = 0;
+    // Clip 0 of every channel starts over, once.
+    virtual void RestartModel(int model, AnimatedModel* animated) = 0;
+    virtual void AnimateModel(int model, AnimatedModel* animated, float frames) = 0;
+    virtual void PlaceModel(int model, AnimatedModel* animated, const Matrix4& world) = 0;
+    virtual void RenderModel(int model, AnimatedModel* animated, SceneNode* node) = 0;
+
     // Effect instances; slot numbers a boss's effects. Create answers null
     // when the library lacks the name (or there is no library); the other
     // operations take null and do nothing with it. A boss touches its
@@ -101,6 +114,10 @@ public:
     virtual void Rumble(int player, float strength, float seconds) = 0;
     virtual void ShakeCamera(int player, float strength, float seconds) = 0;
     virtual void SetCameraScripted(int player, bool scripted) = 0;
+    // The lens's fixed-framing flag, stored only.
+    virtual void SetCameraFixedFraming(int player, bool fixed) = 0;
+    // The truck jumps to its mirror in x and eases back.
+    virtual void SwingCamera(int player) = 0;
     // The player's mode level, stored without the HUD or a note; the music
     // follows it.
     virtual void SetModeLevel(int player, int level) = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // The game's own widget classes, which the engine start-up registers under
-// "ScrollBox" and "ProceduralImage". The scroll box's factory makes nothing
-// yet, which leaves an inert custom widget in its place.
+// "ScrollBox" and "ProceduralImage".
 
 class Menu;
 class Widget;

@@ -2,9 +2,11 @@
 
 #include "game/ui/AutosaveNotificationScreen.h"
 #include "game/ui/BootScreen.h"
+#include "game/ui/BrightnessAdjustScreen.h"
 #include "game/ui/ChallengeEnd1PScreen.h"
 #include "game/ui/CharacterSelectScreen.h"
 #include "game/ui/CharacterUnlockedScreen.h"
+#include "game/ui/CreditsScreen.h"
 #include "game/ui/CutsceneScreen.h"
 #include "game/ui/EmptyScreen.h"
 #include "game/ui/GameScreen.h"
@@ -33,7 +35,7 @@ CutsceneScreen g_cutsceneScreen;
 GameScreen g_gameScreen;
 ChallengeEnd1PScreen g_levelResultsScreen;
 TitleScreen g_titleScreen;
-EmptyScreen g_creditsScreen(kMenuCredits);
+CreditsScreen g_creditsScreen;
 OptionsScreen g_optionsScreen;
 EmptyScreen g_statsScreen(kMenuStats);
 SettingsScreen g_settingsScreen;
@@ -41,7 +43,7 @@ EmptyScreen g_rewardsScreen(kMenuRewards);
 LeaderboardsScreen g_leaderboardsScreen;
 KeyPalaceUnlockScreen g_keyPalaceUnlockScreen;
 CharacterUnlockedScreen g_characterUnlockedScreen;
-EmptyScreen g_brightnessScreen(kMenuBrightness);
+BrightnessAdjustScreen g_brightnessScreen;
 AutosaveNotificationScreen g_autosaveNotificationScreen;
 CharacterSelectScreen g_characterSelectScreen;
 MetronomeTestScreen g_metronomeTestScreen;

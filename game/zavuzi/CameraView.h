@@ -110,6 +110,8 @@ public:
     bool flipX = false;  // mirror an axis of a perspective projection
     bool flipY = false;
     bool flipZ = false;
+    // Set while a boss fight holds the framing; stored only.
+    bool fixedFraming = false;
     float aspect = 16.0f / 9.0f;
     // Stored only: every view carries near 1 and far 10000.
     float zNear = 1.0f;

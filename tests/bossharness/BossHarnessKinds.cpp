@@ -3,6 +3,7 @@
 #include "tests/bossharness/BossHarnessKind.h"
 #include "tests/bossharness/CyberBossKind.h"
 #include "tests/bossharness/DrillBoss.h"
+#include "tests/bossharness/GearsBossKind.h"
 #include "tests/bossharness/NatureBossKind.h"
 #include "tests/bossharness/SkyBossKind.h"
 #include "tests/bossharness/WatersBossKind.h"
@@ -16,6 +17,7 @@ const BossHarnessKind* const kKinds[] = {
     &kWatersBossKind,  // world 1
     &kNatureBossKind,  // world 2
     &kCyberBossKind,   // world 3
+    &kGearsBossKind,   // world 4
     nullptr,
 };
 

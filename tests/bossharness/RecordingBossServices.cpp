@@ -59,6 +59,38 @@ void RecordingBossServices::RenderBody(int body, CharacterAnimator*, SceneNode*)
     if (m_journalOn) m_journal.push_back("render body " + std::to_string(body));
 }
 
+void RecordingBossServices::BindModel(int model, AnimatedModel*, const Resource*) {
+    if (!ValidSlot(model)) return;
+    ++m_models[model].bound;
+    Event("bind model %d", model);
+}
+
+void RecordingBossServices::RestartModel(int model, AnimatedModel*) {
+    if (!ValidSlot(model)) return;
+    ++m_models[model].restarted;
+    Event("restart model %d", model);
+}
+
+void RecordingBossServices::AnimateModel(int model, AnimatedModel*, float frames) {
+    if (!ValidSlot(model)) return;
+    ++m_models[model].animated;
+    m_models[model].frames += frames;
+    if (m_journalOn) m_journal.push_back("animate model " + std::to_string(model));
+}
+
+void RecordingBossServices::PlaceModel(int model, AnimatedModel*, const Matrix4& world) {
+    if (!ValidSlot(model)) return;
+    ++m_models[model].placed;
+    m_models[model].world = world;
+    if (m_journalOn) m_journal.push_back("place model " + std::to_string(model));
+}
+
+void RecordingBossServices::RenderModel(int model, AnimatedModel*, SceneNode*) {
+    if (!ValidSlot(model)) return;
+    ++m_models[model].rendered;
+    if (m_journalOn) m_journal.push_back("render model " + std::to_string(model));
+}
+
 EffectInstance* RecordingBossServices::CreateEffect(int slot, EffectsResource*, const char* name) {
     if (!ValidSlot(slot)) return nullptr;
     ++m_effects[slot].created;
@@ -120,6 +152,16 @@ void RecordingBossServices::ShakeCamera(int player, float strength, float second
 void RecordingBossServices::SetCameraScripted(int player, bool scripted) {
     if (player == 0) m_scripted = scripted;
     Event("scripted %d %d", player, scripted ? 1 : 0);
+}
+
+void RecordingBossServices::SetCameraFixedFraming(int player, bool fixed) {
+    if (player == 0) m_fixedFraming = fixed;
+    Event("framing %d %d", player, fixed ? 1 : 0);
+}
+
+void RecordingBossServices::SwingCamera(int player) {
+    ++m_swings;
+    Event("swing %d", player);
 }
 
 void RecordingBossServices::SetModeLevel(int player, int level) {

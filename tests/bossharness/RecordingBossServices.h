@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math/Matrix4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector4.h"
 #include "game/bosses/BossServices.h"
@@ -39,6 +40,11 @@ public:
     void AdvanceBody(int body, CharacterAnimator* animator, float dt) override;
     void PlaceBody(int body, CharacterAnimator* animator, const Matrix4& world) override;
     void RenderBody(int body, CharacterAnimator* animator, SceneNode* node) override;
+    void BindModel(int model, AnimatedModel* animated, const Resource* scene) override;
+    void RestartModel(int model, AnimatedModel* animated) override;
+    void AnimateModel(int model, AnimatedModel* animated, float frames) override;
+    void PlaceModel(int model, AnimatedModel* animated, const Matrix4& world) override;
+    void RenderModel(int model, AnimatedModel* animated, SceneNode* node) override;
     EffectInstance* CreateEffect(int slot, EffectsResource* effects, const char* name) override;
     void ResetEffect(int slot, EffectInstance* effect) override;
     void StopEffect(int slot, EffectInstance* effect) override;
@@ -55,6 +61,8 @@ public:
     void Rumble(int player, float strength, float seconds) override;
     void ShakeCamera(int player, float strength, float seconds) override;
     void SetCameraScripted(int player, bool scripted) override;
+    void SetCameraFixedFraming(int player, bool fixed) override;
+    void SwingCamera(int player) override;
     void SetModeLevel(int player, int level) override;
     // The game's: beats are read and put back as the level does.
     bool ReadBeat(const BeatInstance* beat, BossBeatFacts* out) override;
@@ -87,6 +95,16 @@ public:
     void SetEffectFinished(int slot, bool finished) {
         if (ValidSlot(slot)) m_effects[slot].finished = finished;
     }
+    struct ModelRecord {
+        int bound = 0;
+        int restarted = 0;
+        int animated = 0;     // calls
+        float frames = 0.0f;  // their sum
+        int placed = 0;
+        int rendered = 0;
+        Matrix4 world;  // the last place given
+    };
+    const ModelRecord& GetModel(int model) const { return m_models[model]; }
     // Resources asked for and given back.
     const std::vector<std::string>& GetResourcesLoaded() const { return m_loaded; }
     int GetResourcesReleased() const { return m_released; }
@@ -96,6 +114,9 @@ public:
     int GetShakes() const { return m_shakes; }
     // The last scripted flag asked for player 0's camera.
     bool IsCameraScripted() const { return m_scripted; }
+    // The last fixed-framing flag asked for player 0's lens, and the swings.
+    bool IsCameraFixedFraming() const { return m_fixedFraming; }
+    int GetSwings() const { return m_swings; }
     int GetSpawns() const { return m_spawns; }
     // The last mode level asked for player 0, -1 before any.
     int GetModeLevel() const { return m_modeLevel; }
@@ -114,6 +135,9 @@ private:
     int m_rumbles = 0;
     int m_shakes = 0;
     bool m_scripted = false;
+    bool m_fixedFraming = false;
+    int m_swings = 0;
+    ModelRecord m_models[kSlots];
     int m_spawns = 0;
     std::vector<std::string> m_loaded;
     int m_released = 0;

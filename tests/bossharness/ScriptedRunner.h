@@ -27,7 +27,7 @@ public:
     float GetGravityScale() const override { return 1.0f; }
     void GetAnimBounds(float out[4]) const override;
     bool IsHit() const override { return hit; }
-    bool IsRespawnIssued() const override { return false; }
+    bool IsRespawnIssued() const override { return restarting; }
     void SetHit(bool hit_) override { hit = hit_; }
     void SetBonkFlag(PlayerBonkFlag) override {}
     void SetGrounded(bool) override {}
@@ -47,5 +47,6 @@ public:
     float checkpointX = 0.0f;
     bool checkpointSet = false;
     bool hit = false;
-    int moveState = 2;  // Running
+    bool restarting = false;  // set by a test: the level restarts after a bonk
+    int moveState = 2;        // Running
 };

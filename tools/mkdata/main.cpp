@@ -11,15 +11,18 @@
 #include "tools/mkdata/DemoAutosaveNoticeMenu.h"
 #include "tools/mkdata/DemoBeats.h"
 #include "tools/mkdata/DemoBootMenu.h"
+#include "tools/mkdata/DemoBrightnessMenu.h"
 #include "tools/mkdata/DemoCharacterAnims.h"
 #include "tools/mkdata/DemoCharacterSelectMenu.h"
 #include "tools/mkdata/DemoCharacterUnlockedMenu.h"
 #include "tools/mkdata/DemoCharacters.h"
+#include "tools/mkdata/DemoCreditsMenu.h"
 #include "tools/mkdata/DemoCutscenes.h"
 #include "tools/mkdata/DemoCyberBoss.h"
 #include "tools/mkdata/DemoEffects.h"
 #include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoFonts.h"
+#include "tools/mkdata/DemoGearsBoss.h"
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoIcons.h"
 #include "tools/mkdata/DemoKeyPalaceMenu.h"
@@ -165,6 +168,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: Cyber boss: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoGearsBoss(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: Gears boss: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WritePostEffectShaders(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: post-effect shaders: %s\n", reason.c_str());
         return 1;
@@ -197,8 +204,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "mkdata: cutscenes: %s\n", reason.c_str());
         return 1;
     }
+    if (!WriteDemoBrightnessMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: brightness menu: %s\n", reason.c_str());
+        return 1;
+    }
     if (!WriteDemoLoginMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoCreditsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: credits menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoLeaderboardsMenu(outDir, &reason)) {

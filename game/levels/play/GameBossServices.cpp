@@ -6,12 +6,16 @@
 #include "engine/resource/Resource.h"
 #include "engine/resource/ResourceManager.h"
 #include "engine/resource/ResourcePackage.h"
+#include "engine/scene/SceneFormat.h"
 #include "engine/scene/SceneModelNode.h"
+#include "engine/scene/SceneResource.h"
 #include "game/beats/BeatInstance.h"
 #include "game/beats/BeatManager.h"
 #include "game/beats/BeatTemplate.h"
 #include "game/bosses/BossServices.h"
+#include "game/levels/AnimatedModel.h"
 #include "game/levels/EffectPools.h"
+#include "game/zavuzi/CameraView.h"
 #include "game/zavuzi/CharacterAnimResource.h"
 #include "game/zavuzi/CharacterAnimator.h"
 #include "game/zavuzi/GameCamera.h"
@@ -35,6 +39,7 @@ public:
         runner->velocityY = player->GetVelocity().y;
         runner->moveState = player->GetMoveState();
         runner->hit = player->IsHit();
+        runner->restarting = player->IsRespawnIssued();
         runner->hasCheckpoint = player->HasCheckpoint();
         runner->checkpointX = player->GetCheckpointPosition().x;
         return true;
@@ -76,6 +81,26 @@ public:
     }
     void RenderBody(int, CharacterAnimator* animator, SceneNode* node) override {
         SceneNode* root = animator != nullptr ? animator->GetModelInstance().GetRoot() : nullptr;
+        if (root != nullptr && node != nullptr) node->AddChild(root);
+    }
+
+    void BindModel(int, AnimatedModel* animated, const Resource* scene) override {
+        if (animated == nullptr || scene == nullptr || !scene->loaded) return;
+        if (GetResourceIdType(scene->id) != kSceneResourceType) return;
+        SceneResource* file = static_cast<SceneResource*>(const_cast<Resource*>(scene));
+        if (file->GetNodeCount() > 0) animated->LoadFromScene(file, 0);
+    }
+    void RestartModel(int, AnimatedModel* animated) override {
+        if (animated != nullptr) animated->SelectClip(0);
+    }
+    void AnimateModel(int, AnimatedModel* animated, float frames) override {
+        if (animated != nullptr) animated->Animate(frames, false);
+    }
+    void PlaceModel(int, AnimatedModel* animated, const Matrix4& world) override {
+        if (animated != nullptr && animated->GetRoot() != nullptr) animated->GetRoot()->SetLocalMatrix(world);
+    }
+    void RenderModel(int, AnimatedModel* animated, SceneNode* node) override {
+        SceneNode* root = animated != nullptr ? animated->GetRoot() : nullptr;
         if (root != nullptr && node != nullptr) node->AddChild(root);
     }
 
@@ -121,6 +146,13 @@ public:
     }
     void SetCameraScripted(int player, bool scripted) override {
         if (GameCamera* camera = GetPlayerCamera(player)) camera->SetScripted(scripted);
+    }
+    void SetCameraFixedFraming(int player, bool fixed) override {
+        GameCamera* camera = GetPlayerCamera(player);
+        if (camera != nullptr && camera->GetLens() != nullptr) camera->GetLens()->fixedFraming = fixed;
+    }
+    void SwingCamera(int player) override {
+        if (GameCamera* camera = GetPlayerCamera(player)) camera->SwingTruck();
     }
     void SetModeLevel(int player, int level) override {
         if (PlayerMode* mode = GetPlayerMode(player)) mode->SetModeQuiet(static_cast<uint32_t>(level));

@@ -12,6 +12,7 @@
 #include "game/levels/play/Challenge.h"
 #include "game/levels/play/LevelResults.h"
 #include "game/levels/play/PendingCharacterUnlock.h"
+#include "game/levels/play/SpiralChallenge.h"
 #include "game/levels/play/Worlds.h"
 #include "game/save/Achievements.h"
 #include "game/save/RunRecord.h"
@@ -68,6 +69,9 @@ void UnlockLevelOnce(int world, int level) {
     if (!SaveGame::IsLevelUnlocked(world, level)) SaveGame::UnlockLevel(world, level);
 }
 
+// The world whose boss level is a spiral challenge.
+constexpr int kSpiralWorldIndex = 4;
+
 }  // namespace
 
 World::World(int index, const char* name, bool retro, float beatsPerMinute)
@@ -85,7 +89,15 @@ void World::SetChallenge(Challenge* challenge) {
 bool World::IsLevelComplete() const { return m_challenge != nullptr && m_challenge->IsLevelComplete(); }
 
 void World::CreateChallenge() {
-    SetChallenge(new Challenge(m_index, GetLevelIndex(), GetWorldBackgroundScene(m_index)));
+    const int level = GetLevelIndex();
+    const char* background = GetWorldBackgroundScene(m_index);
+    // The Gears boss level winds round its centre: its beats (types 90 to
+    // 94) ask a started spiral for their places; the boss keeps to the
+    // runner's straight axis.
+    if (m_index == kSpiralWorldIndex && level == kBossLevelIndex)
+        SetChallenge(new SpiralChallenge(m_index, level, background));
+    else
+        SetChallenge(new Challenge(m_index, level, background));
     m_challenge->Load();
     m_challenge->SetBoss(CreateBossForLevel(m_index, GetLevelIndex()));
 }

@@ -34,9 +34,14 @@
 #include "game/levels/PostEffects.h"
 #include "game/tuning/GameOptions.h"
 #include "game/ui/FrameTicks.h"
+#include "game/ui/GameScreen.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/PauseMenu.h"
+#include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "tests/support/RenderTestRenderer.h"
+#include "tools/mkdata/DemoHudMenus.h"
+#include "tools/mkdata/DemoPauseMenu.h"
 
 namespace {
 
@@ -67,6 +72,15 @@ bool IsOrange(int x, int row) {
     if (!orange) std::printf("pixel (%d, %d) is %d %d %d, not orange\n", x, row, p[0], p[1], p[2]);
     return orange;
 }
+bool IsPacked(int x, int row, unsigned color) {
+    return IsNear(x, row, static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF),
+                  static_cast<int>(color >> 16 & 0xFF));
+}
+bool IsPausePanel(int x, int row) { return IsPacked(x, row, kDemoPausePanelColor); }
+// A point inside the HUD's score panel that its digits leave alone.
+constexpr int kScorePanelX = static_cast<int>(kDemoScorePanelLeft + kDemoScorePanelWidth) - 8;
+constexpr int kScorePanelRow = static_cast<int>(kDemoScorePanelTop + kDemoScorePanelHeight) - 8;
+bool IsScorePanel(int x, int row) { return IsPacked(x, row, kDemoScorePanelColor); }
 bool SameColor(int x0, int row0, int x1, int row1) {
     const uint8_t* p = Pixel(x1, row1);
     return IsNear(x0, row0, p[0], p[1], p[2]);
@@ -140,8 +154,10 @@ protected:
 
     // The game started on the demo data, the players signed in, the demo
     // level played for `steps` fixed steps past its start; then `check` on
-    // the last frame drawn.
-    void PlayDemoLevel(int players, int steps, const std::function<void()>& check) {
+    // the last frame drawn. `onFrame`, when given, runs after each frame
+    // drawn with the steps played so far.
+    void PlayDemoLevel(int players, int steps, const std::function<void()>& check,
+                       const std::function<void(int played)>& onFrame = nullptr) {
         std::string dir = m_dir.Path();
         ExpectCleanGLRun(RunWithGL(
             [&] {
@@ -180,6 +196,7 @@ protected:
                     bool playing =
                         MenuManager::GetActiveMenu() == game && GetLoadingOverlay()->GetState() == kLoadingHidden;
                     if (playing && ran > 0) played = played < 0 ? 0 : played + ran;
+                    if (onFrame && ran >= 0 && played >= 0) onFrame(played);
                 }
                 GL_CHECK(played >= steps);
                 check();
@@ -283,6 +300,46 @@ TEST_F(GameScreenDrawTest, DepthOfFieldKeepsTheFrameAsDrawnDirectly) {
             GL_CHECK(differing[0] == 0 && differing[1] == 0);
         });
     }
+}
+
+// Five seconds in, the running display's score panel shows at the top
+// right; then player 0 presses pause. Once the overlay is open its panel
+// covers the middle of the paused view, the level still shows beside it
+// and the HUD is not drawn.
+TEST_F(GameScreenDrawTest, ThePauseOverlayCoversThePausedLevelAndTheHudIsNotDrawn) {
+    bool hudBefore = false;
+    int pressedAt = -1;
+    PlayDemoLevel(
+        1, 340,
+        [&] {
+            DumpFrame("paused");
+            auto* game = static_cast<GameScreen*>(MenuManager::GetMenu(kMenuGame));
+            GL_CHECK(game->GetPauseMenu().GetState() == kPauseOpen);
+            GL_CHECK(hudBefore);
+            // The panel's empty left margin, top to bottom.
+            for (int row : {70, 360, 650}) GL_CHECK(IsPausePanel(380, row));
+            GL_CHECK(!IsPausePanel(340, 360));
+            GL_CHECK(!IsScorePanel(kScorePanelX, kScorePanelRow));
+            // The level's orange boxes right of the panel.
+            int orange = 0;
+            for (int row = 0; row < kHeight; row += 4)
+                for (int x = static_cast<int>(kDemoPausePanelLeft + kDemoPausePanelWidth) + 4; x < kWidth; x += 4) {
+                    const uint8_t* p = Pixel(x, row);
+                    orange += p[0] > 200 && p[1] > 80 && p[1] < 180 && p[2] < 80 ? 1 : 0;
+                }
+            GL_CHECK(orange > 100);
+        },
+        [&](int played) {
+            if (pressedAt < 0 && played >= 300) {
+                hudBefore = IsScorePanel(kScorePanelX, kScorePanelRow);
+                // Escape's bits, on player 0's keyboard slot.
+                SignInSlotWithoutDevice(0);
+                PressSlotButtons(0, kInputStart1 | kInputStart2);
+                pressedAt = played;
+            } else if (pressedAt >= 0 && played > pressedAt) {
+                ReleaseSlotButtons(0, kInputStart1 | kInputStart2);
+            }
+        });
 }
 
 }  // namespace

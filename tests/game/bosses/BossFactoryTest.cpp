@@ -4,6 +4,7 @@
 #include "game/bosses/GearsBoss.h"
 #include "game/bosses/NatureBoss.h"
 #include "game/bosses/SkyBoss.h"
+#include "game/bosses/StandInBoss.h"
 #include "game/bosses/WatersBoss.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(BossFactoryTest, ACastToAnotherWorldsBossGivesNull) {
 }
 
 TEST(BossFactoryTest, TheStandInRecordsItsCallsAndKeepsItsCheckpoint) {
-    GearsBoss boss;
+    StandInBoss boss(GearsBoss::kWorldIndex);
     EXPECT_FALSE(boss.HasCheckpoint());
     boss.Setup();
     boss.SaveCheckpoint();

@@ -14,6 +14,7 @@
 #include "game/levels/CallTrace.h"
 #include "game/levels/ChallengeResource.h"
 #include "game/levels/play/Challenge.h"
+#include "game/levels/play/SpiralChallenge.h"
 #include "game/levels/play/World.h"
 #include "game/levels/play/Worlds.h"
 #include "game/save/RunRecord.h"
@@ -120,7 +121,8 @@ TEST_F(WorldChallengeTest, CreateChallengeBuildsABossOnlyOnTheBossLevelsOfTheMai
         int level;
         int bossWorld;  // -1: no boss
     } cases[] = {
-        {0, 19, 0}, {1, 19, 1}, {2, 19, 2}, {3, 19, 3}, {4, 19, 4}, {0, 18, -1}, {3, 0, -1}, {5, 19, -1}, {6, 19, -1},
+        {0, 19, 0},  {1, 19, 1}, {2, 19, 2},  {3, 19, 3},  {4, 19, 4},
+        {0, 18, -1}, {3, 0, -1}, {4, 18, -1}, {5, 19, -1}, {6, 19, -1},
     };
     // Each level's files, and the worlds' backgrounds.
     std::vector<std::pair<std::string, std::string>> files;
@@ -147,6 +149,9 @@ TEST_F(WorldChallengeTest, CreateChallengeBuildsABossOnlyOnTheBossLevelsOfTheMai
         EXPECT_EQ(challenge->GetLevelIndex(), c.level);
         EXPECT_EQ(challenge->GetBackgroundSceneName(), GetWorldBackgroundScene(c.world));
         EXPECT_FALSE(world.IsLevelComplete());
+        // Only the Gears boss level winds round a spiral, for its spiral beats.
+        EXPECT_EQ(dynamic_cast<SpiralChallenge*>(challenge) != nullptr, c.world == 4 && c.level == 19)
+            << c.world << "." << c.level;
         LevelBoss* boss = challenge->GetBoss();
         if (c.bossWorld < 0) {
             EXPECT_EQ(boss, nullptr) << c.world << "." << c.level;
