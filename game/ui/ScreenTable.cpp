@@ -18,8 +18,10 @@
 #include "game/ui/MetronomeTestScreen.h"
 #include "game/ui/OptionsScreen.h"
 #include "game/ui/ProductsScreen.h"
+#include "game/ui/RewardsScreen.h"
 #include "game/ui/SettingsScreen.h"
 #include "game/ui/SplashScreen.h"
+#include "game/ui/StatsScreen.h"
 #include "game/ui/TitleScreen.h"
 #include "game/ui/WorldMapScreen.h"
 
@@ -37,9 +39,9 @@ ChallengeEnd1PScreen g_levelResultsScreen;
 TitleScreen g_titleScreen;
 CreditsScreen g_creditsScreen;
 OptionsScreen g_optionsScreen;
-EmptyScreen g_statsScreen(kMenuStats);
+StatsScreen g_statsScreen;
 SettingsScreen g_settingsScreen;
-EmptyScreen g_rewardsScreen(kMenuRewards);
+RewardsScreen g_rewardsScreen;
 LeaderboardsScreen g_leaderboardsScreen;
 KeyPalaceUnlockScreen g_keyPalaceUnlockScreen;
 CharacterUnlockedScreen g_characterUnlockedScreen;

@@ -41,11 +41,13 @@
 #include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoProductsMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
+#include "tools/mkdata/DemoRewardsMenu.h"
 #include "tools/mkdata/DemoScenes.h"
 #include "tools/mkdata/DemoSettingsMenu.h"
 #include "tools/mkdata/DemoSkyBoss.h"
 #include "tools/mkdata/DemoSounds.h"
 #include "tools/mkdata/DemoSplashMenu.h"
+#include "tools/mkdata/DemoStatsMenu.h"
 #include "tools/mkdata/DemoTextures.h"
 #include "tools/mkdata/DemoTiles.h"
 #include "tools/mkdata/DemoTuning.h"
@@ -210,6 +212,14 @@ int main(int argc, char** argv) {
     }
     if (!WriteDemoLoginMenu(outDir, &reason)) {
         std::fprintf(stderr, "mkdata: login menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoRewardsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: rewards menu: %s\n", reason.c_str());
+        return 1;
+    }
+    if (!WriteDemoStatsMenu(outDir, &reason)) {
+        std::fprintf(stderr, "mkdata: statistics menu: %s\n", reason.c_str());
         return 1;
     }
     if (!WriteDemoCreditsMenu(outDir, &reason)) {
