@@ -34,12 +34,15 @@ void main() {
 }
 )";
 
+// The scene's texture holds its top row first (the device flips drawing
+// into a texture), the window counts rows from the bottom.
 const char kDepthOfFieldFragment[] = R"(#version 120
 uniform sampler2D sColorMap;
 uniform vec4 sInvScreenSize;
 
 void main() {
     vec2 uv = gl_FragCoord.xy * sInvScreenSize.xy;
+    uv.y = 1.0 - uv.y;
     vec4 sharp = texture2D(sColorMap, uv);
     vec2 reach = sInvScreenSize.xy * 3.0 * sharp.a;
     vec3 blur = texture2D(sColorMap, uv + vec2(reach.x, 0.0)).rgb;

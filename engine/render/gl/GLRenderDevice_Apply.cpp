@@ -212,9 +212,12 @@ void GLRenderDevice::ApplyState() {
 
 void GLRenderDevice::ApplyViewport() {
     // GL counts from the bottom-left corner, the engine from the top-left.
+    // An off-screen target is drawn with the projection flipped, so that its
+    // texture reads top row first: there the engine's rows are GL's rows.
     int height = static_cast<int>(viewport[3]);
-    GLCalls.Viewport(static_cast<int>(viewport[0]), GetTargetHeight() - (static_cast<int>(viewport[1]) + height),
-                     static_cast<int>(viewport[2]), height);
+    int y = static_cast<int>(viewport[1]);
+    if (!colorTargetOffscreen) y = GetTargetHeight() - (y + height);
+    GLCalls.Viewport(static_cast<int>(viewport[0]), y, static_cast<int>(viewport[2]), height);
 }
 
 void GLRenderDevice::ApplyFixedStates() {
@@ -283,7 +286,8 @@ void GLRenderDevice::ApplyRenderTargets() {
     bool offscreen = color != display->colorBuffer;
     if (offscreen != ((faceFlags & kFaceOffscreenTarget) != 0)) {
         faceFlags ^= kFaceOffscreenTarget;
-        dirty |= kDirtyCull;
+        // The viewport's rows count the other way round now.
+        dirty |= kDirtyCull | kDirtyViewport;
     }
     colorTargetOffscreen = offscreen;
     if (CurrentRenderStats != nullptr) CurrentRenderStats->renderTargetChanges += 1;

@@ -3,7 +3,8 @@
 // buffer, then the overlay) and read back from a 1280 x 720 window, one
 // window pixel per logical pixel: the level's scene shows under the HUD
 // instead of the clear colour, and with two players a black separator runs
-// between the two views.
+// between the two views. Drawn through the depth-of-field targets, the same
+// frame keeps its orientation and its views' places.
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -20,7 +21,9 @@
 #include "engine/platform/UserDirectories.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TextureHandle.h"
 #include "engine/render/gl/RenderDisplay.h"
+#include "engine/render/gl/RenderTexture.h"
 #include "engine/render/gl/SDLRenderDevice.h"
 #include "engine/resource/ResourceManager.h"
 #include "game/app/FrameUpdate.h"
@@ -28,6 +31,7 @@
 #include "game/app/LoadingOverlay.h"
 #include "game/app/MainLoop.h"
 #include "game/app/MenuManager.h"
+#include "game/levels/PostEffects.h"
 #include "game/tuning/GameOptions.h"
 #include "game/ui/FrameTicks.h"
 #include "game/ui/GameScreen.h"
@@ -82,10 +86,11 @@ bool SameColor(int x0, int row0, int x1, int row1) {
     return IsNear(x0, row0, p[0], p[1], p[2]);
 }
 
-// The program's drawing, on the device.
+// The program's drawing, on the device; through the depth-of-field targets
+// when asked.
 class TestCanvas : public FrameCanvas {
 public:
-    explicit TestCanvas(SDLRenderDevice& device) : m_device(device) {}
+    TestCanvas(SDLRenderDevice& device, bool depthOfField) : m_device(device), m_depthOfField(depthOfField) {}
     void SetColorTarget(ColorRenderTexture* target) override { m_device.SetColorTarget(0, target); }
     void SetDepthTarget(DepthRenderTexture* target) override { m_device.SetDepthTarget(target); }
     int GetTargetWidth() override { return m_device.GetTargetWidth(); }
@@ -93,21 +98,33 @@ public:
     void SetViewport(int x, int y, int width, int height) override { m_device.SetViewport(x, y, width, height); }
     void Clear() override { m_device.Clear(kClearColor | kClearDepth); }
     void RenderShadows() override { MenuManager::RenderShadows(); }
-    bool WantsDepthOfField() override { return false; }
+    bool WantsDepthOfField() override { return m_depthOfField; }
     void RenderScene() override { MenuManager::RenderScene(); }
-    void RenderDepthToAlpha(DepthRenderTexture*) override {}
-    void RenderDepthOfField(ColorRenderTexture*) override {}
+    void RenderDepthToAlpha(DepthRenderTexture* depth) override {
+        TextureHandle* texture = depth->GetTexture();
+        RenderDepthToAlphaPass(texture);
+        texture->Release();
+    }
+    void RenderDepthOfField(ColorRenderTexture* color) override {
+        TextureHandle* texture = color->GetTexture();
+        RenderDepthOfFieldPass(texture);
+        texture->Release();
+    }
     void RenderOverlay() override { MenuManager::RenderOverlay(false); }
 
 private:
     SDLRenderDevice& m_device;
+    bool m_depthOfField;
 };
 
-void DrawFrame(const FrameTargets& targets) {
+// The targets of the level being played.
+const FrameTargets* g_targets = nullptr;
+
+void DrawFrame(const FrameTargets& targets, bool depthOfField = false) {
     RenderBeginFrame();
     auto* device = static_cast<SDLRenderDevice*>(CurrentRenderDevice);
     device->SetClearColor(kClear);
-    TestCanvas canvas(*device);
+    TestCanvas canvas(*device, depthOfField);
     DrawGameFrame(canvas, targets, *GetGameViewport());
     device->Flush();
     device->SetViewport(0, 0, kWidth, kHeight);
@@ -164,6 +181,8 @@ protected:
                 targets.backColor = display->colorBuffer;
                 targets.backDepth = display->depthBuffer;
                 CreateShadowTargets(targets, RenderTargetFactory());
+                CreateDepthOfFieldTargets(targets, kWidth, kHeight, RenderTargetFactory());
+                g_targets = &targets;
 
                 for (int i = 0; i < players; ++i) ActivatePlayer(i);
                 LayoutPlayerViewports();
@@ -182,6 +201,7 @@ protected:
                 GL_CHECK(played >= steps);
                 check();
 
+                g_targets = nullptr;
                 targets.backColor = nullptr;
                 targets.backDepth = nullptr;
                 DestroyFrameTargets(targets);
@@ -235,6 +255,51 @@ TEST_F(GameScreenDrawTest, TwoPlayersAreSeparatedByABlackLine) {
         // Under the translucent banner it still darkens the line.
         GL_CHECK(!SameColor(640, 359, 640, 355));
     });
+}
+
+// True when the frame has the colour of (x, row) all around it, `reach`
+// pixels each way.
+bool IsInsideOneColor(const std::vector<uint8_t>& frame, int x, int row, int reach) {
+    if (x < reach || row < reach || x >= kWidth - reach || row >= kHeight - reach) return false;
+    const uint8_t* centre = frame.data() + ((kHeight - 1 - row) * kWidth + x) * 4;
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const uint8_t* p = frame.data() + ((kHeight - 1 - (row + dy)) * kWidth + x + dx) * 4;
+            if (std::abs(p[0] - centre[0]) > 3 || std::abs(p[1] - centre[1]) > 3 || std::abs(p[2] - centre[2]) > 3)
+                return false;
+        }
+    return true;
+}
+
+// The same frame drawn again through the depth-of-field targets shows what it
+// showed drawn directly: the scene the right way up and each player's view in
+// its place. Edges are left out (the window is multisampled, the target is
+// not, and the blur reaches 3 pixels); pixels that differ are counted in the
+// top and the bottom half apart.
+TEST_F(GameScreenDrawTest, DepthOfFieldKeepsTheFrameAsDrawnDirectly) {
+    for (int players : {1, 2}) {
+        PlayDemoLevel(players, 60, [players] {
+            GL_CHECK(g_targets != nullptr && g_targets->depthOfFieldColor != nullptr &&
+                     g_targets->depthOfFieldDepth != nullptr);
+            if (g_targets == nullptr || g_targets->depthOfFieldColor == nullptr) return;
+            DrawFrame(*g_targets);
+            std::vector<uint8_t> direct = g_pixels;
+            SetDepthOfFieldParams(1.0f, 1000.0f, 10.0f, 1.0e9f);
+            DrawFrame(*g_targets, true);
+            DumpFrame(players == 1 ? "dof-one" : "dof-two");
+            int differing[2] = {0, 0};
+            for (int row = 0; row < kHeight; ++row)
+                for (int x = 0; x < kWidth; ++x) {
+                    const uint8_t* was = direct.data() + ((kHeight - 1 - row) * kWidth + x) * 4;
+                    if (IsNear(x, row, was[0], was[1], was[2]) || !IsInsideOneColor(direct, x, row, 4)) continue;
+                    differing[row < kHeight / 2 ? 0 : 1] += 1;
+                }
+            if (differing[0] + differing[1] > 0)
+                std::printf("%d players: %d pixels differ in the top half, %d in the bottom half\n", players,
+                            differing[0], differing[1]);
+            GL_CHECK(differing[0] == 0 && differing[1] == 0);
+        });
+    }
 }
 
 // Five seconds in, the running display's score panel shows at the top
