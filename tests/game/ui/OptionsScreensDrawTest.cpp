@@ -109,9 +109,11 @@ class OptionsScreensDrawTest : public DemoDataTest {};
 TEST_F(OptionsScreensDrawTest, TheVibrationToggleShowsTheOption) {
     std::string dir = m_temp.Path();
     ExpectCleanGLRun(RunWithGL([&] {
+        // Set before the services start their threads: a thread's getenv
+        // would race the setenv.
+        EnvOverride config("XDG_CONFIG_DIR", (dir + "/config").c_str());
         StartServices(dir);
         {
-            EnvOverride config("XDG_CONFIG_DIR", (dir + "/config").c_str());
             PlatformConfig platform;
             platform.saveFolder = "vortel_games/zintaro";
             InitUserDirectories(platform);

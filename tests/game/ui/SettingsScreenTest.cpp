@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,13 +95,15 @@ protected:
 
     void SetUp() override {
         m_temp.WriteFile("data/Menus/Settings.qzmenu", MenuBytes(WithoutImages(SettingsMenu())));
+        // Set before the services start their threads: a thread's getenv
+        // would race the setenv.
+        m_config = std::make_unique<EnvOverride>("XDG_CONFIG_DIR", m_temp.Join("config").c_str());
         SoundManagerTest::SetUp();
         Tuning::SoundSfxVolume = kTunedSfx;
         Tuning::SoundMusicVolume = kTunedMusic;
         AnimResource::RegisterType();
         InitMenuSystem();
         {
-            EnvOverride config("XDG_CONFIG_DIR", m_temp.Join("config").c_str());
             PlatformConfig platform;
             platform.saveFolder = "vortel_games/zintaro";
             InitUserDirectories(platform);
@@ -139,6 +142,7 @@ protected:
         ShutdownMenuSystem();
         AnimResource::UnregisterType();
         SoundManagerTest::TearDown();
+        m_config.reset();
     }
 
     std::string OptionsPath() const { return m_temp.Join("config/vortel_games/zintaro/game.cfg"); }
@@ -175,6 +179,7 @@ protected:
         return count;
     }
 
+    std::unique_ptr<EnvOverride> m_config;
     SettingsScreen m_screen;
 };
 
