@@ -4,7 +4,7 @@
 // runner at the environment's focus depth, and the environment's focus
 // range. Pure; the in-game screen hands the result to the post effects.
 
-class Matrix4;
+struct Matrix4;
 class Projection;
 struct EnvironmentEntry;
 
