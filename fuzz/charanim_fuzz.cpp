@@ -7,6 +7,7 @@
 // that must succeed with every set inside the clip array, and an animator
 // filled from the resource plays every set with bodies in a physics world.
 
+#include <cstring>
 #include <vector>
 
 #include "authoring/CharacterAnimWriter.h"
@@ -64,6 +65,8 @@ bool LoadsWithoutRenderer(const uint8_t* data, size_t size) {
         const uint8_t* model = data + ReadLE32(table + 4 * static_cast<size_t>(i));
         if (!RunCatchingFatal([&] { CheckModelData(model, data, size, "fuzz.charanim", kMaterialCastsShadows); }))
             return false;
+        // An embedded model is found by its name, which must end in the field.
+        if (std::memchr(model + kModelNameAt, 0, kModelNameSize) == nullptr) return false;
         if (ReadLEI32(model + kModelMeshesAt + 4) != 0 || ReadLEI32(model + kModelMaterialsAt + 4) != 0) return false;
     }
     uint32_t animationAt = ReadLE32(scene + kSceneAnimationAt);
