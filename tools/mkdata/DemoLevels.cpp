@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tools/mkdata/DemoWorldLevels.h"
+
 namespace {
 
 ChallengeObjectDef Object(const char* name, int32_t x, int32_t y) {
@@ -32,7 +34,10 @@ ChallengeDef DemoLevelOneOne() {
     level.objects.push_back(Object("CheckPoint", 28, 0));
     level.objects.push_back(Object("Gold", 36, 1));
     level.objects.push_back(Object("Obstacle", 40, 0));
-    level.objects.push_back(Object("LevelEnd", 46, 0));
+    // The end opens level 1, the next on the level map.
+    ChallengeObjectDef end = Object("LevelEnd", 46, 0);
+    end.params = EndSequenceParams(0, 2, 0);
+    level.objects.push_back(end);
     return level;
 }
 
@@ -44,5 +49,5 @@ bool WriteDemoLevels(const std::string& outDir, std::string* error) {
         *error = "cannot create " + dir;
         return false;
     }
-    return WriteChallengeFile(dir + "/1-1.challenge", DemoLevelOneOne(), error);
+    return WriteChallengeFile(dir + "/1-1.challenge", DemoLevelOneOne(), error) && WriteDemoWorldLevels(outDir, error);
 }

@@ -2,7 +2,7 @@
 // The demo level "Gameplay/Level1/1-1.challenge": three ground tiles (x 0 to
 // 48) with a rail above the second, the start marker, coins at distinct x,
 // an obstacle, a checkpoint and the end beat, every object at difficulty 0
-// and spawn time 0. No music is named.
+// and spawn time 0; its end opens level 1. No music is named.
 
 #include <string>
 
@@ -10,5 +10,6 @@
 
 ChallengeDef DemoLevelOneOne();
 
-// Writes it below outDir; false with a reason in *error.
+// Writes it and the other levels of worlds 0 to 4 (DemoWorldLevels.h) below
+// outDir; false with a reason in *error.
 bool WriteDemoLevels(const std::string& outDir, std::string* error);
