@@ -71,7 +71,8 @@ ChallengeDef WorldLevel(int world, int level) {
     return def;
 }
 
-bool WriteWorldLevelFiles(const std::string& outDir, int world, std::string* error) {
+// scenery: the demo level's scene, renamed for each level.
+bool WriteWorldLevelFiles(const std::string& outDir, int world, SceneFileDef& scenery, std::string* error) {
     const std::string folder = std::to_string(DemoLevelFolder(world));
     const std::string levels = outDir + "/Gameplay/Level" + folder;
     const std::string scenes = outDir + "/Models/Level" + folder;
@@ -79,10 +80,9 @@ bool WriteWorldLevelFiles(const std::string& outDir, int world, std::string* err
     for (int level = 0; level < kDemoWorldLevels; ++level) {
         if (world == 0 && (level == 0 || level == kBossLevel)) continue;  // their own writers'
         const std::string name = LevelName(world, level);
-        SceneFileDef scene = DemoLevelSceneOneOne();
-        scene.nodes[0].name = "level" + name;
+        scenery.nodes[0].name = "level" + name;
         if (!WriteChallengeFile(levels + "/" + name + ".challenge", WorldLevel(world, level), error) ||
-            !WriteSceneFile(scenes + "/" + name + ".qzscn", scene, error))
+            !WriteSceneFile(scenes + "/" + name + ".qzscn", scenery, error))
             return false;
     }
     if (world == 0) return true;
@@ -208,8 +208,9 @@ std::string DemoWorldMusicName(int world) { return "Music/level" + std::to_strin
 
 bool WriteDemoWorldLevels(const std::string& outDir, std::string* error) {
     if (!MakeDirectory(outDir + "/Gameplay/Beats", error) || !MakeDirectory(outDir + "/Music", error)) return false;
+    SceneFileDef scenery = DemoLevelSceneOneOne();
     for (int world = 0; world < kDemoWorldCount; ++world)
-        if (!WriteWorldLevelFiles(outDir, world, error)) return false;
+        if (!WriteWorldLevelFiles(outDir, world, scenery, error)) return false;
     SceneFileDef techno = DemoCloudBackground();
     techno.nodes[0].name = "techno_bg";
     return WriteSceneFile(outDir + "/Models/Level4/techno_bg.qzscn", techno, error);
