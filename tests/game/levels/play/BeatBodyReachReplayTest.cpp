@@ -142,15 +142,14 @@ protected:
         std::vector<const BeatInstance*> updated;
         for (const BeatInstance* list : {manager->GetActiveList(), manager->GetRestingList()})
             for (const BeatInstance* b = list; b != nullptr; b = b->GetNext()) updated.push_back(b);
-        std::sort(updated.begin(), updated.end(), [](const BeatInstance* a, const BeatInstance* b) {
-            return a->GetListOrder() < b->GetListOrder();
-        });
+        std::sort(updated.begin(), updated.end(),
+                  [](const BeatInstance* a, const BeatInstance* b) { return a->GetListOrder() < b->GetListOrder(); });
         double order = 0.0;
         for (size_t i = 0; i < updated.size(); ++i)
             order += static_cast<double>(i + 1) * static_cast<double>(updated[i]->GetPosition().x);
         char line[160];
-        std::snprintf(line, sizeof(line), " beats %d %d %d %d %d at %.4f %.4f order %.4f", live, spawned, idle, activated,
-                      done, xs, ys, order);
+        std::snprintf(line, sizeof(line), " beats %d %d %d %d %d at %.4f %.4f order %.4f", live, spawned, idle,
+                      activated, done, xs, ys, order);
         return line;
     }
 
