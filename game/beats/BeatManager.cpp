@@ -389,7 +389,7 @@ void BeatManager::UpdateInstances(float dt) {
             PushRetired(next);
             next = instance->GetNext();
         }
-        if (instance->IsAtRest() && IsAheadOfBeatBodyReach(*instance)) {
+        if (IsAheadOfBeatBodyReach(*instance) && instance->IsAtRest()) {
             if (previous != nullptr)
                 previous->SetNext(next);
             else
