@@ -43,6 +43,7 @@
 #include "tools/mkdata/DemoHudMenus.h"
 #include "tools/mkdata/DemoLevelMap.h"
 #include "tools/mkdata/DemoMainMenu.h"
+#include "tools/mkdata/DemoMenuParts.h"
 #include "tools/mkdata/DemoPauseMenu.h"
 #include "tools/mkdata/DemoResultsMenu.h"
 #include "tools/mkdata/DemoSplashMenu.h"
@@ -179,9 +180,8 @@ std::string Recording(bool play) {
     return writer.Build();
 }
 
-const std::vector<int> kRoadToTheLevelMap = {kMenuBoot,         kMenuProducts, kMenuSplash,
-                                             kMenuAutosaveNotification, kMenuCutscene, kMenuMainMenu,
-                                             kMenuWorldMap,     kMenuLevelMap};
+const std::vector<int> kRoadToTheLevelMap = {kMenuBoot,     kMenuProducts, kMenuSplash,   kMenuAutosaveNotification,
+                                             kMenuCutscene, kMenuMainMenu, kMenuWorldMap, kMenuLevelMap};
 
 std::vector<int> TheWholeRoad() {
     std::vector<int> road = kRoadToTheLevelMap;
@@ -194,14 +194,16 @@ struct Rgb {
 };
 
 Rgb Unpack(uint32_t packed) {
-    return {static_cast<int>(packed & 0xFF), static_cast<int>(packed >> 8 & 0xFF), static_cast<int>(packed >> 16 & 0xFF)};
+    return {static_cast<int>(packed & 0xFF), static_cast<int>(packed >> 8 & 0xFF),
+            static_cast<int>(packed >> 16 & 0xFF)};
 }
 
 // The colour of a demo menu's full-screen "backdrop": an image's corner
 // colour or a text widget's background.
 Rgb Backdrop(const MenuFileDef& menu) {
     for (const MenuWidgetDef& widget : menu.widgets)
-        if (widget.name == "backdrop") return Unpack(widget.type == 4 ? widget.backgroundColor : widget.cornerColors[0]);
+        if (widget.name == "backdrop")
+            return Unpack(widget.type == 4 ? widget.backgroundColor : widget.cornerColors[0]);
     ADD_FAILURE() << "the menu has no backdrop";
     return {-1, -1, -1};
 }
@@ -233,7 +235,7 @@ std::string PointsOffColour(const Image& frame, const std::vector<Point>& points
 
 // The window's corners and the middles of its edges: the backdrop on every
 // demo menu of the road.
-const std::vector<Point> kMenuEdges = {{20, 20},  {620, 20},  {20, 340},  {620, 340},
+const std::vector<Point> kMenuEdges = {{20, 20},  {620, 20},  {20, 340}, {620, 340},
                                        {320, 20}, {320, 340}, {20, 180}, {620, 180}};
 
 // A 1280 x 720 logical rectangle's inner points, in the half-size window.
@@ -352,8 +354,8 @@ void ExpectEachCapturedFrameShowsItsScreen(const RecordedRun& run) {
         Rgb backdrop;
     };
     const MenuFrame menus[] = {
-        {kCaptureBoot, "boot logo", {static_cast<int>(kDemoBootBackdrop[0]), static_cast<int>(kDemoBootBackdrop[1]),
-                                     static_cast<int>(kDemoBootBackdrop[2])}},
+        {kCaptureBoot, "boot logo",
+         Unpack(Rgba(kDemoBootBackdrop[0], kDemoBootBackdrop[1], kDemoBootBackdrop[2], 255))},
         {kCaptureSplash, "splash", Backdrop(SplashMenu())},
         {kCaptureMainMenu, "main menu", Backdrop(MainMenuAltMenu())},
         {kCaptureWorldMap, "world map", Backdrop(DemoWorldMapMenu())},
@@ -382,18 +384,13 @@ void ExpectEachCapturedFrameShowsItsScreen(const RecordedRun& run) {
     // neither the clear colour nor a menu's backdrop.
     std::unique_ptr<Image> level = Frame(run, kCaptureLevel);
     ASSERT_NE(level, nullptr) << run.log;
-    EXPECT_EQ(PointsOffColour(*level, Inside(kDemoScorePanelLeft, kDemoScorePanelTop, kDemoScorePanelWidth,
-                                             kDemoScorePanelHeight),
-                              Unpack(kDemoScorePanelColor)),
+    EXPECT_EQ(PointsOffColour(
+                  *level, Inside(kDemoScorePanelLeft, kDemoScorePanelTop, kDemoScorePanelWidth, kDemoScorePanelHeight),
+                  Unpack(kDemoScorePanelColor)),
               "")
         << "the HUD's score panel";
-    const std::vector<Rgb> notTheScene = {{0, 0, 0},
-                                          menus[0].backdrop,
-                                          menus[1].backdrop,
-                                          menus[2].backdrop,
-                                          menus[3].backdrop,
-                                          menus[4].backdrop,
-                                          Unpack(kDemoPausePanelColor)};
+    std::vector<Rgb> notTheScene = {{0, 0, 0}, Unpack(kDemoPausePanelColor)};
+    for (const MenuFrame& menu : menus) notTheScene.push_back(menu.backdrop);
     int scene = 0;
     for (int y = 90; y <= 270; y += 60) {
         for (int x = 80; x <= 560; x += 80) {
@@ -409,9 +406,9 @@ void ExpectEachCapturedFrameShowsItsScreen(const RecordedRun& run) {
     // The pause overlay's panel, at its empty left margin.
     std::unique_ptr<Image> pause = Frame(run, kCapturePause);
     ASSERT_NE(pause, nullptr) << run.log;
-    EXPECT_EQ(PointsOffColour(*pause, Inside(kDemoPausePanelLeft, kDemoPausePanelTop, kDemoPauseMarginWidth,
-                                             kDemoPausePanelHeight),
-                              Unpack(kDemoPausePanelColor)),
+    EXPECT_EQ(PointsOffColour(
+                  *pause, Inside(kDemoPausePanelLeft, kDemoPausePanelTop, kDemoPauseMarginWidth, kDemoPausePanelHeight),
+                  Unpack(kDemoPausePanelColor)),
               "")
         << "the pause overlay";
 }
@@ -425,7 +422,8 @@ void ExpectTheSaveHoldsTheLevelAtTheChosenDifficulty(const std::string& saveByte
 
     EXPECT_EQ(save.difficulty, kRatherHard);
     const SaveLevelRecord& level = save.worlds[0].levels[0];
-    for (uint32_t d = 0; d < 3; ++d) EXPECT_EQ(level.results[d].completed, d == kRatherHard ? 1 : 0) << "difficulty " << d;
+    for (uint32_t d = 0; d < 3; ++d)
+        EXPECT_EQ(level.results[d].completed, d == kRatherHard ? 1 : 0) << "difficulty " << d;
     const SaveLevelResult& result = level.results[kRatherHard];
     const GameStatistics& run = save.statistics;
     // The one completed run's totals are the level's bests.
