@@ -233,6 +233,24 @@ std::string PointsOffColour(const Image& frame, const std::vector<Point>& points
     return off;
 }
 
+// A frame's pixels at the points that show one of the colours, described;
+// empty when none does.
+std::string PointsOfColours(const Image& frame, const std::vector<Point>& points, const std::vector<Rgb>& colours) {
+    std::string found;
+    for (const Point& point : points) {
+        uint8_t pixel[4];
+        frame.GetPixel(pixel, point.x, point.y);
+        for (Rgb colour : colours) {
+            if (!Near(pixel, colour, 8)) continue;
+            char text[64];
+            std::snprintf(text, sizeof text, "(%d, %d) is %d %d %d; ", point.x, point.y, pixel[0], pixel[1], pixel[2]);
+            found += text;
+            break;
+        }
+    }
+    return found;
+}
+
 // The window's corners and the middles of its edges: the backdrop on every
 // demo menu of the road.
 const std::vector<Point> kMenuEdges = {{20, 20},  {620, 20},  {20, 340}, {620, 340},
@@ -381,7 +399,7 @@ void ExpectEachCapturedFrameShowsItsScreen(const RecordedRun& run) {
     EXPECT_FALSE(Shows(*map, kLevelOneNode, kOpenNode)) << "level 1 is open before level 0 was played";
 
     // In the level: the HUD's score panel over the level's scene, which is
-    // neither the clear colour nor a menu's backdrop.
+    // neither the clear colour nor a menu's backdrop anywhere in the view.
     std::unique_ptr<Image> level = Frame(run, kCaptureLevel);
     ASSERT_NE(level, nullptr) << run.log;
     EXPECT_EQ(PointsOffColour(
@@ -391,17 +409,11 @@ void ExpectEachCapturedFrameShowsItsScreen(const RecordedRun& run) {
         << "the HUD's score panel";
     std::vector<Rgb> notTheScene = {{0, 0, 0}, Unpack(kDemoPausePanelColor)};
     for (const MenuFrame& menu : menus) notTheScene.push_back(menu.backdrop);
-    int scene = 0;
-    for (int y = 90; y <= 270; y += 60) {
-        for (int x = 80; x <= 560; x += 80) {
-            uint8_t pixel[4];
-            level->GetPixel(pixel, x, y);
-            bool other = false;
-            for (Rgb colour : notTheScene) other = other || Near(pixel, colour, 8);
-            if (!other) ++scene;
-        }
-    }
-    EXPECT_GT(scene, 0) << "the level's frame shows nothing of its scene";
+    // Points of the view away from the HUD's panels and counters.
+    std::vector<Point> view;
+    for (int y = 90; y <= 270; y += 60)
+        for (int x = 80; x <= 560; x += 80) view.push_back({x, y});
+    EXPECT_EQ(PointsOfColours(*level, view, notTheScene), "") << "the level's scene";
 
     // The pause overlay's panel, at its empty left margin.
     std::unique_ptr<Image> pause = Frame(run, kCapturePause);
@@ -411,6 +423,8 @@ void ExpectEachCapturedFrameShowsItsScreen(const RecordedRun& run) {
                   Unpack(kDemoPausePanelColor)),
               "")
         << "the pause overlay";
+    // Beside it the paused level stays in view.
+    EXPECT_EQ(PointsOfColours(*pause, {{80, 180}, {560, 180}}, notTheScene), "") << "the level behind the overlay";
 }
 
 // The first run's save and score files, as it left them.
