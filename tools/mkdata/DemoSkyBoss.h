@@ -18,7 +18,7 @@
 #include "authoring/EffectsFileWriter.h"
 
 // The flat colours of the villain and its plane (0xAABBGGRR).
-constexpr uint32_t kDemoSkyBossColor = 0xFFE030E0u;  // magenta
+constexpr uint32_t kDemoSkyBossColor = 0xFFE030E0u;   // magenta
 constexpr uint32_t kDemoSkyPlaneColor = 0xFF40D030u;  // green
 
 ChallengeDef DemoSkyBossLevel();
