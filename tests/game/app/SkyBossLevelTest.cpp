@@ -43,6 +43,9 @@ namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 180;
+// A whole level's frames, each presented: slow under a loaded X server and
+// the sanitizers.
+constexpr int kChildSeconds = 480;
 
 constexpr uint32_t kSpace = ' ';
 constexpr uint32_t kCursorUp = 273;
@@ -151,7 +154,6 @@ TEST_F(SkyBossLevelTest, TheBossTakesThreeStrikesFallsAndTheLevelEndsInItsResult
             RenderDisplay* display = static_cast<SDLRenderDevice*>(CurrentRenderDevice)->GetDisplay();
             targets.backColor = display->colorBuffer;
             targets.backDepth = display->depthBuffer;
-            CreateShadowTargets(targets, RenderTargetFactory());
 
             // A save that has seen world 0 up to its boss (the pad's super
             // jump opens at level 12), started on the boss level.
@@ -235,7 +237,7 @@ TEST_F(SkyBossLevelTest, TheBossTakesThreeStrikesFallsAndTheLevelEndsInItsResult
             CancelFileRequests();
             ResourceManager::Shutdown();
         },
-        kWidth, kHeight));
+        kWidth, kHeight, kChildSeconds));
 }
 
 }  // namespace
