@@ -2,10 +2,13 @@
 // recording, every frame drawn as the main loop draws it (a small window
 // keeps a whole level's frames quick): the Sky boss flies in, takes three
 // strikes and falls off its plane, the runner fires the end cannon into the
-// target and the level results follow.
+// target and the level results follow. Frames read back show the boss
+// flying in.
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +41,7 @@
 #include "game/zavuzi/Player.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "tests/support/RenderTestRenderer.h"
+#include "tools/mkdata/DemoSkyBoss.h"
 
 namespace {
 
@@ -63,6 +67,11 @@ struct Tap {
 constexpr Tap kTaps[] = {{1280, kSpace, 8}, {1449, kSpace, 8}, {1729, kSpace, 8}, {2296, kCursorUp, 16},
                          {2743, kSpace, 8}, {2967, kSpace, 8}, {4224, kSpace, 8}};
 
+// Steps whose frames are read back: the boss far up its entrance path, out
+// of the view, and flying in across it.
+constexpr int kFarFrame = 100;
+constexpr int kEntranceFrame = 400;
+
 // What the run did on one of the level's steps.
 struct StepFacts {
     int state;
@@ -72,6 +81,27 @@ struct StepFacts {
     bool hit;
     int move;
 };
+
+std::vector<uint8_t> g_pixels(kWidth* kHeight * 4);
+
+// Pixels of a flat colour (0xAABBGGRR) in the frame, lit as the flat
+// shader lights it: brought to the colour's brightness, each channel
+// within 24 of the colour's.
+int CountColor(uint32_t color) {
+    const int c[3] = {static_cast<int>(color & 0xFF), static_cast<int>(color >> 8 & 0xFF),
+                      static_cast<int>(color >> 16 & 0xFF)};
+    const int colorPeak = std::max(c[0], std::max(c[1], c[2]));
+    int count = 0;
+    for (size_t at = 0; at + 3 < g_pixels.size(); at += 4) {
+        const uint8_t* p = g_pixels.data() + at;
+        const int peak = std::max<int>(p[0], std::max(p[1], p[2]));
+        if (peak < 64) continue;
+        bool near = true;
+        for (int i = 0; i < 3; ++i) near = near && std::abs(p[i] * colorPeak / peak - c[i]) <= 24;
+        count += near ? 1 : 0;
+    }
+    return count;
+}
 
 // The program's drawing, on the device.
 class TestCanvas : public FrameCanvas {
@@ -94,7 +124,7 @@ private:
     SDLRenderDevice& m_device;
 };
 
-void DrawFrame(const FrameTargets& targets) {
+void DrawFrame(const FrameTargets& targets, bool readBack) {
     RenderBeginFrame();
     auto* device = static_cast<SDLRenderDevice*>(CurrentRenderDevice);
     constexpr float kBlack[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -102,7 +132,25 @@ void DrawFrame(const FrameTargets& targets) {
     TestCanvas canvas(*device);
     DrawGameFrame(canvas, targets, *GetGameViewport());
     device->Flush();
+    if (readBack) {
+        device->SetViewport(0, 0, kWidth, kHeight);
+        glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, g_pixels.data());
+    }
     RenderEndFrame();
+}
+
+// For a look at a frame: ZINTARO_DUMP_FRAME=<file> writes it as a PPM.
+void DumpFrame(const char* name) {
+    const char* path = std::getenv("ZINTARO_DUMP_FRAME");
+    if (path == nullptr) return;
+    std::string file = std::string(path) + "-" + name + ".ppm";
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (out == nullptr) return;
+    std::fprintf(out, "P6\n%d %d\n255\n", kWidth, kHeight);
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = 0; x < kWidth; ++x)
+            std::fwrite(g_pixels.data() + ((kHeight - 1 - row) * kWidth + x) * 4, 1, 3, out);
+    std::fclose(out);
 }
 
 // The first step from `from` on whose facts pass `test`, or -1.
@@ -165,6 +213,9 @@ TEST_F(SkyBossLevelTest, TheBossTakesThreeStrikesFallsAndTheLevelEndsInItsResult
 
             // Facts of step i + 1 at index i: index 0 holds the first step's.
             std::vector<StepFacts> steps;
+            int farPixels = -1;
+            int entranceBoss = -1;
+            int entrancePlane = -1;
             int resultsAt = -1;
             for (int frame = 0; frame < 9000 && resultsAt < 0; ++frame) {
                 AdvanceRecordingClock();
@@ -181,7 +232,15 @@ TEST_F(SkyBossLevelTest, TheBossTakesThreeStrikesFallsAndTheLevelEndsInItsResult
                     steps.push_back({boss->GetStateId(), boss->phase, sound->GetMusicLevel(), boss->position.y,
                                      runner.IsHit(), runner.GetMoveState()});
                 }
-                if (ran >= 0) DrawFrame(targets);
+                const bool readBack = playing && ran > 0 && (step == kFarFrame || step == kEntranceFrame);
+                if (ran >= 0) DrawFrame(targets, readBack);
+                if (readBack && step == kFarFrame) {
+                    farPixels = CountColor(kDemoSkyBossColor) + CountColor(kDemoSkyPlaneColor);
+                } else if (readBack) {
+                    DumpFrame("entrance");
+                    entranceBoss = CountColor(kDemoSkyBossColor);
+                    entrancePlane = CountColor(kDemoSkyPlaneColor);
+                }
                 if (MenuManager::GetCurrentMenuId() == kMenuLevelResults) resultsAt = step;
             }
 
@@ -228,6 +287,14 @@ TEST_F(SkyBossLevelTest, TheBossTakesThreeStrikesFallsAndTheLevelEndsInItsResult
             GL_CHECK(impact > from);
             GL_CHECK(resultsAt > impact + 180);
             GL_CHECK(resultsAt < impact + 180 + 120);
+            // The frames: no boss in the view at first; the villain on its
+            // plane as they fly in.
+            std::printf("boss pixels: %d far out; villain %d and plane %d flying in\n", farPixels, entranceBoss,
+                        entrancePlane);
+            GL_CHECK_EQ(farPixels, 0);
+            GL_CHECK(entranceBoss >= 10);
+            GL_CHECK(entrancePlane >= 40);
+
             targets.backColor = nullptr;
             targets.backDepth = nullptr;
             DestroyFrameTargets(targets);
