@@ -54,6 +54,9 @@ struct PhysicsReach {
     }
 };
 
+// Room the contact and hit lists of a new world start with.
+constexpr int kReservedContacts = 64;
+
 class PhysicsWorld {
 public:
     PhysicsWorld();
