@@ -5,9 +5,14 @@
 // cameras, beat managers), the level's end and the game beat clock. The
 // runners jump the level's obstacles; once the level is complete, its end
 // waited out and the screen faded to black, the level is visited again
-// (stopped, unloaded, loaded and started, not timed). Its limit is 2% of a 60 Hz frame (0.333 ms). Counters: the step's
-// time and its share of that limit (budget), and the engine's allocations and the main thread's heap calls, the most of
-// a step in which no state machine entered a state (steady running).
+// (stopped, unloaded, loaded and started, not timed). Its limit is 2% of a
+// 60 Hz frame (0.333 ms). Counters: the step's time and its share of that
+// limit (budget); the engine's allocations and the main thread's heap
+// calls, the most of a step in which no state machine made a state (steady
+// running; the heap calls of those that entered no state either); the most
+// engine allocations beyond the new states themselves in steps that made
+// states; the number of steady steps. Any allocation beyond the new states
+// fails the benchmark.
 
 #include <cstdio>
 #include <cstdlib>
