@@ -39,7 +39,9 @@ RecordedRun RunRecordingIn(const std::string& home, const std::string& recording
                    {"SDL_VIDEODRIVER", std::nullopt},
                    {"SDL_AUDIODRIVER", std::string("disk")},
                    {"SDL_DISKAUDIOFILE", join("audio.raw")},
-                   {"SDL_DISKAUDIODELAY", std::string("0")}};
+                   // A few times faster than the sound plays: with no delay the driver
+                   // writes 16 MB a second for as long as the program runs.
+                   {"SDL_DISKAUDIODELAY", std::string("4")}};
     options.timeoutSeconds = timeoutSeconds;
     ChildProcess program;
     if (!program.Start({ZINTARO_EXE, "--play-recording", join("input.zrec")}, options)) return run;

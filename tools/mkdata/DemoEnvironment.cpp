@@ -7,6 +7,9 @@
 
 namespace {
 
+// Well inside the sky camera's far plane (1000).
+constexpr float kSkyDistance = 500.0f;
+
 SceneNodeDef Node(const char* name, int type, int parent) {
     SceneNodeDef node;
     node.name = name;
@@ -15,19 +18,31 @@ SceneNodeDef Node(const char* name, int type, int parent) {
     return node;
 }
 
+// The demo box in one colour of its own.
+ModelFileDef ColoredBox(const char* name, uint32_t color) {
+    ModelFileDef model = DemoModel();
+    model.name = name;
+    model.materials[0].diffuseColor = color;
+    return model;
+}
+
 }  // namespace
 
 EnvironmentLibraryDef DemoEnvironmentLibrary() {
     EnvironmentLibraryDef library;
     SceneFileDef& scene = library.scene;
-    scene.models.push_back(DemoModel());
+    scene.models.push_back(ColoredBox("sky", kDemoSkyColor));
     scene.nodes.push_back(Node("environment", 1, -1));  // 0
 
     scene.nodes.push_back(Node("sky", 1, 0));  // 1
+    // A thin wall far behind everything, wider and higher than the sky
+    // camera's whole view there, so no clear colour shows around the level.
     SceneNodeDef backdrop = Node("backdrop", 2, 1);
     backdrop.flags = 8 | 2;  // moved and scaled
-    backdrop.transform[2] = 300.0f;
-    backdrop.transform[7] = backdrop.transform[8] = backdrop.transform[9] = 50.0f;
+    backdrop.transform[2] = kSkyDistance;
+    backdrop.transform[7] = 1400.0f;
+    backdrop.transform[8] = 800.0f;
+    backdrop.transform[9] = 2.0f;
     backdrop.model.model = 0;
     scene.nodes.push_back(backdrop);  // 2
     SceneNodeDef camera = Node("skyCamera", 4, 1);

@@ -1,13 +1,17 @@
 #pragma once
 // The demo environment library "Graphics/environmentLibrary.envlib", for
-// world 0, level 0: variant 0 the scenery "sky" (the demo box far behind
-// the level) with the camera "skyCamera", variant 1 the near environment
-// "near" with the directional shadow light "sun", mid distance 40, focus z
-// 0 and focus range 30.
+// world 0, level 0: variant 0 the scenery "sky" (a sky-blue wall far behind
+// the level that fills the whole view) with the camera "skyCamera", variant
+// 1 the near environment "near" with the directional shadow light "sun",
+// mid distance 40, focus z 0 and focus range 30.
 
+#include <cstdint>
 #include <string>
 
 #include "authoring/EnvironmentLibraryWriter.h"
+
+// The sky wall's flat colour, packed with red in the low byte.
+constexpr uint32_t kDemoSkyColor = 0xFFE0B070u;
 
 EnvironmentLibraryDef DemoEnvironmentLibrary();
 

@@ -39,10 +39,25 @@ SceneFileDef DemoLevelSceneOneOne() {
     return scene;
 }
 
+// Two flat clouds high in the sky camera's view, left and right of the
+// level's banner and clear of the HUD; the second is placed in the first's
+// frame.
 SceneFileDef DemoCloudBackground() {
     SceneFileDef scene;
-    scene.models.push_back(DemoModel());
-    scene.nodes.push_back(Node("cloud_bg", 2, -1, 0.0f, 20.0f, 200.0f, 40.0f));
+    ModelFileDef cloud = DemoModel();
+    cloud.name = "cloud";
+    cloud.materials[0].diffuseColor = kDemoCloudColor;
+    scene.models.push_back(cloud);
+    SceneNodeDef west = Node("cloud_bg", 2, -1, -168.0f, 72.0f, 200.0f);
+    west.flags |= 2;  // has scale
+    west.transform[7] = 68.0f;
+    west.transform[8] = 17.0f;
+    west.transform[9] = 4.0f;
+    scene.nodes.push_back(west);
+    SceneNodeDef east = Node("cloud_east", 2, 0, 4.95f, -0.57f, 0.0f);
+    east.flags |= 4 | 2;  // inherits the first cloud's scale, has its own
+    east.transform[7] = 1.2f;
+    scene.nodes.push_back(east);
     return scene;
 }
 

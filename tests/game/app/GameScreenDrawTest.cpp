@@ -40,7 +40,9 @@
 #include "game/zavuzi/PlayerInput.h"
 #include "game/zavuzi/PlayersManager.h"
 #include "tests/support/RenderTestRenderer.h"
+#include "tools/mkdata/DemoEnvironment.h"
 #include "tools/mkdata/DemoHudMenus.h"
+#include "tools/mkdata/DemoLevelScenes.h"
 #include "tools/mkdata/DemoPauseMenu.h"
 
 namespace {
@@ -77,6 +79,10 @@ bool IsPacked(int x, int row, unsigned color) {
                   static_cast<int>(color >> 16 & 0xFF));
 }
 bool IsPausePanel(int x, int row) { return IsPacked(x, row, kDemoPausePanelColor); }
+// The environment's sky wall and the world background's clouds, both drawn
+// from the level camera behind everything of the level.
+bool IsSky(int x, int row) { return IsPacked(x, row, kDemoSkyColor); }
+bool IsCloud(int x, int row) { return IsPacked(x, row, kDemoCloudColor); }
 // A point inside the HUD's score panel that its digits leave alone.
 constexpr int kScorePanelX = static_cast<int>(kDemoScorePanelLeft + kDemoScorePanelWidth) - 8;
 constexpr int kScorePanelRow = static_cast<int>(kDemoScorePanelTop + kDemoScorePanelHeight) - 8;
@@ -218,29 +224,40 @@ protected:
 };
 
 // A second into the level: the fade-in (32 steps) is over and the level's
-// banner still shows, a translucent panel across the middle of the screen.
-// The world's backdrop, the demo box, fills the middle of the view behind it.
+// banner still shows, a panel across the middle of the screen. Behind the
+// level the sky fills the whole view, to the corners and the bottom edge,
+// with the world's two clouds left and right of the banner: no clear colour
+// shows anywhere.
 TEST_F(GameScreenDrawTest, TheDemoLevelShowsItsSceneUnderTheHud) {
     PlayDemoLevel(1, 60, [] {
         DumpFrame("one");
-        // The backdrop below the banner, the clear colour beside it.
-        GL_CHECK(IsOrange(640, 395));
-        GL_CHECK(IsClear(640, 700));
-        // The banner over the backdrop and over nothing: both drawn over,
-        // and they differ by what lies under the banner.
+        for (int x : {4, 640, 1275})
+            for (int row : {4, 395, 715}) GL_CHECK(IsSky(x, row));
+        GL_CHECK(IsCloud(140, 145));
+        GL_CHECK(IsCloud(1140, 175));
+        // The banner drawn over the sky.
         GL_CHECK(!IsClear(400, 300));
+        GL_CHECK(!IsSky(400, 300));
         GL_CHECK(!IsOrange(640, 300));
-        GL_CHECK(!SameColor(640, 300, 400, 300));
     });
 }
 
-// Two staggered half views, each with its own backdrop; the black separator
-// runs across the whole width at rows 359 and 360, over the clear colour.
-// The race markers sit on it at the left and the banner crosses it.
+// Two staggered half views (x 177 to 817 on top, 462 to 1102 below), each
+// with its own sky and clouds; the black separator runs across the whole
+// width at rows 359 and 360, over the clear colour. The race markers sit on
+// it at the left and the banner crosses it.
 TEST_F(GameScreenDrawTest, TwoPlayersAreSeparatedByABlackLine) {
     PlayDemoLevel(2, 60, [] {
         DumpFrame("two");
-        GL_CHECK(IsOrange(782, 540));
+        GL_CHECK(IsSky(200, 300));
+        GL_CHECK(IsCloud(240, 72));
+        GL_CHECK(IsSky(782, 540));
+        GL_CHECK(IsCloud(530, 432));
+        // The banner over the top view's sky and over the clear colour
+        // beside it: drawn over both, and they differ by what lies under it.
+        GL_CHECK(!IsSky(700, 300));
+        GL_CHECK(!IsClear(900, 300));
+        GL_CHECK(!SameColor(700, 300, 900, 300));
         for (int x = 0; x < kWidth; ++x) {
             bool covered = (x >= 140 && x < 190) || (x >= 270 && x < 1010);
             if (covered || (IsBlack(x, 359) && IsBlack(x, 360))) continue;
