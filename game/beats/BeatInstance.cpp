@@ -56,6 +56,8 @@ BeatInstance::BeatInstance(const BeatSpawnRequest& request)
     EffectsResource* effects = m_template->GetEffects();
     if (effects != nullptr && effects->loaded != 0) {
         m_effects.Reserve(kBeatEffectSlotCount);
+        // Held until the reservations are given up, whatever the template holds by then.
+        effects->AddRef();
         m_reservedEffects = effects;
         for (int slot = 0; slot < kBeatEffectSlotCount; ++slot) {
             m_reservedEffectIndices[slot] = m_template->GetEffectIndex(slot);
@@ -78,8 +80,10 @@ BeatInstance::~BeatInstance() {
     }
     DropEffects();
     m_effects.Clear();
-    if (m_reservedEffects != nullptr)
+    if (m_reservedEffects != nullptr) {
         for (int32_t index : m_reservedEffectIndices) m_reservedEffects->CancelReservation(index);
+        m_reservedEffects->Release();
+    }
 }
 
 void BeatInstance::Update(float dt) {

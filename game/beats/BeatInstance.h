@@ -267,7 +267,7 @@ private:
     BeatParams m_params;
     float m_animationSpeed = 1.0f;
     DynArray<EffectInstance*> m_effects;  // owned
-    // The template's effects and the slots' effect indices reserved there (-1: none).
+    // The template's effects (a reference) and the slots' effect indices reserved there (-1: none).
     EffectsResource* m_reservedEffects = nullptr;
     int32_t m_reservedEffectIndices[kBeatEffectSlotCount] = {-1, -1, -1};
 };
