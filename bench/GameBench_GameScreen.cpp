@@ -21,6 +21,7 @@
 #include "bench/support/BenchRenderer.h"
 #include "bench/support/HeapCalls.h"
 #include "bench/support/PairedTiming.h"
+#include "engine/audio/AudioTestView.h"
 #include "engine/menu/MenuResource.h"
 #include "engine/platform/os/Memory.h"
 #include "game/beats/BeatInstance.h"
@@ -187,6 +188,8 @@ void BM_GameScreenStep(benchmark::State& state) {
     SoundManager::Destroy();
     MenuResource::UnregisterType();
     CloseBenchGame();
+    // The audio layer's system goes too, for the benchmarks that start the game after this one.
+    AudioTestReset();
 }
 
 }  // namespace

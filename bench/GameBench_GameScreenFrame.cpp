@@ -26,6 +26,7 @@
 #include "bench/support/DrawFrame.h"
 #include "bench/support/HeapCalls.h"
 #include "bench/support/PairedTiming.h"
+#include "engine/audio/AudioTestView.h"
 #include "engine/core/Str.h"
 #include "engine/math/Vector4.h"
 #include "engine/platform/FileRequest.h"
@@ -218,6 +219,8 @@ void BM_GameScreenFrame(benchmark::State& state) {
     device->ReleaseResources();
     delete device;
     SDL_Quit();
+    // The audio layer's system goes too, for the benchmarks that start sound after this one.
+    AudioTestReset();
 }
 
 }  // namespace
