@@ -55,8 +55,10 @@ protected:
         SetPlayerCharacter(0, 0, 0, true);
         DestroyCharacterList();
         SetPlayersManagerCalls(nullptr);
-        ScreenStackTest::TearDown();
+        // The recording screen goes back first: the base then puts the
+        // table's own screen in its slot, not one that dies with this fixture.
         ReplaceScreen(kMenuCharacterSelect, m_recording);
+        ScreenStackTest::TearDown();
     }
 
     // Five characters, the last two from the package.

@@ -137,8 +137,13 @@ protected:
 
     void TearDown() override {
         ShutDown();
-        for (MenuId id = 0; id < kMenuNone; ++id)
-            if (id != kMenuUnused) ReplaceScreen(id, m_replaced[id]);
+        // A screen of a derived fixture left in the table would outlive the
+        // fixture and crash whatever test uses the table next in this process.
+        for (MenuId id = 0; id < kMenuNone; ++id) {
+            if (id == kMenuUnused) continue;
+            MenuScreen* ours = id == kGame ? static_cast<MenuScreen*>(m_game.get()) : m_screens[id].get();
+            EXPECT_EQ(ReplaceScreen(id, m_replaced[id]), ours) << "screen " << id << " was left replaced";
+        }
         DestroyLoadingOverlay();
         ErrorBox::RemoveAll();
         SetFrameTickSource(nullptr);
