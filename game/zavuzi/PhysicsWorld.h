@@ -55,7 +55,7 @@ struct PhysicsReach {
 };
 
 // Room the contact and hit lists of a new world start with.
-constexpr int kReservedContacts = 64;
+constexpr int kReservedContactRecords = 64;
 
 class PhysicsWorld {
 public:
