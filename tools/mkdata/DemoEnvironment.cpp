@@ -9,6 +9,8 @@ namespace {
 
 // Well inside the sky camera's far plane (1000).
 constexpr float kSkyDistance = 500.0f;
+constexpr int16_t kMainWorlds = 5;
+constexpr int16_t kLevelsPerWorld = 20;
 
 SceneNodeDef Node(const char* name, int type, int parent) {
     SceneNodeDef node;
@@ -63,15 +65,24 @@ EnvironmentLibraryDef DemoEnvironmentLibrary() {
     sun.light.castsShadow = true;
     scene.nodes.push_back(sun);  // 5
 
-    EnvironmentEntryDef far;
-    far.node = 1;
-    EnvironmentEntryDef near;
-    near.variant = 1;
-    near.node = 4;
-    near.midDistance = 40.0f;
-    near.focusZ = 0.0f;
-    near.focusRange = 30.0f;
-    library.entries = {far, near};
+    // Every level of the main worlds has both, so that none is drawn over
+    // the clear colour.
+    for (int16_t world = 0; world < kMainWorlds; ++world) {
+        for (int16_t level = 0; level < kLevelsPerWorld; ++level) {
+            EnvironmentEntryDef far;
+            far.world = world;
+            far.level = level;
+            far.node = 1;
+            EnvironmentEntryDef near = far;
+            near.variant = 1;
+            near.node = 4;
+            near.midDistance = 40.0f;
+            near.focusZ = 0.0f;
+            near.focusRange = 30.0f;
+            library.entries.push_back(far);
+            library.entries.push_back(near);
+        }
+    }
     return library;
 }
 

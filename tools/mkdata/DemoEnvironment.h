@@ -1,9 +1,10 @@
 #pragma once
 // The demo environment library "Graphics/environmentLibrary.envlib", for
-// world 0, level 0: variant 0 the scenery "sky" (a sky-blue wall far behind
-// the level that fills the whole view) with the camera "skyCamera", variant
-// 1 the near environment "near" with the directional shadow light "sun",
-// mid distance 40, focus z 0 and focus range 30.
+// every level of worlds 0 to 4 (in world and level order): variant 0 the
+// scenery "sky" (a sky-blue wall far behind the level that fills the whole
+// view) with the camera "skyCamera", variant 1 the near environment "near"
+// with the directional shadow light "sun", mid distance 40, focus z 0 and
+// focus range 30.
 
 #include <cstdint>
 #include <string>

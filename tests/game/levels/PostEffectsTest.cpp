@@ -92,7 +92,23 @@ TEST_F(PostEffectsTest, TheDemoEnvironmentLibraryLoadsAtInitialisation) {
         EnvironmentEntry* far = GetEnvironment(0, 0, 0);
         EnvironmentEntry* near = GetEnvironment(0, 0, 1);
         GL_CHECK(far != nullptr && near != nullptr);
-        GL_CHECK(GetEnvironment(0, 1, 0) == nullptr);
+        // Every level of the main worlds has its sky and its near
+        // environment, the retro worlds none.
+        int missing = 0;
+        for (int world = 0; world < 5; ++world)
+            for (int level = 0; level < 20; ++level) {
+                EnvironmentEntry* sky = GetEnvironment(world, level, 0);
+                EnvironmentEntry* close = GetEnvironment(world, level, 1);
+                if (sky == nullptr || close == nullptr || sky->cameraNode == nullptr ||
+                    std::strcmp(sky->sceneNode->GetName(), "sky") != 0 ||
+                    std::strcmp(close->sceneNode->GetName(), "near") != 0) {
+                    std::printf("FAIL world %d level %d has no sky or no near environment\n", world, level);
+                    ++missing;
+                }
+            }
+        GL_CHECK(missing == 0);
+        GL_CHECK(GetEnvironment(0, 20, 0) == nullptr);
+        GL_CHECK(GetEnvironment(5, 0, 0) == nullptr);
         GL_CHECK(GetEnvironment(0, 0, 2) == nullptr);
         if (far != nullptr && near != nullptr) {
             GL_CHECK(std::strcmp(far->sceneNode->GetName(), "sky") == 0);
