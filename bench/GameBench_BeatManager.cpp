@@ -7,8 +7,11 @@
 // as the runner nears, update, get and lose their bodies, and retire behind
 // the camera. Its limit is 2% of a 60 Hz frame (0.333 ms); counters give the
 // step's time, its share of that limit (budget), the most engine heap
-// allocations of any step after the first (allocs_per_step) and the most
-// heap calls of the program's thread in such a step (heap_calls_per_step).
+// allocations of any step of the passes over the level after the first
+// (allocs_per_step) and the most heap calls of the program's thread in such
+// a step (heap_calls_per_step), and the same of the first pass after its
+// first step, while the effects' and parts' pools grow to what the level
+// needs (first_pass_allocs_per_step, first_pass_heap_calls_per_step).
 
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +134,9 @@ void BM_BeatManagersUpdate(benchmark::State& state) {
     Step(managers, runners);
     uint64_t mostAllocations = 0;
     uint64_t mostHeapCalls = 0;
+    uint64_t mostFirstPassAllocations = 0;
+    uint64_t mostFirstPassHeapCalls = 0;
+    bool firstPass = true;
     double seconds = 0.0;
     int64_t steps = 0;
     for (auto _ : state) {
@@ -139,14 +145,17 @@ void BM_BeatManagersUpdate(benchmark::State& state) {
             StartLevel(managers, runners, *level);
             Step(managers, runners);
             state.ResumeTiming();
+            firstPass = false;
         }
         const uint64_t before = GetAllocationCallCount();
         const uint64_t heapBefore = GetHeapAllocationCalls() + GetHeapFreeCalls();
         const double step = PairedTiming::Time([&] { Step(managers, runners); });
         const uint64_t allocations = GetAllocationCallCount() - before;
         const uint64_t heapCalls = GetHeapAllocationCalls() + GetHeapFreeCalls() - heapBefore;
-        if (allocations > mostAllocations) mostAllocations = allocations;
-        if (heapCalls > mostHeapCalls) mostHeapCalls = heapCalls;
+        uint64_t& mostOfPass = firstPass ? mostFirstPassAllocations : mostAllocations;
+        uint64_t& mostHeapOfPass = firstPass ? mostFirstPassHeapCalls : mostHeapCalls;
+        if (allocations > mostOfPass) mostOfPass = allocations;
+        if (heapCalls > mostHeapOfPass) mostHeapOfPass = heapCalls;
         state.SetIterationTime(step);
         seconds += step;
         ++steps;
@@ -155,6 +164,9 @@ void BM_BeatManagersUpdate(benchmark::State& state) {
     state.counters["budget"] = steps > 0 ? seconds / static_cast<double>(steps) / kLimitSeconds : 0.0;
     state.counters["allocs_per_step"] = static_cast<double>(mostAllocations);
     state.counters["heap_calls_per_step"] = IsCountingHeapCalls() ? static_cast<double>(mostHeapCalls) : -1.0;
+    state.counters["first_pass_allocs_per_step"] = static_cast<double>(mostFirstPassAllocations);
+    state.counters["first_pass_heap_calls_per_step"] =
+        IsCountingHeapCalls() ? static_cast<double>(mostFirstPassHeapCalls) : -1.0;
 
     for (int p = 0; p < kPlayers; ++p) {
         managers[p]->Reset();

@@ -10,7 +10,9 @@
 // ground under the run-in, so every run begins with a fall, a bonk and the
 // ride back to the start marker before the run over the level.
 // Its limit is 2% of a 60 Hz frame (0.333 ms). Counters: the step's time and
-// its share of that limit (budget); every heap call of the program's main
+// its share of that limit (budget), over the steps of the run; the first step
+// of each (re)start, which spawns the level's every beat for all four
+// players, apart (start_step_us); every heap call of the program's main
 // thread, the most of a steady step that also entered no state (the state
 // before is deleted then) (heap_calls_per_step: malloc, calloc, realloc,
 // the aligned allocations and free, Box2D's and the C++ library's
@@ -260,9 +262,13 @@ void BM_UpdatePlayers(benchmark::State& state) {
     int64_t steadySteps = 0;
     double seconds = 0.0;
     int64_t steps = 0;
+    double startSeconds = 0.0;
+    int64_t starts = 0;
+    bool startStep = false;
     for (auto _ : state) {
         if (run.IsOver()) {
             run.Restart();
+            startStep = true;
             // The restart's own states and effects are not the step's.
             run.CountNewStates();
             run.CountNewBeatEffects();
@@ -291,8 +297,14 @@ void BM_UpdatePlayers(benchmark::State& state) {
             ++steadySteps;
         }
         state.SetIterationTime(step);
-        seconds += step;
-        ++steps;
+        if (startStep) {
+            startSeconds += step;
+            ++starts;
+            startStep = false;
+        } else {
+            seconds += step;
+            ++steps;
+        }
     }
     // Over a whole run of the level (the first, short rounds are not), the
     // runners must have met beats and run between them.
@@ -300,6 +312,7 @@ void BM_UpdatePlayers(benchmark::State& state) {
         state.SkipWithError("the runners ran without meeting beats, or never ran between them");
     state.counters["step_us"] = steps > 0 ? seconds / static_cast<double>(steps) * 1e6 : 0.0;
     state.counters["budget"] = steps > 0 ? seconds / static_cast<double>(steps) / kLimitSeconds : 0.0;
+    state.counters["start_step_us"] = starts > 0 ? startSeconds / static_cast<double>(starts) * 1e6 : 0.0;
     state.counters["objects"] =
         static_cast<double>(GetCurrentWorld()->GetChallenge()->GetChallengeResource()->GetObjectCount());
     state.counters["heap_calls_per_step"] = IsCountingHeapCalls() ? static_cast<double>(mostSteadyHeapCalls) : -1.0;

@@ -42,6 +42,13 @@ void SceneModelNode::Update(float dt) {
     if (m_skeleton != nullptr) m_skeleton->UpdateAnims(dt);
 }
 
+bool SceneModelNode::IsStill() const {
+    if (!SceneNode::IsStill()) return false;
+    for (const SceneModelMaterial& entry : m_materials)
+        if (entry.material->IsAnyBindingPlaying()) return false;
+    return m_skeleton == nullptr || !m_skeleton->IsAnyBindingPlaying();
+}
+
 SceneModelNode* SceneModelNode::Clone() const {
     SceneModelNode* node = new SceneModelNode(name, ModelInstance::Clone(*m_instance));
     node->CopyModelFrom(*this);

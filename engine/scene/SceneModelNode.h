@@ -61,6 +61,8 @@ public:
     // The node's update with its children, then the materials' animations in
     // order, then the skeleton's.
     void Update(float dt) override;
+    // The node's stillness and no material or skeleton binding playing.
+    bool IsStill() const override;
     // A copy of the instance in a new node with copies of the node state,
     // clones of the materials (new Materials, same masks) and the skeleton,
     // a copy of the vertex weights and the attachment points.

@@ -64,6 +64,9 @@ public:
     bool SupportsAnimType(uint32_t animType) const override;
     // Animations, visibility, effects, then every child's Update; dt in seconds.
     virtual void Update(float dt);
+    // Update would change nothing in the tree: no binding plays and no
+    // effect runs in this node or below.
+    virtual bool IsStill() const;
     // A node of the same kind and name with copies of the matrices, scale,
     // flags and bindings, and clones of the children; no effects.
     SceneNode* Clone() const override;

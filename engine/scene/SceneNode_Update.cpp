@@ -17,6 +17,13 @@ void SceneNode::Update(float dt) {
     for (SceneNode* child : m_children) child->Update(dt);
 }
 
+bool SceneNode::IsStill() const {
+    if (IsAnyBindingPlaying() || m_effects.Num() > 0) return false;
+    for (const SceneNode* child : m_children)
+        if (!child->IsStill()) return false;
+    return true;
+}
+
 void SceneNode::RenderSubtree() {
     if (IsHidden()) return;
     Render();

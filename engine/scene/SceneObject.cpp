@@ -40,6 +40,12 @@ bool SceneObject::HasAnyAnim() const {
     return false;
 }
 
+bool SceneObject::IsAnyBindingPlaying() const {
+    for (const AnimBinding* binding : bindings)
+        if (binding->player.IsPlaying()) return true;
+    return false;
+}
+
 AnimBinding* SceneObject::AddAnimBinding(uint32_t animType) {
     AnimBinding* binding = AnimBinding::Create(this, animType);
     bindings.Append(binding);

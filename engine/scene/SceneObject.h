@@ -37,6 +37,8 @@ public:
     bool IsAnimPlaying(uint32_t animType) const;
     // Some anim type 0 to 11 that this object accepts has a binding.
     bool HasAnyAnim() const;
+    // Some binding is starting or playing: UpdateAnims would move it.
+    bool IsAnyBindingPlaying() const;
     // Appends a new empty binding and returns it (owned by this object).
     AnimBinding* AddAnimBinding(uint32_t animType);
     // The other's name, then clones of its bindings bound to this object.

@@ -33,6 +33,14 @@ float ReachAhead() {
     return (std::isfinite(ahead) ? ahead : 0.0f) + kRunnerReach;
 }
 
+// The body's box is centred on the beat whatever the bounds' x, so the
+// farther of the two reaches counts.
+float BoxExtent(const BeatInstance& instance) {
+    float bounds[4];
+    instance.GetTemplate()->GetBounds(bounds);
+    return std::max({std::fabs(bounds[0]), std::fabs(bounds[2]), (bounds[2] - bounds[0]) / 2.0f});
+}
+
 void ApplyToList(BeatInstance* head) {
     for (BeatInstance* instance = head; instance != nullptr; instance = instance->GetNext())
         ApplyBeatBodyReach(instance);
@@ -67,13 +75,26 @@ void UpdateBeatBodyReach() {
 bool IsWithinBeatBodyReach(const BeatInstance& instance) {
     const PhysicsWorld* physics = GetPhysicsWorld();
     if (physics == nullptr) return true;
-    // The body's box is centred on the beat whatever the bounds' x, so the
-    // farther of the two reaches counts.
-    float bounds[4];
-    instance.GetTemplate()->GetBounds(bounds);
-    const float extent = std::max({std::fabs(bounds[0]), std::fabs(bounds[2]), (bounds[2] - bounds[0]) / 2.0f});
+    const float extent = BoxExtent(instance);
     const float x = instance.GetPosition().x;
     return physics->reach.Covers(x - extent, x + extent);
+}
+
+float GetBeatReachEdge(const BeatInstance& instance) { return instance.GetPosition().x - BoxExtent(instance); }
+
+bool GetBeatBodyReachEnd(float* end) {
+    const PhysicsWorld* physics = GetPhysicsWorld();
+    if (physics == nullptr || !physics->reach.known) return false;
+    const PhysicsReach& reach = physics->reach;
+    float farthest = reach.x1[0];
+    for (int i = 1; i < reach.count; ++i) farthest = std::max(farthest, reach.x1[i]);
+    *end = farthest;
+    return true;
+}
+
+bool IsAheadOfBeatBodyReach(const BeatInstance& instance) {
+    float end = 0.0f;
+    return GetBeatBodyReachEnd(&end) && GetBeatReachEdge(instance) > end;
 }
 
 void ApplyBeatBodyReach(BeatInstance* instance) {

@@ -19,6 +19,14 @@ class BeatInstance;
 void UpdateBeatBodyReach();
 // The instance's box lies within the step's reach (true without a world).
 bool IsWithinBeatBodyReach(const BeatInstance& instance);
+// The near edge of the instance's box as the reach measures it.
+float GetBeatReachEdge(const BeatInstance& instance);
+// The farthest point ahead that the step's reach spans: false while it is
+// not known (no physics world, or no runner), when every beat is within it.
+bool GetBeatBodyReachEnd(float* end);
+// The instance's box lies wholly ahead of the step's reach (false while the
+// reach is not known).
+bool IsAheadOfBeatBodyReach(const BeatInstance& instance);
 // The instance's body made or on while it is in play and within reach, off
 // out of reach, destroyed while retired; nothing for an instance spawned
 // without a physics world, or while Box2D steps.

@@ -174,6 +174,14 @@ public:
     void DropReference() final { --m_referenceCount; }
     BeatInstance* GetNext() const { return m_next; }
     void SetNext(BeatInstance* next) { m_next = next; }
+    // The manager's order of its active list (ascending from its head).
+    int64_t GetListOrder() const { return m_listOrder; }
+    void SetListOrder(int64_t order) { m_listOrder = order; }
+    // Nothing in the instance moves or waits: no trigger or result flag, no
+    // reference, no motion, no effect, a still part, and a template whose
+    // update leaves such an instance as it is. Its update changes nothing
+    // then while no runner is near (BeatManager leaves it out meanwhile).
+    bool IsAtRest() const;
 
     // The physics box and its user data. Spawned while a physics world is
     // there, the instance has a body while it is in play and within a
@@ -230,6 +238,7 @@ private:
     void PlaceCurrentPart();
 
     BeatInstance* m_next = nullptr;
+    int64_t m_listOrder = 0;
     DynArray<AnimatedModel*> m_parts[kBeatPartGroupCount];  // owned
     uint64_t m_serialId;
     BeatTemplate* m_template;

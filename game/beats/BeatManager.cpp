@@ -101,6 +101,47 @@ void DeleteList(BeatInstance*& head, int playerIndex) {
     }
 }
 
+int64_t ListOrderOf(const BeatInstance* instance) { return instance->GetListOrder(); }
+
+float ReachEdgeOf(const BeatInstance* instance) { return GetBeatReachEdge(*instance); }
+
+// Two lists linked through GetNext, each ascending by the key, as one
+// (equal keys: a's first).
+template <typename Key>
+BeatInstance* MergeLists(BeatInstance* a, BeatInstance* b, Key key) {
+    BeatInstance* head = nullptr;
+    BeatInstance* tail = nullptr;
+    while (a != nullptr && b != nullptr) {
+        BeatInstance*& from = key(b) < key(a) ? b : a;
+        BeatInstance* taken = from;
+        from = taken->GetNext();
+        if (tail != nullptr)
+            tail->SetNext(taken);
+        else
+            head = taken;
+        tail = taken;
+    }
+    BeatInstance* rest = a != nullptr ? a : b;
+    if (tail != nullptr)
+        tail->SetNext(rest);
+    else
+        head = rest;
+    return head;
+}
+
+// A stable merge sort of the list by the key.
+template <typename Key>
+BeatInstance* SortList(BeatInstance* head, Key key) {
+    if (head == nullptr || head->GetNext() == nullptr) return head;
+    BeatInstance* middle = head;
+    for (BeatInstance* fast = head->GetNext(); fast != nullptr && fast->GetNext() != nullptr;
+         fast = fast->GetNext()->GetNext())
+        middle = middle->GetNext();
+    BeatInstance* second = middle->GetNext();
+    middle->SetNext(nullptr);
+    return MergeLists(SortList(head, key), SortList(second, key), key);
+}
+
 void Reference(BeatInstance* instance) {
     if (instance != nullptr) instance->AddReference();
 }
@@ -210,9 +251,15 @@ void BeatManager::Render(BeatRenderQueue* queue) {
     for (BeatInstance* list : {m_active, m_parked})
         for (BeatInstance* instance = list; instance != nullptr; instance = instance->GetNext())
             if (OverlapsWindow(instance, cameraX)) instance->GetTemplate()->RenderInstance(instance, queue);
+    // Resting beats lie ahead of the reach, as a rule beyond the window too.
+    for (BeatInstance* instance = m_resting;
+         instance != nullptr && ReachEdgeOf(instance) <= cameraX + kRenderWindowRight; instance = instance->GetNext())
+        if (OverlapsWindow(instance, cameraX)) instance->GetTemplate()->RenderInstance(instance, queue);
 }
 
 void BeatManager::Reset() {
+    // Deleted in the order the lists had without resting.
+    WakeAll();
     ClearCounters();
     Unreference(m_checkpoint);
     Unreference(m_type58);
@@ -231,6 +278,7 @@ void BeatManager::Reset() {
 }
 
 void BeatManager::RestoreForRestart(float restartX) {
+    WakeAll();
     ClearCounters();
     int world = GetCurrentWorldIndex();
     bool bossLevel = world < kLastRetroWorld && GetCurrentLevelIndex() == kBossLevelIndex;
@@ -307,6 +355,7 @@ void BeatManager::UnparkHidden() {
 }
 
 void BeatManager::CatchUpTriggers(float playerX) {
+    WakeAll();
     for (BeatInstance* instance = m_active; instance != nullptr; instance = instance->GetNext()) {
         BeatTemplate* beatTemplate = instance->GetTemplate();
         float x = instance->GetPosition().x;
@@ -323,11 +372,14 @@ void BeatManager::CatchUpTriggers(float playerX) {
 }
 
 void BeatManager::UpdateInstances(float dt) {
+    WakeReached();
     while (m_active != nullptr && IsRetirable(m_active)) {
         BeatInstance* instance = m_active;
         m_active = instance->GetNext();
         PushRetired(instance);
     }
+    BeatInstance* nowResting = nullptr;
+    BeatInstance* previous = nullptr;
     for (BeatInstance* instance = m_active; instance != nullptr;) {
         instance->Update(dt);
         ApplyBeatBodyReach(instance);
@@ -337,8 +389,49 @@ void BeatManager::UpdateInstances(float dt) {
             PushRetired(next);
             next = instance->GetNext();
         }
+        if (IsAheadOfBeatBodyReach(*instance) && instance->IsAtRest()) {
+            if (previous != nullptr)
+                previous->SetNext(next);
+            else
+                m_active = next;
+            instance->SetNext(nowResting);
+            nowResting = instance;
+        } else {
+            previous = instance;
+        }
         instance = next;
     }
+    AddResting(nowResting);
+}
+
+void BeatManager::WakeAll() {
+    MergeIntoActive(SortList(m_resting, ListOrderOf));
+    m_resting = nullptr;
+}
+
+void BeatManager::WakeReached() {
+    if (m_resting == nullptr) return;
+    float end = 0.0f;
+    if (!GetBeatBodyReachEnd(&end)) {
+        WakeAll();
+        return;
+    }
+    BeatInstance* woken = nullptr;
+    while (m_resting != nullptr && !(ReachEdgeOf(m_resting) > end)) {
+        BeatInstance* instance = m_resting;
+        m_resting = instance->GetNext();
+        instance->SetNext(woken);
+        woken = instance;
+    }
+    MergeIntoActive(SortList(woken, ListOrderOf));
+}
+
+void BeatManager::MergeIntoActive(BeatInstance* byOrder) {
+    if (byOrder != nullptr) m_active = MergeLists(m_active, byOrder, ListOrderOf);
+}
+
+void BeatManager::AddResting(BeatInstance* instances) {
+    if (instances != nullptr) m_resting = MergeLists(m_resting, SortList(instances, ReachEdgeOf), ReachEdgeOf);
 }
 
 void BeatManager::SpawnDueRequests() {
@@ -359,6 +452,7 @@ void BeatManager::SortSpawnQueue() {
 }
 
 void BeatManager::FreezeInstances(const BeatInstance* except) {
+    WakeAll();
     float cameraX = 0.0f;
     bool haveCamera = GetCameraX(m_playerIndex, &cameraX);
     for (BeatInstance* instance = m_active; instance != nullptr; instance = instance->GetNext()) {
@@ -370,11 +464,13 @@ void BeatManager::FreezeInstances(const BeatInstance* except) {
 }
 
 void BeatManager::StopInstances() {
+    WakeAll();
     for (BeatInstance* instance = m_active; instance != nullptr; instance = instance->GetNext())
         instance->SetVelocity(Vector4(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
 void BeatManager::MarkAllDone() {
+    WakeAll();
     for (BeatInstance* instance = m_active; instance != nullptr; instance = instance->GetNext())
         instance->SetDone(true);
 }
@@ -435,6 +531,7 @@ bool BeatManager::GetEndSequenceExit(int* world, int* level) const {
 }
 
 bool BeatManager::FinishAtEndSequence(int32_t exitId, bool perfect, bool perfectPlus) {
+    WakeAll();
     BeatInstance* found = m_active;
     while (found != nullptr && !(TypeOf(found) == kEndSequenceType && found->GetParams().GetInt(3) == exitId))
         found = found->GetNext();
@@ -450,9 +547,12 @@ bool BeatManager::FinishAtEndSequence(int32_t exitId, bool perfect, bool perfect
     return true;
 }
 
-bool BeatManager::HasWork() const { return !m_spawnQueue.empty() || !m_immediate.empty() || m_active != nullptr; }
+bool BeatManager::HasWork() const {
+    return !m_spawnQueue.empty() || !m_immediate.empty() || m_active != nullptr || m_resting != nullptr;
+}
 
 void BeatManager::PushActive(BeatInstance* instance) {
+    instance->SetListOrder(--m_nextListOrder);
     instance->SetNext(m_active);
     m_active = instance;
 }

@@ -3,7 +3,8 @@
 // (the game's "common" library and one per world), the requests waiting to
 // be spawned, the live instances (active, retired after their template
 // flagged them, parked after a checkpoint restart until the runner runs
-// again) and the instances other beats and the level look up. Four managers
+// again, resting while they are at rest wholly ahead of the runners' reach)
+// and the instances other beats and the level look up. Four managers
 // exist from game start to shutdown, one per player index. Instances move
 // between the lists through their own link, so moving one allocates
 // nothing; only spawn requests are allocated. Main thread only.
@@ -72,6 +73,11 @@ public:
     // never type 96, while the player is hit or respawns), the spawn clock
     // advances (truncated to whole units, so steps under a second keep it at
     // 0), due requests spawn, the instances update, immediate requests spawn.
+    // An active instance at rest (BeatInstance::IsAtRest) wholly ahead of
+    // the step's reach (BeatBodyReach) is left out of the updates, which
+    // would change nothing on it, until the reach comes up to it: it then
+    // takes its place in the active list again before the updates, so that
+    // the steps run as if it had been updated all along.
     void Update(float dt);
     // Adds every active, then parked, instance whose box overlaps the
     // player camera's window [camera x - 36, camera x + 48] to the queue
@@ -96,7 +102,8 @@ public:
     // Distance Spawn" and 4 x "Beats - Distance Idle" of playerX (type 29 is
     // told idle at every catch-up).
     void CatchUpTriggers(float playerX);
-    // Retires unreferenced instances marked for removal and updates the others.
+    // Retires unreferenced instances marked for removal and updates the
+    // others; those the reach has come up to are back first.
     void UpdateInstances(float dt);
     void SpawnDueRequests();
     void SpawnImmediateRequests();
@@ -160,12 +167,20 @@ public:
     BeatInstance* GetActiveList() const { return m_active; }
     BeatInstance* GetRetiredList() const { return m_retired; }
     BeatInstance* GetParkedList() const { return m_parked; }
+    // Ordered by the near edge of the box, ascending.
+    BeatInstance* GetRestingList() const { return m_resting; }
     const std::list<BeatSpawnRequest>& GetSpawnQueue() const { return m_spawnQueue; }
 
 private:
     void PushActive(BeatInstance* instance);
     void PushParked(BeatInstance* instance);
     void PushRetired(BeatInstance* instance);
+    // The resting instances back in the active list at their places: all,
+    // or those the step's reach has come up to.
+    void WakeAll();
+    void WakeReached();
+    void MergeIntoActive(BeatInstance* byOrder);
+    void AddResting(BeatInstance* instances);
     void ClearCounters();
 
     BeatLibraryResource* m_common = nullptr;
@@ -173,6 +188,8 @@ private:
     BeatInstance* m_active = nullptr;
     BeatInstance* m_retired = nullptr;
     BeatInstance* m_parked = nullptr;
+    BeatInstance* m_resting = nullptr;
+    int64_t m_nextListOrder = 0;
     std::list<BeatSpawnRequest> m_spawnQueue;
     std::list<BeatSpawnRequest> m_immediate;
     uint64_t m_spawnClock = 0;

@@ -92,6 +92,14 @@ public:
         (void)instance;
         (void)dt;
     }
+    // The type's UpdateInstance and IsOutOfRange change nothing on an
+    // instance that has not spawned, is not done or dealt with, and does not
+    // move, so its manager may leave it out while no runner is near. Only
+    // the types that say so.
+    virtual bool RestsOutOfReach(const BeatInstance* instance) const {
+        (void)instance;
+        return false;
+    }
     // Draws the instance into the view's queue: BeatInstance::Render.
     virtual void RenderInstance(BeatInstance* instance, BeatRenderQueue* queue);
     // A touch of the player (the first contact list): OnSuccess.

@@ -29,6 +29,7 @@ public:
     // world allow one and the name fits in a beat name.
     BeatInstance* CreateInstance(int playerIndex, const BeatSpawnRequest& request) override;
     void UpdateInstance(BeatInstance* instance, float dt) override;
+    bool RestsOutOfReach(const BeatInstance*) const override { return true; }
     // Unless guarded: OnSuccess.
     void OnContact(BeatInstance* instance, int playerIndex) override;
     // Unless guarded: a success first on world 1's level 19; then a failure once passed.

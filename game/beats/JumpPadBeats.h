@@ -55,6 +55,7 @@ public:
     int GetVariant() const { return m_variant; }
 
     void UpdateInstance(BeatInstance* instance, float dt) override;
+    bool RestsOutOfReach(const BeatInstance*) const override { return true; }
     // Unless guarded: OnSuccess (also by the perfect-mode rule).
     void OnContact(BeatInstance* instance, int playerIndex) override;
     // Unless guarded: only the perfect-mode rule.

@@ -53,6 +53,7 @@ public:
     // does not hold yet. Templates missing by name are fatal.
     BeatInstance* CreateInstance(int playerIndex, const BeatSpawnRequest& request) override;
     void UpdateInstance(BeatInstance* instance, float dt) override;
+    bool RestsOutOfReach(const BeatInstance*) const override { return true; }
     void OnContact(BeatInstance* instance, int playerIndex) override;
     void OnHit(BeatInstance* instance, int playerIndex) override;
     // The run reached the end: scored (the perfect bonus only for a perfect

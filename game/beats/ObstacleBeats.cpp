@@ -125,6 +125,8 @@ BeatInstance* BeatType21Template::CreateInstance(int, const BeatSpawnRequest& re
     return new GenericBeatInstance(request);
 }
 
+bool BeatType21Template::RestsOutOfReach(const BeatInstance*) const { return std::fabs(GetSpinRate()) < kSpinEpsilon; }
+
 void BeatType21Template::UpdateInstance(BeatInstance* instance, float dt) {
     StepBeatMotion(instance, dt);
     ApplySpin(instance, dt);

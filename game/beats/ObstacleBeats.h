@@ -58,6 +58,8 @@ public:
     int32_t GetType() const override { return 21; }
     BeatInstance* CreateInstance(int playerIndex, const BeatSpawnRequest& request) override;
     void UpdateInstance(BeatInstance* instance, float dt) override;
+    // One that does not spin.
+    bool RestsOutOfReach(const BeatInstance* instance) const override;
 };
 
 // Bounces on its placement height: height (units) and period (seconds, a

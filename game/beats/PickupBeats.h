@@ -23,6 +23,7 @@ public:
     // Null without "Debug - EnableGold".
     BeatInstance* CreateInstance(int playerIndex, const BeatSpawnRequest& request) override;
     void UpdateInstance(BeatInstance* instance, float dt) override;
+    bool RestsOutOfReach(const BeatInstance*) const override { return true; }
     // Unless guarded, the collection.
     void OnContact(BeatInstance* instance, int playerIndex) override;
     // Unless guarded: the collection under the perfect-mode rule, else done once passed.

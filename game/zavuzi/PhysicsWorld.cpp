@@ -3,6 +3,8 @@
 
 #include <box2d/box2d.h>
 
+#include <vector>
+
 #include "engine/platform/os/Log.h"
 #include "game/zavuzi/PhysicsUserData.h"
 
@@ -39,6 +41,33 @@ void AddFixture(b2Body* body, const b2Shape& shape, float density, uint16_t cate
     body->CreateFixture(&def);
 }
 
+// Box2D takes bodies, fixtures, shapes and contacts from blocks that it gets
+// from the heap a chunk at a time, whenever more are alive than ever before.
+// Room for this many of each is taken as the world is made, so that beats
+// coming into reach during play reuse blocks instead.
+constexpr int kReservedObjects = 1024;
+constexpr int kReservedContacts = 256;
+
+void ReserveBlocks(b2World* world) {
+    b2BlockAllocator* blocks = world->GetContactManager().m_allocator;
+    struct Reserve {
+        int32 size;
+        int count;
+    };
+    const Reserve reserves[] = {
+        {static_cast<int32>(sizeof(b2Body)), kReservedObjects},
+        {static_cast<int32>(sizeof(b2Fixture)), kReservedObjects},
+        {static_cast<int32>(sizeof(b2PolygonShape)), kReservedObjects},
+        {static_cast<int32>(sizeof(b2FixtureProxy)), kReservedObjects},
+        {static_cast<int32>(sizeof(b2Contact)), kReservedContacts},
+    };
+    std::vector<void*> held(kReservedObjects);
+    for (const Reserve& reserve : reserves) {
+        for (int i = 0; i < reserve.count; ++i) held[static_cast<size_t>(i)] = blocks->Allocate(reserve.size);
+        for (int i = 0; i < reserve.count; ++i) blocks->Free(held[static_cast<size_t>(i)], reserve.size);
+    }
+}
+
 }  // namespace
 
 const PhysicsUserData* GetPhysicsUserData(const b2Body* body) {
@@ -53,6 +82,7 @@ const PhysicsUserData* GetPhysicsUserData(const b2Fixture* fixture) {
 PhysicsWorld::PhysicsWorld() : world(new b2World(b2Vec2(0.0f, 0.0f))), listener(&contacts) {
     world->SetAllowSleeping(true);
     world->SetContactListener(&listener);
+    ReserveBlocks(world);
 }
 
 PhysicsWorld::~PhysicsWorld() { delete world; }

@@ -56,6 +56,8 @@ struct PhysicsReach {
 
 class PhysicsWorld {
 public:
+    // An empty world without gravity that may sleep, with Box2D's blocks for
+    // a thousand bodies taken at once.
     PhysicsWorld();
     ~PhysicsWorld();
     PhysicsWorld(const PhysicsWorld&) = delete;

@@ -163,6 +163,39 @@ TEST_F(SceneGraphTest, VisibilityAnimationHidesAndShowsAtTheNextUpdate) {
     anim->Release();
 }
 
+// A tree is still only while no binding anywhere in it would move: callers
+// leave the updates of a still tree out.
+TEST_F(SceneGraphTest, ATreeIsStillWhileNoBindingInItPlays) {
+    AnimFileDef def;
+    AnimClipDef clip;
+    clip.name = "blink";
+    clip.type = 6;
+    clip.length = 2;
+    clip.framesPerSecond = 10.0f;
+    clip.sampled.frames = {0};
+    clip.sampled.values = std::string("\x01", 1);
+    clip.sampled.endFrame = 2;
+    def.clips = {clip};
+    AnimResource* anim = LoadAnimDef(def);
+
+    SceneNode* top = SceneNode::Create("top");
+    SceneNode* child = Hang(top, SceneNode::Create("child"));
+    AnimBinding* binding = child->AddAnimBinding(kAnimVisibility);
+    EXPECT_TRUE(top->IsStill()) << "a binding without a clip";
+    binding->PlayOnce(anim->clips[0]);
+    EXPECT_FALSE(top->IsStill()) << "a child's clip starting";
+    EXPECT_FALSE(child->IsStill());
+    top->Update(0.1f);
+    EXPECT_FALSE(top->IsStill()) << "playing";
+    top->Update(0.5f);
+    EXPECT_FALSE(top->IsStill()) << "on its last frame";
+    top->Update(0.1f);
+    EXPECT_FALSE(binding->player.IsPlaying());
+    EXPECT_TRUE(top->IsStill()) << "a clip played to its end";
+    top->Release();
+    anim->Release();
+}
+
 TEST_F(SceneGraphTest, CloneCopiesTheTreeWithItsOwnReferences) {
     AnimFileDef def;
     AnimCurveDef ramp;

@@ -669,3 +669,51 @@ TEST_F(BeatTest, MovesWithinTheFloatToleranceAreIgnoredUnlessForced) {
     instance.reset();
     DestroyPhysicsWorld();
 }
+
+namespace {
+
+// A recording type whose update leaves a still, unspawned beat as it is.
+class RestingTemplate : public RecordingTemplate {
+public:
+    using RecordingTemplate::RecordingTemplate;
+    bool RestsOutOfReach(const BeatInstance*) const override { return rests; }
+    bool rests = true;
+};
+
+}  // namespace
+
+// A beat is at rest only while its update would change nothing on it: each
+// case below takes one thing away from a still, unspawned beat.
+TEST_F(BeatTest, OnlyAStillUntouchedBeatOfATypeThatSaysSoIsAtRest) {
+    struct Case {
+        const char* what;
+        void (*change)(BeatInstance* beat, RestingTemplate* type);
+        bool atRest;
+    };
+    const Case cases[] = {
+        {"a still beat", [](BeatInstance*, RestingTemplate*) {}, true},
+        {"a type that does not say so", [](BeatInstance*, RestingTemplate* type) { type->rests = false; }, false},
+        {"spawned", [](BeatInstance* beat, RestingTemplate*) { beat->SetSpawned(true); }, false},
+        {"activated", [](BeatInstance* beat, RestingTemplate*) { beat->SetActivated(true); }, false},
+        {"done", [](BeatInstance* beat, RestingTemplate*) { beat->SetDone(true); }, false},
+        {"a success", [](BeatInstance* beat, RestingTemplate*) { beat->SetSuccess(true); }, false},
+        {"marked for removal", [](BeatInstance* beat, RestingTemplate*) { beat->MarkForRemoval(); }, false},
+        {"referenced", [](BeatInstance* beat, RestingTemplate*) { beat->AddReference(); }, false},
+        {"moving in z only",
+         [](BeatInstance* beat, RestingTemplate*) { beat->SetVelocity3(Vector4(0.0f, 0.0f, 0.5f, 0.0f)); }, false},
+        {"moved since its last step",
+         [](BeatInstance* beat, RestingTemplate*) { beat->SetPosition(Vector4(9.0f, 0.0f, 0.0f, 0.0f), false); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RestingTemplate type(5, UnitBeatArgs());
+        BeatInstance* beat = Make(&type, 40.0f, 0.0f);
+        // A step of a runner far behind, and the place it settles at.
+        beat->Update(kStep);
+        beat->SetPosition(beat->GetPosition(), false);
+        c.change(beat, &type);
+        EXPECT_EQ(beat->IsAtRest(), c.atRest);
+        if (beat->GetReferenceCount() > 0) beat->DropReference();
+    }
+}

@@ -1,13 +1,16 @@
-// Beats with bodies only within reach of the runner: long scripted
-// runs against the same runs with every live body on must come out the
-// same, step by step (the runner, its states, the camera, the beats'
-// triggers, places and outcomes), while far beats were in fact without
-// their bodies and had them again as the runner or the beats neared, and
-// retired beats had none.
+// Beats with bodies only within reach of the runner, and beats at rest
+// ahead of the reach left out of their managers' updates: long scripted
+// runs against the same runs with every live body on and every beat
+// updated must come out the same, step by step (the runner, its states,
+// the camera, the beats' triggers, places and outcomes), while far beats
+// were in fact without their bodies and had them again as the runner or
+// the beats neared, beats rested and came back, and retired beats had no
+// body.
 
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -21,7 +24,8 @@
 
 namespace {
 
-// The game's calls with the reach never set: every live beat keeps its body on.
+// The game's calls with the reach never set: every live beat keeps its body
+// on, and none rests.
 class EveryBodyOn : public PlayersManagerCalls {
 public:
     void ReachBeatBodies() override {}
@@ -33,6 +37,7 @@ struct ReachCase {
     ReplayScript script;
     const char* state;  // a move state the run must reach
     bool pit = false;   // the ground drops away at x 100 (PitLevel), else LongLevel
+    bool rests = true;  // beats rest ahead of the reach and come back
 };
 
 BeatLibraryRecordDef Record(const char* name, int32_t type, float width, float height) {
@@ -105,6 +110,9 @@ protected:
         m_offLive = 0;
         m_cameBack = 0;
         m_wasOff.clear();
+        m_restingMost = 0;
+        m_woken = 0;
+        m_rested.clear();
     }
     void EndRun(Player& player) override {
         SetPlayersManagerCalls(nullptr);
@@ -112,12 +120,13 @@ protected:
     }
 
     // The live beats as the triggers, the contacts and the probes left them,
-    // independent of the lists' order.
+    // and the order of the ones updated.
     std::string TraceColumns(int, Player&) override {
         const BeatManager* manager = GetBeatManager(0);
         int spawned = 0, idle = 0, activated = 0, done = 0, live = 0;
         double xs = 0.0, ys = 0.0;
-        for (const BeatInstance* list : {manager->GetActiveList(), manager->GetParkedList()}) {
+        for (const BeatInstance* list :
+             {manager->GetActiveList(), manager->GetParkedList(), manager->GetRestingList()}) {
             for (const BeatInstance* b = list; b != nullptr; b = b->GetNext()) {
                 ++live;
                 spawned += b->IsSpawned() ? 1 : 0;
@@ -128,9 +137,19 @@ protected:
                 ys += b->GetPosition().y;
             }
         }
-        char line[128];
-        std::snprintf(line, sizeof(line), " beats %d %d %d %d %d at %.4f %.4f", live, spawned, idle, activated, done,
-                      xs, ys);
+        // The order of the updates: the active list keeps its order
+        // ascending (OnStep), and resting beats come back at theirs.
+        std::vector<const BeatInstance*> updated;
+        for (const BeatInstance* list : {manager->GetActiveList(), manager->GetRestingList()})
+            for (const BeatInstance* b = list; b != nullptr; b = b->GetNext()) updated.push_back(b);
+        std::sort(updated.begin(), updated.end(),
+                  [](const BeatInstance* a, const BeatInstance* b) { return a->GetListOrder() < b->GetListOrder(); });
+        double order = 0.0;
+        for (size_t i = 0; i < updated.size(); ++i)
+            order += static_cast<double>(i + 1) * static_cast<double>(updated[i]->GetPosition().x);
+        char line[160];
+        std::snprintf(line, sizeof(line), " beats %d %d %d %d %d at %.4f %.4f order %.4f", live, spawned, idle,
+                      activated, done, xs, ys, order);
         return line;
     }
 
@@ -138,7 +157,23 @@ protected:
         BonkReplay::OnStep(step, player);
         const BeatManager* manager = GetBeatManager(0);
         int off = 0;
-        for (const BeatInstance* list : {manager->GetActiveList(), manager->GetParkedList()}) {
+        int resting = 0;
+        for (const BeatInstance* b = manager->GetRestingList(); b != nullptr; b = b->GetNext()) {
+            ++resting;
+            m_rested[b] = true;
+            EXPECT_TRUE(b->GetBody() == nullptr || !b->GetBody()->IsEnabled()) << "a resting body at step " << step;
+        }
+        for (const BeatInstance* b = manager->GetActiveList(); b != nullptr; b = b->GetNext()) {
+            if (b->GetNext() != nullptr) {
+                EXPECT_LT(b->GetListOrder(), b->GetNext()->GetListOrder()) << "at step " << step;
+            }
+            bool& rested = m_rested[b];
+            if (rested) ++m_woken;
+            rested = false;
+        }
+        if (resting > m_restingMost) m_restingMost = resting;
+        for (const BeatInstance* list :
+             {manager->GetActiveList(), manager->GetParkedList(), manager->GetRestingList()}) {
             for (const BeatInstance* b = list; b != nullptr; b = b->GetNext()) {
                 const bool enabled = b->GetBody() != nullptr && b->GetBody()->IsEnabled();
                 if (!enabled) ++off;
@@ -157,6 +192,9 @@ protected:
     int m_offLive = 0;   // the most live beats without a body, or with it off, in a step
     int m_cameBack = 0;  // beats without a body, or with it off, that had it on again
     std::map<const BeatInstance*, bool> m_wasOff;
+    int m_restingMost = 0;  // the most beats resting in a step
+    int m_woken = 0;        // resting beats that came back to the active list
+    std::map<const BeatInstance*, bool> m_rested;
 };
 
 TEST_F(BeatBodyReach, RunsComeOutAsWithEveryBodyOn) {
@@ -176,6 +214,7 @@ TEST_F(BeatBodyReach, RunsComeOutAsWithEveryBodyOn) {
         // runner throws them off ahead again.
         ReachCase c{"moving and thrown blocks", {}, {}, "Running"};
         for (float x = 40.0f; x < 280.0f; x += 25.0f) c.beats.push_back({"Block", x, 0.0f});
+        c.rests = false;  // blocks fly in
         c.script.steps = 1500;
         c.script.held = {{0, 0}, {100, kInputBlock}};
         cases.push_back(c);
@@ -216,5 +255,9 @@ TEST_F(BeatBodyReach, RunsComeOutAsWithEveryBodyOn) {
         EXPECT_GT(reached.CountState(c.state), 0) << reached.StateNames();
         EXPECT_GT(m_offLive, 0) << "every live beat always had its body on";
         EXPECT_GT(m_cameBack, 0) << "no beat came into reach";
+        if (c.rests) {
+            EXPECT_GT(m_restingMost, 0) << "no beat rested";
+            EXPECT_GT(m_woken, 0) << "no resting beat came back";
+        }
     }
 }
