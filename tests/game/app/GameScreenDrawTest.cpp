@@ -49,6 +49,8 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+// Hundreds of software-rendered frames: several times a quiet machine's time.
+constexpr int kPlayTimeoutSeconds = 240;
 
 int64_t g_now = 0;
 int64_t FakeTicks() { return g_now; }
@@ -217,7 +219,7 @@ protected:
                 CancelFileRequests();
                 ResourceManager::Shutdown();
             },
-            kWidth, kHeight));
+            kWidth, kHeight, kPlayTimeoutSeconds));
     }
 
     TempDir m_dir;
