@@ -14,10 +14,14 @@ ChildResult RunWithGL(const std::function<void()>& body) {
     return RunWithGL(body, kGLTestWindowSize, kGLTestWindowSize);
 }
 
+ChildResult RunWithGL(const std::function<void()>& body, int width, int height) {
+    return RunWithGL(body, width, height, ChildOptions().timeoutSeconds);
+}
+
 ChildResult RunWithGL(const std::function<void()>& body, int width, int height, int timeoutSeconds) {
     ChildOptions options;
-    options.env = {{"LIBGL_ALWAYS_SOFTWARE", std::string("1")}, {"SDL_VIDEODRIVER", std::nullopt}};
     options.timeoutSeconds = timeoutSeconds;
+    options.env = {{"LIBGL_ALWAYS_SOFTWARE", std::string("1")}, {"SDL_VIDEODRIVER", std::nullopt}};
     return RunInChild(
         [&] {
             if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -14,9 +14,10 @@ constexpr int kGLTestWindowSize = 64;
 
 // The child's result; exit code 3 when no window could be opened.
 ChildResult RunWithGL(const std::function<void()>& body);
-// The same in a window of that size; the child is killed after
-// timeoutSeconds (long runs of many frames need more on a busy machine).
-ChildResult RunWithGL(const std::function<void()>& body, int width, int height, int timeoutSeconds = 60);
+// The same in a window of that size.
+ChildResult RunWithGL(const std::function<void()>& body, int width, int height);
+// The same with its own limit on the child's time (60 s above).
+ChildResult RunWithGL(const std::function<void()>& body, int width, int height, int timeoutSeconds);
 
 // The test is skipped without an X display.
 bool HaveDisplay();
