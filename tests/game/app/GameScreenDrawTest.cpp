@@ -49,8 +49,6 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-// Hundreds of software-rendered frames: several times a quiet machine's time.
-constexpr int kPlayTimeoutSeconds = 240;
 
 int64_t g_now = 0;
 int64_t FakeTicks() { return g_now; }
