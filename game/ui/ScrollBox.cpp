@@ -6,6 +6,7 @@
 #include "engine/math/FloatCompare.h"
 #include "engine/math/Matrix4.h"
 #include "engine/math/Vector4.h"
+#include "engine/menu/WidgetColor.h"
 #include "engine/text/FontResource.h"
 #include "engine/text/TextRenderer.h"
 
@@ -63,7 +64,8 @@ void ScrollBox::Update(float) {}
 void ScrollBox::Draw(const Matrix4& world, const float rect[4]) {
     const float effective = GetEffectiveAlpha();
     if (effective < kWidgetLeastAlpha) return;
-    const uint32_t alphaByte = static_cast<uint32_t>(std::min(effective, 1.0f) * 255.0f);
+    // A file's alpha is stored unclamped and may be no number at all.
+    const uint32_t alphaByte = ColorByte(effective);
     FontResource* defaultFont = FontResource::GetDefault();
     TextRenderer shared(defaultFont, kScrollBoxDefaultPixels);
     shared.SetMatrix(world);

@@ -94,7 +94,9 @@ uint32_t DemoLevelMapColor(int world, int row) {
                                           : row > kPictureHeight - 1 ? kPictureHeight - 1
                                                                      : row) *
                     100 / (kPictureHeight - 1);
-    return Rgba(base[0] + lift, base[1] + lift, base[2] + lift / 2, 255);
+    // Each channel stops at 255: a sum past it would wrap into the next byte.
+    auto channel = [](uint32_t value) { return value < 255 ? value : 255u; };
+    return Rgba(channel(base[0] + lift), channel(base[1] + lift), channel(base[2] + lift / 2), 255);
 }
 
 MenuFileDef DemoNodeIconsMenu() {

@@ -32,7 +32,11 @@ ChallengeDef DemoLevelOneOne() {
     level.objects.push_back(Object("CheckPoint", 28, 0));
     level.objects.push_back(Object("Gold", 36, 1));
     level.objects.push_back(Object("Obstacle", 40, 0));
-    level.objects.push_back(Object("LevelEnd", 46, 0));
+    // The end beat takes the exit from its placement, not from its library
+    // record: without it finishing the level would open no next one.
+    ChallengeObjectDef end = Object("LevelEnd", 46, 0);
+    end.params = EndSequenceParams(0, 2, 0);  // level 2 (index 1) of the world played
+    level.objects.push_back(end);
     return level;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The demo level "Gameplay/Level1/1-1.challenge": three ground tiles (x 0 to
 // 48) with a rail above the second, the start marker, coins at distinct x,
-// an obstacle, a checkpoint and the end beat, every object at difficulty 0
-// and spawn time 0. No music is named.
+// an obstacle, a checkpoint and the end beat, which opens level 2 (index 1)
+// of world 0, every object at difficulty 0 and spawn time 0. No music is
+// named.
 
 #include <string>
 

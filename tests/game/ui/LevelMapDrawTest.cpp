@@ -134,3 +134,20 @@ TEST_F(LevelMapDrawTest, TheDemoMapShowsItsPictureNodesAndIcon) {
         StopRenderer();
     }));
 }
+
+// The pictures' ramps lighten row by row and stay opaque: a channel that ran
+// past 255 wrapped into the next byte (the top of world 0's ramp turned from
+// light blue to yellow).
+TEST(DemoLevelMapPicture, EachWorldsRampRisesAndStaysOpaque) {
+    for (int world = 0; world < 5; ++world) {
+        uint32_t previous = DemoLevelMapColor(world, 0);
+        for (int row = 1; row < 360; ++row) {
+            const uint32_t color = DemoLevelMapColor(world, row);
+            ASSERT_EQ(color >> 24, 255u) << "world " << world << " row " << row;
+            for (int shift : {0, 8, 16})
+                ASSERT_GE(color >> shift & 0xFF, previous >> shift & 0xFF)
+                    << "world " << world << " row " << row << " channel " << shift / 8;
+            previous = color;
+        }
+    }
+}

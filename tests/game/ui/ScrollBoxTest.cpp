@@ -1,6 +1,7 @@
 // The scroll box without fonts (lines of no height): the range that lines
 // placed above and below give, the clamping of SetScroll and ScrollBy, the
-// ends by the near-equality, and the fatal copy of a line too long.
+// ends by the near-equality, and the fatal copy of a line too long. Then the
+// range that lines in a font grow by their size's line height.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/menu/Menu.h"
 #include "engine/menu/MenuSystem.h"
 #include "game/ui/ScrollBox.h"
+#include "tests/engine/text/FontFixtures.h"
 #include "tests/support/FatalChild.h"
 
 namespace {
@@ -27,6 +29,20 @@ struct Box {
 };
 
 float NextUp(float value) { return std::nextafter(value, 1e9f); }
+
+// The test glyphs at 24 pixels with line height 30, and at 48 with 50.
+FontResource* ReadTallFont() {
+    FontSizeBitmaps small = TestSize(24);
+    small.lineHeight = 30.0f;
+    FontSizeBitmaps large = TestSize(48);
+    large.lineHeight = 50.0f;
+    FontSheetOptions options;
+    options.pageSize = 256;
+    FontFileDef def;
+    std::string error;
+    EXPECT_TRUE(BuildFontSheet("tall", {small, large}, options, &def, &error)) << error;
+    return ReadTestFont(FontBytes(def));
+}
 
 }  // namespace
 
@@ -85,4 +101,35 @@ TEST(ScrollBoxTest, ALineOfSixtyFourCharactersIsFatal) {
             child.box->AddLine(tooLong.c_str(), 0, 0, 0, 0);
         },
         "string: failed to copy string '" + tooLong + "' (64 < 64)");
+}
+
+TEST(ScrollBoxFontTest, EachLineGrowsTheRangeByItsNearestSizesLineHeight) {
+    ResourceManager::GetDatabase().Init(64);
+    FontResource* tall = ReadTallFont();
+    FontResource::SetDefault(tall);
+    const struct {
+        const char* what;
+        float y;
+        float pixels;  // 0: the box's own font and size
+        float maxScroll;
+    } cases[] = {
+        {"the box's font at 24", 1000, 0, 630},         {"24 pixels asked", 1000, 24, 630},
+        {"30 is nearest to 24", 1000, 30, 630},         {"40 is nearest to 48", 1000, 40, 650},
+        {"a line that ends inside the box", 370, 0, 0}, {"one that ends a pixel below it", 371, 0, 1},
+    };
+    for (const auto& c : cases) {
+        Box b;
+        EXPECT_EQ(b.box->GetFont(), tall) << "the default font is the box's";
+        if (c.pixels == 0)
+            b.box->AddLine("last", 0, c.y, 0, 0);
+        else
+            b.box->AddLine("last", 0, c.y, 0, 0, tall, c.pixels);
+        EXPECT_EQ(b.box->GetMaxScroll(), c.maxScroll) << c.what;
+        b.box->SetScroll(1e9f);
+        EXPECT_TRUE(b.box->IsAtBottom()) << c.what;
+        EXPECT_EQ(b.box->GetScroll(), c.maxScroll) << c.what;
+    }
+    FontResource::SetDefault(nullptr);
+    tall->Release();
+    ResourceManager::GetDatabase().Clear();
 }

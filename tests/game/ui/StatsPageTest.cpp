@@ -360,6 +360,13 @@ TEST_F(StatsPageTest, FavouriteIsTheAvailableCharacterWithMostPlayTime) {
     MakeCharacters(3);
     SaveGame::GetCharacterRecord(5)->playSeconds = 100.0f;
     EXPECT_EQ(FindFavouriteCharacter(), 0);
+    // A list longer than the save's records: the search ends at the last record.
+    MakeCharacters(kSaveCharacterCount + 5);
+    SaveGame::GetCharacterRecord(kSaveCharacterCount - 1)->playSeconds = 200.0f;
+    EXPECT_EQ(FindFavouriteCharacter(), kSaveCharacterCount - 1);
+    bool favouriteRow = false;
+    for (const std::string& row : Page(true)) favouriteRow = favouriteRow || row == "Favorite Character|C19";
+    EXPECT_TRUE(favouriteRow);
 }
 
 TEST(StatsTimeTest, HoursMinutesSecondsAndNothingUnshowable) {
