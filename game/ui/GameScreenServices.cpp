@@ -142,7 +142,9 @@ public:
     }
     void UpdatePlayers(float dt) override { ::UpdatePlayers(dt); }
     void UpdatePlayerEffects(float time) override { ::UpdatePlayerEffects(time); }
-    bool IsRaceFinished() override { return CountActivePlayers() > 1 && IsAllPlayersFinished(); }
+    // A lone runner's run is over only where the end beat left the level to
+    // the end cannon: the shot landed or missed, and nothing else ends it.
+    bool IsRaceFinished() override { return IsAllPlayersFinished(); }
     bool IsAnyPlayerAtTheTargetOrMissed() override {
         for (int i = 0; i < GetMaxPlayers(); ++i) {
             if (!IsPlayerActive(i)) continue;

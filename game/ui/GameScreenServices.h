@@ -74,7 +74,8 @@ public:
     virtual void SpawnDueBeats() {}
     virtual void UpdatePlayers(float /*dt*/) {}
     virtual void UpdatePlayerEffects(float /*time*/) {}
-    // Several players race and all are through (or their countdown ran out).
+    // Every active player's run is over: several players all through (or
+    // their countdown ran out), or a lone runner's end cannon shot done.
     virtual bool IsRaceFinished() { return false; }
     // An active player is on the final target, or the cannon shot missed it.
     virtual bool IsAnyPlayerAtTheTargetOrMissed() { return false; }

@@ -15,7 +15,12 @@ ChildResult RunWithGL(const std::function<void()>& body) {
 }
 
 ChildResult RunWithGL(const std::function<void()>& body, int width, int height) {
+    return RunWithGL(body, width, height, ChildOptions().timeoutSeconds);
+}
+
+ChildResult RunWithGL(const std::function<void()>& body, int width, int height, int timeoutSeconds) {
     ChildOptions options;
+    options.timeoutSeconds = timeoutSeconds;
     options.env = {{"LIBGL_ALWAYS_SOFTWARE", std::string("1")}, {"SDL_VIDEODRIVER", std::nullopt}};
     return RunInChild(
         [&] {

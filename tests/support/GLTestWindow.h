@@ -16,6 +16,8 @@ constexpr int kGLTestWindowSize = 64;
 ChildResult RunWithGL(const std::function<void()>& body);
 // The same in a window of that size.
 ChildResult RunWithGL(const std::function<void()>& body, int width, int height);
+// The same with its own limit on the child's time (60 s above).
+ChildResult RunWithGL(const std::function<void()>& body, int width, int height, int timeoutSeconds);
 
 // The test is skipped without an X display.
 bool HaveDisplay();

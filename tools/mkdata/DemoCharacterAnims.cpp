@@ -57,7 +57,8 @@ constexpr DemoSet kSets[] = {
     {25, "JumpKick", false, true, {0.4f, 1.1f}, {1.0f, 1.2f}},
     {26, "Dance", true, true, {0.0f, 0.9f}, {0.6f, 1.8f}},
     {27, "CannonIn", false, false, {0, 0}, {0, 0}},
-    {28, "CannonOut", false, false, {0, 0}, {0, 0}},
+    // The cannon's flight meets the target through its box.
+    {28, "CannonOut", false, true, {0.0f, 1.0f}, {0.6f, 1.6f}},
 };
 
 AnimCurveDef Swing(float amplitude) {

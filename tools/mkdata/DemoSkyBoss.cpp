@@ -36,15 +36,18 @@ BeatLibraryRecordDef BossBeat(const char* name, int32_t type, float width, float
     return record;
 }
 
-// One model node standing for the whole body.
-SceneFileDef BodyScene(const char* name, float scale) {
+// One model node standing for the whole body, `lift` above its place, in a
+// colour of its own so that a frame tells it from the level's orange boxes.
+SceneFileDef BodyScene(const char* name, float scale, float lift, uint32_t color) {
     SceneFileDef scene;
     scene.models.push_back(DemoModel());
+    scene.models[0].materials[0].diffuseColor = color;
     SceneNodeDef node;
     node.name = name;
     node.type = 2;
     node.model.model = 0;
-    node.flags = 2;  // has scale
+    node.flags = 8 | 2;  // moved and scaled
+    node.transform[1] = lift;
     node.transform[7] = node.transform[8] = node.transform[9] = scale;
     scene.nodes.push_back(node);
     return scene;
@@ -62,17 +65,23 @@ bool MakeDirectory(const std::string& dir, std::string* error) {
 
 ChallengeDef DemoSkyBossLevel() {
     ChallengeDef level;
-    for (int32_t x = -16; x <= 560; x += 16) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
+    // Ground from behind the boss level's run-in (96 units before the start)
+    // to past the end cannon and its target.
+    for (int32_t x = -112; x <= 688; x += 16) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
     level.objects.push_back(Object("LevelStart", 2, 0));
     // The entrance takes the first 80 units; then shots low and high into
-    // the lanes, a fireball to kick back at the boss, a checkpoint, a pad
-    // whose jump sets the second strike's target, and the third fireball.
+    // the lanes. The fireballs come from behind, past the boss (which dives
+    // after them) and under the runner, who lands on them: a strike. Past
+    // the checkpoint the pad's super jump marks the target that the second
+    // dive meets; that dive's fireball flies high, out of the runner's reach
+    // (a strike on it would stay pending through the hit and stop the next
+    // fireball before the boss could dive). A low shot, the third fireball.
     for (int32_t x : {120, 150}) level.objects.push_back(Object("BossShot", x, 1));
     level.objects.push_back(Object("BossShot", 170, 5));
     level.objects.push_back(Object("BossFireball", 200, 1));
     level.objects.push_back(Object("CheckPoint", 260, 0));
     level.objects.push_back(Object("BossStrikePad", 300, 0));
-    level.objects.push_back(Object("BossFireball", 320, 1));
+    level.objects.push_back(Object("BossFireball", 320, 5));
     level.objects.push_back(Object("BossShot", 380, 1));
     level.objects.push_back(Object("BossFireball", 420, 1));
     level.objects.push_back(Object("LevelEnd", 540, 0));
@@ -81,7 +90,7 @@ ChallengeDef DemoSkyBossLevel() {
 
 void AddDemoSkyBossBeats(BeatLibraryDef* library) {
     library->records.push_back(BossBeat("BossShot", 61, 0.5f, 0.5f, kShotScene, 30.0f));
-    library->records.push_back(BossBeat("BossFireball", 62, 1.0f, 1.0f, kFireballScene, -6.0f));
+    library->records.push_back(BossBeat("BossFireball", 62, 1.0f, 1.0f, kFireballScene, 20.0f));
     library->records.push_back(BossBeat("BossStrikePad", 63, 2.0f, 0.5f, kPadScene, 0.0f));
 }
 
@@ -89,7 +98,9 @@ CharanimFileDef DemoSkyBossAnim(bool plane) {
     CharanimFileDef file;
     file.name = plane ? "Boss1Plane" : "Boss1";
     file.effectName = "";
-    file.scene = BodyScene(file.name.c_str(), plane ? 2.0f : 1.0f);
+    // The villain stands on its plane, which shares its place.
+    file.scene = plane ? BodyScene(file.name.c_str(), 2.0f, 0.0f, kDemoSkyPlaneColor)
+                       : BodyScene(file.name.c_str(), 1.0f, 1.5f, kDemoSkyBossColor);
     file.mainNode = 0;
     // The body's sets 100..113; the plane's the same + 14, and 13 with a body set of none.
     const int32_t first = plane ? 114 : 100;

@@ -9,12 +9,17 @@
 // "Effects/Beats/level1.qzefx" with "bossShoot", "bossCharge" and
 // "FireballTrail".
 
+#include <cstdint>
 #include <string>
 
 #include "authoring/BeatLibraryWriter.h"
 #include "authoring/ChallengeWriter.h"
 #include "authoring/CharacterAnimWriter.h"
 #include "authoring/EffectsFileWriter.h"
+
+// The flat colours of the villain and its plane (0xAABBGGRR).
+constexpr uint32_t kDemoSkyBossColor = 0xFFE030E0u;   // magenta
+constexpr uint32_t kDemoSkyPlaneColor = 0xFF40D030u;  // green
 
 ChallengeDef DemoSkyBossLevel();
 // The boss beats, appended to the world's library.
