@@ -5,9 +5,14 @@
 // cameras, beat managers), the level's end and the game beat clock. The
 // runners jump the level's obstacles; once the level is complete, its end
 // waited out and the screen faded to black, the level is visited again
-// (stopped, unloaded, loaded and started, not timed). Its limit is 2% of a 60 Hz frame (0.333 ms). Counters: the step's
-// time and its share of that limit (budget), and the engine's allocations and the main thread's heap calls, the most of
-// a step in which no state machine entered a state (steady running).
+// (stopped, unloaded, loaded and started, not timed). Its limit is 2% of a
+// 60 Hz frame (0.333 ms). Counters: the step's time and its share of that
+// limit (budget); the engine's allocations and the main thread's heap
+// calls, the most of a step in which no state machine made a state (steady
+// running; the heap calls of those that entered no state either); the most
+// engine allocations beyond the new states themselves in steps that made
+// states; the number of steady steps. Any allocation beyond the new states
+// fails the benchmark.
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +21,7 @@
 #include "bench/support/BenchRenderer.h"
 #include "bench/support/HeapCalls.h"
 #include "bench/support/PairedTiming.h"
+#include "engine/audio/AudioTestView.h"
 #include "engine/menu/MenuResource.h"
 #include "engine/platform/os/Memory.h"
 #include "game/beats/BeatInstance.h"
@@ -58,23 +64,34 @@ void Press() {
 }
 
 // The states of every runner's machines, to tell steady steps from those
-// that entered a state (and deleted the one before).
+// that made a state: a machine's Next makes at most one a step, held as its
+// pending state until the next step enters it (deleting the one before); a
+// Start puts one in at once.
 struct States {
     const StateMachineState* current[kPlayers * 3] = {};
+    const StateMachineState* pending[kPlayers * 3] = {};
 
-    int Changed() {
-        int changed = 0;
+    // The states made since the last call; *entered counts the machines
+    // that entered another state.
+    int Made(int* entered = nullptr) {
+        int made = 0;
+        if (entered != nullptr) *entered = 0;
         for (int p = 0; p < kPlayers; ++p) {
             Player& player = GetPlayerObject(p);
-            const StateMachineState* now[3] = {player.GetMoveMachine().GetCurrent(),
-                                               player.GetActMachine().GetCurrent(),
-                                               GetPlayerCamera(p)->GetStates().GetCurrent()};
+            const StateMachine* machines[3] = {&player.GetMoveMachine(), &player.GetActMachine(),
+                                               &GetPlayerCamera(p)->GetStates()};
             for (int m = 0; m < 3; ++m) {
-                if (now[m] != current[3 * p + m]) ++changed;
-                current[3 * p + m] = now[m];
+                const int i = 3 * p + m;
+                const StateMachineState* nowPending = machines[m]->GetPending();
+                const StateMachineState* nowCurrent = machines[m]->GetCurrent();
+                if (nowPending != nullptr && nowPending != pending[i]) ++made;
+                if (nowCurrent != nullptr && nowCurrent != current[i] && nowCurrent != pending[i]) ++made;
+                if (entered != nullptr && nowCurrent != current[i]) ++*entered;
+                pending[i] = nowPending;
+                current[i] = nowCurrent;
             }
         }
-        return changed;
+        return made;
     }
 };
 
@@ -123,12 +140,16 @@ void BM_GameScreenStep(benchmark::State& state) {
         FinishFrame(screen);
     }
     States states;
-    states.Changed();
+    states.Made();
 
+    // Steps that made no state (steady running), and those that did: a
+    // new state is allocated, and entering it deletes the one before.
     uint64_t mostSteady = 0;
     uint64_t mostSteadyHeapCalls = 0;
+    uint64_t mostBeyondStates = 0;
     double seconds = 0.0;
     int64_t steps = 0;
+    int64_t steadySteps = 0;
     int64_t visits = 0;
     for (auto _ : state) {
         const uint64_t before = GetAllocationCallCount();
@@ -136,12 +157,19 @@ void BM_GameScreenStep(benchmark::State& state) {
         const double step = PairedTiming::Time([&] { StepScreen(screen); });
         const uint64_t allocations = GetAllocationCallCount() - before;
         const uint64_t heapCalls = GetHeapAllocationCalls() + GetHeapFreeCalls() - heapBefore;
-        if (states.Changed() == 0) {
+        int entered = 0;
+        const int made = states.Made(&entered);
+        if (made == 0) {
             if (allocations > mostSteady) mostSteady = allocations;
-            if (heapCalls > mostSteadyHeapCalls) mostSteadyHeapCalls = heapCalls;
+            if (entered == 0 && heapCalls > mostSteadyHeapCalls) mostSteadyHeapCalls = heapCalls;
+            ++steadySteps;
+        } else {
+            const uint64_t beyond = allocations > static_cast<uint64_t>(made) ? allocations - made : 0;
+            if (beyond > mostBeyondStates) mostBeyondStates = beyond;
         }
+        // The rest of the frame, and a new visit at the level's end, are not the step's.
         if (FinishFrame(screen)) ++visits;
-        states.Changed();
+        states.Made();
         state.SetIterationTime(step);
         seconds += step;
         ++steps;
@@ -149,14 +177,19 @@ void BM_GameScreenStep(benchmark::State& state) {
     state.counters["step_us"] = steps > 0 ? seconds / static_cast<double>(steps) * 1e6 : 0.0;
     state.counters["budget"] = steps > 0 ? seconds / static_cast<double>(steps) / kLimitSeconds : 0.0;
     state.counters["allocs_per_step"] = static_cast<double>(mostSteady);
+    state.counters["allocs_beyond_states"] = static_cast<double>(mostBeyondStates);
     state.counters["heap_calls_per_step"] = IsCountingHeapCalls() ? static_cast<double>(mostSteadyHeapCalls) : -1.0;
+    state.counters["steady_steps"] = static_cast<double>(steadySteps);
     state.counters["visits"] = static_cast<double>(visits);
+    if (mostSteady != 0 || mostBeyondStates != 0) state.SkipWithError("the step allocated");
     screen.Stop();
     screen.Unload();
     screen.Shutdown();
     SoundManager::Destroy();
     MenuResource::UnregisterType();
     CloseBenchGame();
+    // The audio layer's system goes too, for the benchmarks that start the game after this one.
+    AudioTestReset();
 }
 
 }  // namespace

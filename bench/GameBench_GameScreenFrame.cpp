@@ -3,14 +3,16 @@
 // one player, the HUD over the view and a text and an image popup of the
 // player, drawn as the main loop draws (the shadow pass into the shadow
 // targets, the player's view into the back buffer, the overlay), then the
-// device flush and glFinish, in a 1280 x 720 window. The level's steps run
-// between the frames and are not timed; the level is entered again whenever
-// it has ended. Its limit is the 60 Hz frame budget
+// device flush and glFinish, in a 1280 x 720 window. Before the timed
+// frames, frames are drawn until 300 in a row allocated nothing (3,000 at
+// most). The level's steps run between the frames and are not timed; the
+// level is entered again whenever it has ended. Its limit is the 60 Hz frame budget
 // (16.7 ms). Counters: the frame's time and its share of that budget; the
 // engine's allocations and the main thread's heap calls, the most of any
-// frame after the first 120, and the number of those frames that allocated
-// at all. Both counts include the GL driver's: llvmpipe compiles a shader
-// variant the first time it is drawn with, through the program's operator new.
+// timed frame, and the number of timed frames that allocated at all. Both
+// counts include the GL driver's: llvmpipe compiles a shader variant the
+// first time it is drawn with, through the program's operator new. A timed
+// frame that allocates fails the benchmark.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -24,6 +26,7 @@
 #include "bench/support/DrawFrame.h"
 #include "bench/support/HeapCalls.h"
 #include "bench/support/PairedTiming.h"
+#include "engine/audio/AudioTestView.h"
 #include "engine/core/Str.h"
 #include "engine/math/Vector4.h"
 #include "engine/platform/FileRequest.h"
@@ -52,7 +55,8 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
-constexpr int kWarmUpFrames = 120;
+constexpr int kCleanWarmUpFrames = 300;
+constexpr int kMostWarmUpFrames = 3000;
 constexpr int64_t kStepMicroseconds = 16667;
 
 int64_t g_now = 0;
@@ -150,6 +154,22 @@ void BM_GameScreenFrame(benchmark::State& state) {
         }
     };
     playUntilTheLevelShows();
+    // Frames drawn until a run of them allocated nothing: llvmpipe compiles
+    // a shader variant the first time a draw uses it (the runner, without
+    // input, goes round the same stretch of the level again and again).
+    int cleanFrames = 0;
+    for (int frame = 0; frame < kMostWarmUpFrames && cleanFrames < kCleanWarmUpFrames; ++frame) {
+        g_now += kStepMicroseconds;
+        UpdateGameFrame();
+        if (MenuManager::GetActiveMenu() != game) {
+            MenuManager::SwitchTo(kMenuGame);
+            playUntilTheLevelShows();
+        }
+        KeepPopups(image);
+        const uint64_t before = GetAllocationCallCount();
+        drawFrame();
+        cleanFrames = GetAllocationCallCount() == before ? cleanFrames + 1 : 0;
+    }
 
     int64_t frames = 0;
     int64_t restarts = 0;
@@ -172,11 +192,9 @@ void BM_GameScreenFrame(benchmark::State& state) {
         const double frame = PairedTiming::Time(drawFrame);
         const uint64_t allocations = GetAllocationCallCount() - before;
         const uint64_t heapCalls = GetHeapAllocationCalls() + GetHeapFreeCalls() - heapBefore;
-        if (frames >= kWarmUpFrames) {
-            if (allocations > 0) ++allocatingFrames;
-            if (allocations > mostAllocations) mostAllocations = allocations;
-            if (heapCalls > mostHeapCalls) mostHeapCalls = heapCalls;
-        }
+        if (allocations > 0) ++allocatingFrames;
+        if (allocations > mostAllocations) mostAllocations = allocations;
+        if (heapCalls > mostHeapCalls) mostHeapCalls = heapCalls;
         state.SetIterationTime(frame);
         seconds += frame;
         ++frames;
@@ -188,6 +206,7 @@ void BM_GameScreenFrame(benchmark::State& state) {
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["heap_calls_per_frame"] = IsCountingHeapCalls() ? static_cast<double>(mostHeapCalls) : -1.0;
     state.counters["restarts"] = static_cast<double>(restarts);
+    if (mostAllocations != 0) state.SkipWithError("a frame allocated");
 
     targets.backColor = nullptr;
     targets.backDepth = nullptr;
@@ -200,6 +219,8 @@ void BM_GameScreenFrame(benchmark::State& state) {
     device->ReleaseResources();
     delete device;
     SDL_Quit();
+    // The audio layer's system goes too, for the benchmarks that start sound after this one.
+    AudioTestReset();
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ EffectsEmitter::EffectsEmitter() {
 
 EffectsEmitter::~EffectsEmitter() { delete particleSystem; }
 
-EffectsEmitter* EffectsEmitter::Create(EffectsResource* resource, int emitterIndex) {
+EffectsEmitter* EffectsEmitter::Create(EffectsResource* resource, int emitterIndex, bool reset) {
     const uint8_t* record = resource->GetEmitterRecord(emitterIndex);
     EffectsEmitter* emitter = new EffectsEmitter();
     float packed[10];
@@ -48,7 +48,7 @@ EffectsEmitter* EffectsEmitter::Create(EffectsResource* resource, int emitterInd
     emitter->randomSpeed = FieldF32(record, kEmitterRandomSpeed);
     emitter->cullRadius = FieldF32(record, kEmitterCullRadius);
     if (system >= 0) emitter->particleSystem = ParticleSystem::CreateFromRecord(resource, system);
-    emitter->Reset();
+    if (reset) emitter->Reset();
     return emitter;
 }
 

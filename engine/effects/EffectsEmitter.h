@@ -27,8 +27,9 @@ public:
 
     // A new emitter from the resource's emitter record (an index the
     // resource's check has vouched for), with its particle system when the
-    // record names one, then Reset.
-    static EffectsEmitter* Create(EffectsResource* resource, int emitterIndex);
+    // record names one, then Reset. Without reset it takes no random draw:
+    // one made to be kept is Reset when it is handed out.
+    static EffectsEmitter* Create(EffectsResource* resource, int emitterIndex, bool reset = true);
 
     // The accumulator (a random phase with flag bit 1), age 0, emitting with
     // the start burst pending, not in view, particles cleared.

@@ -58,6 +58,8 @@ EffectsResource::~EffectsResource() {
     }
     m_kept.Clear();
     m_keptCounts.Clear();
+    m_inUseCounts.Clear();
+    m_reservations.Clear();
     if (embeddedAnimation != nullptr) embeddedAnimation->Release();
     for (Material* material : materials)
         if (material != nullptr) material->Release();
@@ -149,12 +151,7 @@ int EffectsResource::FindEffect(const char* name) const {
 EffectInstance* EffectsResource::CreateInstance(int effectIndex) {
     if (effectIndex < 0 || effectIndex >= GetEffectCount())
         FatalError("EffectsResource: no effect %d in %s", effectIndex, GetName());
-    // Room for the kept instances with the first instance, so that giving
-    // one back never allocates.
-    if (m_kept.IsEmpty()) {
-        m_kept.SetNum(GetEffectCount());
-        m_keptCounts.SetNum(GetEffectCount());
-    }
+    MakeEffectLists();
     const uint8_t* record = GetEffectRecord(effectIndex);
     uint32_t list = ReadLE32(record + kEffectEmitterList);
     uint32_t entries = ReadLE32(record + kEffectEmitterCount);
@@ -176,12 +173,9 @@ EffectInstance* EffectsResource::CreateInstance(int effectIndex) {
             emitter->Reset();
         }
     } else {
-        instance = new EffectInstance();
-        for (uint32_t e = 0; e < entries; ++e) {
-            int emitter = static_cast<int>(ReadLE32(base + list + static_cast<size_t>(e) * 4));
-            instance->emitters.Append(EffectsEmitter::Create(this, emitter));
-        }
+        instance = MakeInstance(effectIndex, true);
     }
+    ++m_inUseCounts[effectIndex];
     // The instance's name holds at most 31 characters.
     size_t length = StoredNameLength(record, kEffectNameSize - 1);
     std::memcpy(instance->name, record, length);
@@ -195,7 +189,53 @@ EffectInstance* EffectsResource::CreateInstance(int effectIndex) {
     return instance;
 }
 
+void EffectsResource::MakeEffectLists() {
+    // Room for the kept instances with the first instance, so that giving
+    // one back never allocates.
+    if (!m_kept.IsEmpty()) return;
+    m_kept.SetNum(GetEffectCount());
+    m_keptCounts.SetNum(GetEffectCount());
+    m_inUseCounts.SetNum(GetEffectCount());
+    m_reservations.SetNum(GetEffectCount());
+}
+
+EffectInstance* EffectsResource::MakeInstance(int effectIndex, bool reset) {
+    const uint8_t* record = GetEffectRecord(effectIndex);
+    uint32_t list = ReadLE32(record + kEffectEmitterList);
+    uint32_t entries = ReadLE32(record + kEffectEmitterCount);
+    auto* instance = new EffectInstance();
+    for (uint32_t e = 0; e < entries; ++e) {
+        int emitter = static_cast<int>(ReadLE32(base + list + static_cast<size_t>(e) * 4));
+        instance->emitters.Append(EffectsEmitter::Create(this, emitter, reset));
+    }
+    return instance;
+}
+
+void EffectsResource::ReserveInstance(int effectIndex) {
+    if (effectIndex < 0 || effectIndex >= GetEffectCount()) return;
+    MakeEffectLists();
+    ++m_reservations[effectIndex];
+    if (m_keptCounts[effectIndex] >= kKeptInstancesPerEffect ||
+        m_keptCounts[effectIndex] + m_inUseCounts[effectIndex] >= m_reservations[effectIndex])
+        return;
+    // Kept as a given-back one is: no material, Reset when handed out.
+    EffectInstance* instance = MakeInstance(effectIndex, false);
+    for (EffectsEmitter* emitter : instance->emitters)
+        if (emitter->particleSystem != nullptr) emitter->particleSystem->SetMaterial(nullptr);
+    instance->effectIndex = effectIndex;
+    instance->m_next = m_kept[effectIndex];
+    m_kept[effectIndex] = instance;
+    ++m_keptCounts[effectIndex];
+}
+
+void EffectsResource::CancelReservation(int effectIndex) {
+    if (effectIndex < 0 || effectIndex >= m_reservations.Num() || m_reservations[effectIndex] == 0) return;
+    --m_reservations[effectIndex];
+}
+
 void EffectsResource::ForgetInstance(EffectInstance* instance) {
+    if (instance->effectIndex >= 0 && instance->effectIndex < m_inUseCounts.Num())
+        --m_inUseCounts[instance->effectIndex];
     if (instance->m_previous != nullptr)
         instance->m_previous->m_next = instance->m_next;
     else

@@ -64,6 +64,16 @@ public:
     // not an effect's.
     EffectInstance* CreateInstance(int effectIndex);
 
+    // Something that may play the effect at any moment (a beat of a level)
+    // holds a reservation of it while it may. Each reservation tops the
+    // effect's kept and handed-out instances up to the number of
+    // reservations, making one to keep when they fall short (at most
+    // kKeptInstancesPerEffect kept), so that as many plays at once allocate
+    // nothing. Making one takes no random draw. Nothing for an index that
+    // is not an effect's.
+    void ReserveInstance(int effectIndex);
+    void CancelReservation(int effectIndex);
+
     // The name of the resource's record, for messages.
     const char* GetName();
 
@@ -87,12 +97,18 @@ private:
     friend void ReleaseEffectInstance(EffectInstance* instance);
 
     uint32_t HeaderField(size_t offset) const;
+    // The per-effect lists, sized with the first instance or reservation.
+    void MakeEffectLists();
+    // A new instance with its emitters, not yet handed out; unreset ones draw nothing.
+    EffectInstance* MakeInstance(int effectIndex, bool reset);
     // Unlinks an instance of this resource that is out in use.
     void ForgetInstance(EffectInstance* instance);
 
     EffectInstance* m_inUse = nullptr;  // instances handed out, linked through them
     DynArray<EffectInstance*> m_kept;   // per effect, a chain of given-back instances
     DynArray<int32_t> m_keptCounts;     // the length of each chain
+    DynArray<int32_t> m_inUseCounts;    // per effect, the instances handed out
+    DynArray<int32_t> m_reservations;   // per effect
 };
 
 // The create function of the effects resource type.

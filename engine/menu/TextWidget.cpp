@@ -19,7 +19,8 @@ TextWidget::TextWidget(Menu* menu_, Widget* parent_) : Widget(menu_, parent_) {
 }
 
 TextWidget::~TextWidget() {
-    InvalidateCache();
+    TextRenderer::FreeDrawList(m_cached);
+    delete m_cached;
     delete[] text;
     if (font != nullptr) font->Release();
 }
@@ -49,10 +50,9 @@ void TextWidget::ApplyTypeData(MenuResource* resource, const uint8_t* typeData) 
 }
 
 void TextWidget::InvalidateCache() {
-    if (m_cached == nullptr) return;
-    TextRenderer::FreeDrawList(m_cached);
-    delete m_cached;
-    m_cached = nullptr;
+    // The list's storage stays: an animated text is built again into it.
+    TextRenderer::EmptyDrawList(m_cached);
+    m_cacheValid = false;
 }
 
 void TextWidget::SetText(const char* value) {
@@ -129,10 +129,10 @@ void TextWidget::Draw(const Matrix4& world, const float rect[4]) {
     if (background.a * a > kWidgetLeastAlpha && DefaultFlatMaterial != nullptr)
         DrawQuad(world, rect, DefaultFlatMaterial, PackWidgetColor(background, a));
     if (text == nullptr || text[0] == '\0' || font == nullptr) return;
-    bool reuse = m_cached != nullptr && m_cachedAlpha == a;
+    bool reuse = m_cacheValid && m_cachedAlpha == a;
     for (int i = 0; i < 4 && reuse; ++i) reuse = NearlyEqual(m_cachedRect[i], rect[i]);
     if (!reuse) {
-        InvalidateCache();
+        if (m_cached == nullptr) m_cached = new TextDrawList;
         TextRenderer renderer(font, pixels);
         renderer.SetScale(scale[0], scale[1]);
         renderer.SetLayout(layoutMode, layout);
@@ -140,10 +140,11 @@ void TextWidget::Draw(const Matrix4& world, const float rect[4]) {
                                      PackWidgetColor(colors[3], a), PackWidgetColor(colors[1], a)};
         renderer.SetColors(corners);
         renderer.DrawInRect(rect, alignment, text);
-        m_cached = renderer.BuildBatches();
+        // No glyph yet (a font still loading): built again at the next drawing.
+        m_cacheValid = renderer.RebuildDrawList(m_cached);
         for (int i = 0; i < 4; ++i) m_cachedRect[i] = rect[i];
         m_cachedAlpha = a;
-        if (m_cached == nullptr) return;
+        if (!m_cacheValid) return;
     }
     TextRenderer submitter(nullptr, 0.0f);
     submitter.SubmitDrawList(m_cached, world);

@@ -2,8 +2,9 @@
 // A text label over an optional background (type 4). The glyphs are built
 // once into a draw list and submitted with the world matrix at every
 // drawing; the list is rebuilt when the rectangle, the effective alpha or
-// anything that changes the text's look has changed, never for a move.
-// Main thread only.
+// anything that changes the text's look has changed, never for a move. It
+// is rebuilt in place: a text animated in alpha or rectangle allocates
+// nothing once it has been drawn. Main thread only.
 
 #include <cstdint>
 
@@ -47,9 +48,10 @@ public:
     float GetLineHeight() const;
     // Width and height become the text's measure (all four values 0 without text).
     void FitToText();
+    // The list is built again at the next drawing (its storage is kept).
     void InvalidateCache();
     // True when a list is kept for the next drawing.
-    bool HasCachedList() const { return m_cached != nullptr; }
+    bool HasCachedList() const { return m_cacheValid; }
 
     char* text = nullptr;  // owned
     WidgetColor background;
@@ -62,7 +64,8 @@ public:
     uint32_t alignment = 0;
 
 private:
-    TextDrawList* m_cached = nullptr;
+    TextDrawList* m_cached = nullptr;  // owned; kept once made
+    bool m_cacheValid = false;
     float m_cachedRect[4] = {0, 0, 0, 0};
     float m_cachedAlpha = 1.0f;
 };

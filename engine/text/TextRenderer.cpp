@@ -112,21 +112,30 @@ float LayoutLine(const char*& p, const FontSize& size, uint32_t mode, float spac
 }
 
 // The batch of the material among the first used ones, else the next
-// unused one (made when there is none) taken into use with a reference on
-// the material.
+// unused one (made when there is none) taken into use, emptied, with a
+// reference on the material instead of the one it held.
 GlyphBatch* BatchFor(DynArray<GlyphBatch*>& batches, int& used, Material* material) {
     for (int i = 0; i < used; ++i)
         if (batches[i]->material == material) return batches[i];
     if (used == batches.Num()) batches.Append(new GlyphBatch);
     GlyphBatch* batch = batches[used++];
     material->AddRef();
+    if (batch->material != nullptr) batch->material->Release();
     batch->material = material;
+    batch->vertices.Empty();
     return batch;
+}
+
+// Without its material and its vertices; the storage stays.
+void EmptyBatch(GlyphBatch* batch) {
+    if (batch->material != nullptr) batch->material->Release();
+    batch->material = nullptr;
+    batch->vertices.Empty();
 }
 
 void FreeBatches(DynArray<GlyphBatch*>& batches) {
     for (GlyphBatch* batch : batches) {
-        batch->material->Release();
+        EmptyBatch(batch);
         delete batch;
     }
     batches.Clear();
@@ -447,11 +456,7 @@ void TextRenderer::Flush() {
     EmptyQueue();
     SubmitBatches(batches.Data(), used, matrix);
     // The batches stay for the next flush, without their materials.
-    for (int i = 0; i < used; ++i) {
-        batches[i]->material->Release();
-        batches[i]->material = nullptr;
-        batches[i]->vertices.Empty();
-    }
+    for (int i = 0; i < used; ++i) EmptyBatch(batches[i]);
 }
 
 TextDrawList* TextRenderer::BuildBatches() {
@@ -464,6 +469,13 @@ TextDrawList* TextRenderer::BuildBatches() {
     return list;
 }
 
+bool TextRenderer::RebuildDrawList(TextDrawList* list) {
+    const int used = BuildInto(list->batches);
+    EmptyQueue();
+    for (int i = used; i < list->batches.Num(); ++i) EmptyBatch(list->batches[i]);
+    return used > 0;
+}
+
 void TextRenderer::SubmitDrawList(const TextDrawList* list) { SubmitDrawList(list, matrix); }
 
 void TextRenderer::SubmitDrawList(const TextDrawList* list, const Matrix4& world) {
@@ -474,4 +486,9 @@ TextDrawList::~TextDrawList() { FreeBatches(batches); }
 
 void TextRenderer::FreeDrawList(TextDrawList* list) {
     if (list != nullptr) FreeBatches(list->batches);
+}
+
+void TextRenderer::EmptyDrawList(TextDrawList* list) {
+    if (list == nullptr) return;
+    for (GlyphBatch* batch : list->batches) EmptyBatch(batch);
 }

@@ -63,7 +63,8 @@ struct GlyphBatch {
 
 // Built text that its owner submits as often as it likes. FreeDrawList
 // frees its batches; the owner then deletes the list (which frees whatever
-// batches are still in it).
+// batches are still in it). A list kept for RebuildDrawList may hold batches
+// without a material or vertices: they draw nothing.
 struct TextDrawList {
     TextDrawList() = default;
     ~TextDrawList();
@@ -138,12 +139,19 @@ public:
     void Flush();
     // The queued text as a new draw list (null when no glyph is queued); the queue is emptied.
     TextDrawList* BuildBatches();
+    // The queued text into list in place of what it held, on its batches and
+    // their vertex storage (text built again at most its old size allocates
+    // nothing); batches left over give up their materials. The queue is
+    // emptied. False when no glyph is queued.
+    bool RebuildDrawList(TextDrawList* list);
     // Submits the list to the current scene with this renderer's matrix, or
     // with world; the list stays as it is.
     void SubmitDrawList(const TextDrawList* list);
     void SubmitDrawList(const TextDrawList* list, const Matrix4& world);
     // Frees the list's batches, releasing their materials; the list is left empty.
     static void FreeDrawList(TextDrawList* list);
+    // Releases the materials and drops the vertices; the storage stays for RebuildDrawList.
+    static void EmptyDrawList(TextDrawList* list);
 
     Matrix4 matrix;
     DynArray<QueuedLine> queue;  // entries [0, queuedLines) are in use; the rest keep their storage

@@ -51,6 +51,19 @@ BeatInstance::BeatInstance(const BeatSpawnRequest& request)
     assert(m_template != nullptr);
     for (int group = 0; group < kBeatPartGroupCount; ++group) m_template->CreatePart(group, this);
     if (request.params.type == m_template->GetType()) m_params = request.params;
+    // The effects' room and instances are made with the level, not when the
+    // runner first reaches the beat.
+    EffectsResource* effects = m_template->GetEffects();
+    if (effects != nullptr && effects->loaded != 0) {
+        m_effects.Reserve(kBeatEffectSlotCount);
+        // Held until the reservations are given up, whatever the template holds by then.
+        effects->AddRef();
+        m_reservedEffects = effects;
+        for (int slot = 0; slot < kBeatEffectSlotCount; ++slot) {
+            m_reservedEffectIndices[slot] = m_template->GetEffectIndex(slot);
+            effects->ReserveInstance(m_reservedEffectIndices[slot]);
+        }
+    }
     SaveBeatRequest(m_serialId, request);
     Reset();
 }
@@ -67,6 +80,10 @@ BeatInstance::~BeatInstance() {
     }
     DropEffects();
     m_effects.Clear();
+    if (m_reservedEffects != nullptr) {
+        for (int32_t index : m_reservedEffectIndices) m_reservedEffects->CancelReservation(index);
+        m_reservedEffects->Release();
+    }
 }
 
 void BeatInstance::Update(float dt) {

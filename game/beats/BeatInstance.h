@@ -25,6 +25,7 @@
 class AnimatedModel;
 class BeatRenderQueue;
 class EffectInstance;
+class EffectsResource;
 class b2Body;
 struct BeatSpawnRequest;
 
@@ -275,4 +276,7 @@ private:
     BeatParams m_params;
     float m_animationSpeed = 1.0f;
     DynArray<EffectInstance*> m_effects;  // owned
+    // The template's effects (a reference) and the slots' effect indices reserved there (-1: none).
+    EffectsResource* m_reservedEffects = nullptr;
+    int32_t m_reservedEffectIndices[kBeatEffectSlotCount] = {-1, -1, -1};
 };

@@ -80,6 +80,10 @@ const PhysicsUserData* GetPhysicsUserData(const b2Fixture* fixture) {
 }
 
 PhysicsWorld::PhysicsWorld() : world(new b2World(b2Vec2(0.0f, 0.0f))), listener(&contacts) {
+    // A world lives for one visit of a level: the step's lists start with
+    // room for a crowded step, so that none grows while the level plays.
+    contacts.Reserve(kReservedContactRecords);
+    hits.Reserve(kReservedContactRecords);
     world->SetAllowSleeping(true);
     world->SetContactListener(&listener);
     ReserveBlocks(world);

@@ -54,6 +54,9 @@ struct PhysicsReach {
     }
 };
 
+// Room the contact and hit lists of a new world start with.
+constexpr int kReservedContactRecords = 64;
+
 class PhysicsWorld {
 public:
     // An empty world without gravity that may sleep, with Box2D's blocks for

@@ -1,6 +1,7 @@
 // Instances given back to their resource and handed out again: a recycled
-// one plays exactly as a new one, the cycle allocates nothing once warm, and
-// instances still out outlive the resource.
+// one plays exactly as a new one, the cycle allocates nothing once warm,
+// reservations make the instances ahead of the plays, and instances still
+// out outlive the resource.
 
 #include <gtest/gtest.h>
 
@@ -187,4 +188,42 @@ TEST_F(EffectsTest, InstancesOutliveTheirResource) {
         ReleaseEffectInstance(instance);
     }
     ReleaseEffectInstance(nullptr);
+}
+
+TEST_F(EffectsTest, ReservationsMakeTheInstancesBeforeThePlays) {
+    std::string bytes = EffectsBytes(Fountain());
+    EffectsResource* effects = LoadEffectsBytes(bytes);
+    // Two already out count towards the reservations; no random draw is taken.
+    EffectInstance* out[2] = {effects->CreateInstance(0), effects->CreateInstance(0)};
+    srandom(99);
+    const long draw = random();
+    srandom(99);
+    for (int i = 0; i < 6; ++i) effects->ReserveInstance(0);
+    effects->ReserveInstance(-1);
+    effects->ReserveInstance(2);
+    EXPECT_EQ(random(), draw);
+
+    // The first reserved one handed out plays as a new one would.
+    EffectInstance* reserved = nullptr;
+    std::vector<std::vector<float>> first = Play(effects, &reserved);
+    // Three more at once allocate nothing; the next one is made anew.
+    std::vector<EffectInstance*> playing(3);
+    const uint64_t before = GetAllocationCallCount();
+    for (EffectInstance*& instance : playing) instance = effects->CreateInstance(0);
+    EXPECT_EQ(GetAllocationCallCount() - before, 0u);
+    EffectInstance* fresh = nullptr;
+    std::vector<std::vector<float>> again = Play(effects, &fresh);
+    EXPECT_EQ(first, again);
+    playing.push_back(reserved);
+    playing.push_back(fresh);
+    for (EffectInstance* instance : playing) ReleaseEffectInstance(instance);
+    for (EffectInstance* instance : out) ReleaseEffectInstance(instance);
+
+    // Cancelled and made again, as a level's beats are when it is visited
+    // again: the kept instances serve, nothing more is made.
+    for (int i = 0; i < 6; ++i) effects->CancelReservation(0);
+    const uint64_t revisit = GetAllocationCallCount();
+    for (int i = 0; i < 6; ++i) effects->ReserveInstance(0);
+    EXPECT_EQ(GetAllocationCallCount() - revisit, 0u);
+    effects->Release();
 }

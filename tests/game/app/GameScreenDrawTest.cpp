@@ -162,6 +162,9 @@ protected:
     // level played for `steps` fixed steps past its start; then `check` on
     // the last frame drawn. `onFrame`, when given, runs after each frame
     // drawn with the steps played so far.
+    // Hundreds of software-drawn 1280 x 720 frames: minutes on a loaded machine.
+    static constexpr int kPlayTimeoutSeconds = 300;
+
     void PlayDemoLevel(int players, int steps, const std::function<void()>& check,
                        const std::function<void(int played)>& onFrame = nullptr) {
         std::string dir = m_dir.Path();
@@ -217,7 +220,7 @@ protected:
                 CancelFileRequests();
                 ResourceManager::Shutdown();
             },
-            kWidth, kHeight));
+            kWidth, kHeight, kPlayTimeoutSeconds));
     }
 
     TempDir m_dir;

@@ -14,6 +14,7 @@
 #include "engine/effects/EffectInstance.h"
 #include "engine/effects/EffectsFormat.h"
 #include "engine/effects/EffectsResource.h"
+#include "engine/platform/os/Memory.h"
 #include "engine/resource/ResourceDatabase.h"
 #include "engine/scene/SceneNode.h"
 #include "game/beats/BeatManager.h"
@@ -360,6 +361,27 @@ TEST_F(BeatEffectsTest, IdleAndActivatePlayTheirEffectsAndEffectsRunOnWhileTheRu
     beats.OnIdle(instance, 0);
     m_instances.clear();
     EXPECT_EQ(GetEffectPool(0)->GetEffectCount(), 2);
+}
+
+TEST_F(BeatEffectsTest, ABeatsEffectsAreMadeWithItSoPlayingThemAllocatesNothing) {
+    InitEffectPools();
+    RecordingTemplate beats(2, UnitBeatArgs());
+    beats.SetEffects(m_effects);
+    beats.SetEffectName(kBeatEffectIdle, "Spark");
+    beats.SetEffectName(kBeatEffectActivate, "Fountain");
+    BeatInstance* first = Make(&beats, 30.0f, 1.0f);
+    BeatInstance* second = Make(&beats, 40.0f, 1.0f);
+
+    // The template's own reactions, without the recording of the calls.
+    const uint64_t before = GetAllocationCallCount();
+    for (BeatInstance* instance : {first, second}) {
+        beats.BeatTemplate::OnIdle(instance, 0);
+        beats.BeatTemplate::OnActivate(instance, 0);
+    }
+    EXPECT_EQ(GetAllocationCallCount() - before, 0u);
+    EXPECT_EQ(first->GetEffectCount(), 2);
+    EXPECT_EQ(second->GetEffectCount(), 2);
+    m_instances.clear();
 }
 
 TEST_F(BeatTest, SpawnAsksForAnInstanceTwiceAtMostAndBoxesItInThePlayersLayer) {
