@@ -240,7 +240,8 @@ public:
         if (light != nullptr) light->ReleaseShadowMap();
     }
     void SetDepthOfFieldFocus() override {
-        const GameCamera* camera = GetCamera(0);
+        // The depth buffer the blur reads is the player's view, not the level camera's.
+        const GameCamera* camera = GetPlayerCamera(0);
         if (camera == nullptr) return;
         Matrix4 view;
         Projection projection;

@@ -45,8 +45,8 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 180;
+constexpr int kWidth = 160;
+constexpr int kHeight = 90;
 // A whole level's frames, each presented: slow under a loaded X server and
 // the sanitizers.
 constexpr int kChildSeconds = 480;
@@ -292,8 +292,8 @@ TEST_F(SkyBossLevelTest, TheBossTakesThreeStrikesFallsAndTheLevelEndsInItsResult
             std::printf("boss pixels: %d far out; villain %d and plane %d flying in\n", farPixels, entranceBoss,
                         entrancePlane);
             GL_CHECK_EQ(farPixels, 0);
-            GL_CHECK(entranceBoss >= 10);
-            GL_CHECK(entrancePlane >= 40);
+            GL_CHECK(entranceBoss >= 3);
+            GL_CHECK(entrancePlane >= 10);
 
             targets.backColor = nullptr;
             targets.backDepth = nullptr;

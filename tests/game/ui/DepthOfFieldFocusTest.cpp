@@ -1,14 +1,24 @@
 // The frame's depth-of-field focus against hand-computed values: the
 // distance along the camera's forward axis to the runner at the focus
-// depth, whatever way the camera faces, and the ranges by level.
+// depth, whatever way the camera faces, and the ranges by level; and the
+// camera the in-game screen takes it from.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "engine/math/Matrix4.h"
 #include "engine/math/Projection.h"
+#include "engine/scene/SceneCameraNode.h"
 #include "engine/scene/SceneNode.h"
 #include "game/levels/EnvironmentLibrary.h"
+#include "game/levels/PostEffects.h"
 #include "game/ui/DepthOfFieldFocus.h"
+#include "game/ui/GameScreenServices.h"
+#include "game/zavuzi/GameCamera.h"
+#include "game/zavuzi/GameCameras.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -79,4 +89,29 @@ TEST(DepthOfFieldFocus, ALevelWithoutEnvironmentSceneryFocusesAtZeroOverOneHundr
         EXPECT_FLOAT_EQ(focus.range, 100.0f);
         EXPECT_FLOAT_EQ(focus.zFar, 500.0f);
     }
+}
+
+// The in-game screen focuses the frame with player 0's camera, whose view
+// the depth pass reads: not with camera 0, the level camera that draws the
+// far background (here on a node with a projection of its own).
+TEST(DepthOfFieldFocus, TheFrameIsFocusedWithPlayerZerosCamera) {
+    ChildResult r = RunInChild([] {
+        CreateCameras();
+        SceneCameraNode* sky = SceneCameraNode::Create("skyCamera");
+        sky->projection.SetPerspective(1.0f, 16.0f / 9.0f, 0.5f, 1000.0f);
+        GetCamera(0)->SetSceneNode(sky);
+        GetLiveGameScreenServices().SetDepthOfFieldFocus();
+        Projection player;
+        GetPlayerCamera(0)->GetProjection(player);
+        const float* params = GetDepthOfFieldParams();
+        std::printf("near %g far %g, player 0's camera %g %g\n", static_cast<double>(params[0]),
+                    static_cast<double>(params[1]), static_cast<double>(player.zNear),
+                    static_cast<double>(player.zFar));
+        const bool fromPlayer = params[0] == player.zNear && params[1] == player.zFar && params[0] != 0.5f;
+        GetCamera(0)->SetSceneNode(nullptr);
+        sky->Release();
+        DestroyCameras();
+        std::exit(fromPlayer ? 0 : 1);
+    });
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
 }
