@@ -104,7 +104,7 @@ void BeatInstance::Update(float dt) {
 bool BeatInstance::IsAtRest() const {
     if (m_spawned != 0 || m_idle != 0 || m_activated != 0 || m_success != 0 || m_done != 0 || m_markedForRemoval != 0)
         return false;
-    if (m_referenceCount != 0 || m_effects.Num() != 0) return false;
+    if ((m_referenceCount != 0 && !m_template->RestsWhileReferenced()) || m_effects.Num() != 0) return false;
     // A still beat steps to where it is, and a held one is placed where it is.
     if (m_velocity.x != 0.0f || m_velocity.y != 0.0f || m_velocity.z != 0.0f) return false;
     if (!(m_previousPosition == m_position) || m_bodyX != m_position.x || m_bodyY != m_position.y) return false;

@@ -179,7 +179,7 @@ public:
     int64_t GetListOrder() const { return m_listOrder; }
     void SetListOrder(int64_t order) { m_listOrder = order; }
     // Nothing in the instance moves or waits: no trigger or result flag, no
-    // reference, no motion, no effect, a still part, and a template whose
+    // reference (unless its type allows them), no motion, no effect, a still part, and a template whose
     // update leaves such an instance as it is. Its update changes nothing
     // then while no runner is near (BeatManager leaves it out meanwhile).
     bool IsAtRest() const;

@@ -100,6 +100,9 @@ public:
         (void)instance;
         return false;
     }
+    // A referenced instance may rest too: the type's references are held
+    // where nothing changes the instance. Only the types that say so.
+    virtual bool RestsWhileReferenced() const { return false; }
     // Draws the instance into the view's queue: BeatInstance::Render.
     virtual void RenderInstance(BeatInstance* instance, BeatRenderQueue* queue);
     // A touch of the player (the first contact list): OnSuccess.

@@ -58,6 +58,9 @@ public:
     // The saved one's shows part index 1; registered as the manager's checkpoint instance.
     BeatInstance* CreateInstance(int playerIndex, const BeatSpawnRequest& request) override;
     void UpdateInstance(BeatInstance* instance, float dt) override;
+    bool RestsOutOfReach(const BeatInstance*) const override { return true; }
+    // Its reference is the manager's checkpoint slot, through which nothing moves it.
+    bool RestsWhileReferenced() const override { return true; }
     void OnContact(BeatInstance* instance, int playerIndex) override;
     void OnHit(BeatInstance* instance, int playerIndex) override;
     void OnSuccess(BeatInstance* instance, int playerIndex) override;
