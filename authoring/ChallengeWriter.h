@@ -26,6 +26,15 @@ struct ChallengeObjectDef {
     BeatParamsDef params;  // type 15: the in-level menu (TutorialPromptParams)
 };
 
+// A placement of the named beat template at (x, y), every other field at its default.
+inline ChallengeObjectDef ChallengeObjectAt(const char* name, int32_t x, int32_t y) {
+    ChallengeObjectDef object;
+    object.name = name;
+    object.x = x;
+    object.y = y;
+    return object;
+}
+
 struct ChallengeDef {
     std::string musicName;  // "" for none; at most 63 characters, without ".mus"
     std::vector<ChallengeTileDef> tiles;

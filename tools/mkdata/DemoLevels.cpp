@@ -5,18 +5,6 @@
 
 #include "tools/mkdata/DemoWorldLevels.h"
 
-namespace {
-
-ChallengeObjectDef Object(const char* name, int32_t x, int32_t y) {
-    ChallengeObjectDef object;
-    object.name = name;
-    object.x = x;
-    object.y = y;
-    return object;
-}
-
-}  // namespace
-
 ChallengeDef DemoLevelOneOne() {
     ChallengeDef level;
     // Tile 1 of each list: the ground box and the straight rail. The ground
@@ -24,19 +12,19 @@ ChallengeDef DemoLevelOneOne() {
     for (int32_t x : {-16, 0, 16, 32}) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
     level.tiles.push_back(ChallengeTileDef{1, 20, 0, true});
 
-    level.objects.push_back(Object("LevelStart", 2, 0));
+    level.objects.push_back(ChallengeObjectAt("LevelStart", 2, 0));
     for (int32_t x : {8, 10, 12, 22, 24}) {
-        ChallengeObjectDef coin = Object("Gold", x, 1);
+        ChallengeObjectDef coin = ChallengeObjectAt("Gold", x, 1);
         coin.params = GoldParams(0);
         level.objects.push_back(coin);
     }
-    level.objects.push_back(Object("Obstacle", 16, 0));
-    level.objects.push_back(Object("CheckPoint", 28, 0));
-    level.objects.push_back(Object("Gold", 36, 1));
-    level.objects.push_back(Object("Obstacle", 40, 0));
+    level.objects.push_back(ChallengeObjectAt("Obstacle", 16, 0));
+    level.objects.push_back(ChallengeObjectAt("CheckPoint", 28, 0));
+    level.objects.push_back(ChallengeObjectAt("Gold", 36, 1));
+    level.objects.push_back(ChallengeObjectAt("Obstacle", 40, 0));
     // The end beat takes the exit from its placement, not from its library
     // record: without it finishing the level would open no next one.
-    ChallengeObjectDef end = Object("LevelEnd", 46, 0);
+    ChallengeObjectDef end = ChallengeObjectAt("LevelEnd", 46, 0);
     end.params = EndSequenceParams(0, 2, 0);  // level 2 (index 1) of the world played
     level.objects.push_back(end);
     return level;

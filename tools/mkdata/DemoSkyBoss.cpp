@@ -15,14 +15,6 @@ const char kFireballScene[] = "Scenes/Beats/bossFireball.qzscn";
 const char kPadScene[] = "Scenes/Beats/bossPad.qzscn";
 const char kNone[] = "none.yet";
 
-ChallengeObjectDef Object(const char* name, int32_t x, int32_t y) {
-    ChallengeObjectDef object;
-    object.name = name;
-    object.x = x;
-    object.y = y;
-    return object;
-}
-
 BeatLibraryRecordDef BossBeat(const char* name, int32_t type, float width, float height, const char* scene,
                               float velocityX) {
     BeatLibraryRecordDef record;
@@ -68,7 +60,7 @@ ChallengeDef DemoSkyBossLevel() {
     // Ground from behind the boss level's run-in (96 units before the start)
     // to past the end cannon and its target.
     for (int32_t x = -112; x <= 688; x += 16) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
-    level.objects.push_back(Object("LevelStart", 2, 0));
+    level.objects.push_back(ChallengeObjectAt("LevelStart", 2, 0));
     // The entrance takes the first 80 units; then shots low and high into
     // the lanes. The fireballs come from behind, past the boss (which dives
     // after them) and under the runner, who lands on them: a strike. Past
@@ -76,15 +68,15 @@ ChallengeDef DemoSkyBossLevel() {
     // dive meets; that dive's fireball flies high, out of the runner's reach
     // (a strike on it would stay pending through the hit and stop the next
     // fireball before the boss could dive). A low shot, the third fireball.
-    for (int32_t x : {120, 150}) level.objects.push_back(Object("BossShot", x, 1));
-    level.objects.push_back(Object("BossShot", 170, 5));
-    level.objects.push_back(Object("BossFireball", 200, 1));
-    level.objects.push_back(Object("CheckPoint", 260, 0));
-    level.objects.push_back(Object("BossStrikePad", 300, 0));
-    level.objects.push_back(Object("BossFireball", 320, 5));
-    level.objects.push_back(Object("BossShot", 380, 1));
-    level.objects.push_back(Object("BossFireball", 420, 1));
-    level.objects.push_back(Object("LevelEnd", 540, 0));
+    for (int32_t x : {120, 150}) level.objects.push_back(ChallengeObjectAt("BossShot", x, 1));
+    level.objects.push_back(ChallengeObjectAt("BossShot", 170, 5));
+    level.objects.push_back(ChallengeObjectAt("BossFireball", 200, 1));
+    level.objects.push_back(ChallengeObjectAt("CheckPoint", 260, 0));
+    level.objects.push_back(ChallengeObjectAt("BossStrikePad", 300, 0));
+    level.objects.push_back(ChallengeObjectAt("BossFireball", 320, 5));
+    level.objects.push_back(ChallengeObjectAt("BossShot", 380, 1));
+    level.objects.push_back(ChallengeObjectAt("BossFireball", 420, 1));
+    level.objects.push_back(ChallengeObjectAt("LevelEnd", 540, 0));
     return level;
 }
 

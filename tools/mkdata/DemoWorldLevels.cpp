@@ -21,16 +21,8 @@ const char kBlock[] = "Scenes/Beats/block.qzscn";
 const char kGold[] = "Scenes/Beats/gold.qzscn";
 const char kNone[] = "none.yet";
 
-ChallengeObjectDef Object(const char* name, int32_t x, int32_t y) {
-    ChallengeObjectDef object;
-    object.name = name;
-    object.x = x;
-    object.y = y;
-    return object;
-}
-
 ChallengeObjectDef Coin(int32_t x, int32_t y) {
-    ChallengeObjectDef coin = Object("Gold", x, y);
+    ChallengeObjectDef coin = ChallengeObjectAt("Gold", x, y);
     coin.params = GoldParams(0);
     return coin;
 }
@@ -126,7 +118,7 @@ ChallengeDef DemoShortLevel(int variant, int exitLevel) {
     const int32_t last = 16 * segments;
     // The ground starts a tile before the start marker, as the demo level's.
     for (int32_t x = -16; x <= last; x += 16) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
-    level.objects.push_back(Object("LevelStart", 2, 0));
+    level.objects.push_back(ChallengeObjectAt("LevelStart", 2, 0));
     const int32_t checkpointSegment = (segments + 1) / 2;
     const int32_t coins = 2 + (variant / 3) % 6;
     for (int32_t s = 1; s <= segments; ++s) {
@@ -135,14 +127,14 @@ ChallengeDef DemoShortLevel(int variant, int exitLevel) {
         // checkpoint leaves it out, as the gate stands there.
         if (s != checkpointSegment + 1)
             for (int32_t k = 0; k < coins; ++k) level.objects.push_back(Coin(base - 4 - k, 1));
-        level.objects.push_back(Object("Obstacle", base + 2 * ((variant + s) % 3), 0));
+        level.objects.push_back(ChallengeObjectAt("Obstacle", base + 2 * ((variant + s) % 3), 0));
         if ((variant + s) % 2 == 0) {
             level.tiles.push_back(ChallengeTileDef{1, base + 6, 0, true});
             level.objects.push_back(Coin(base + 10, 4));
         }
     }
-    level.objects.push_back(Object("CheckPoint", 16 * checkpointSegment + 12, 0));
-    ChallengeObjectDef end = Object("LevelEnd", last + 14, 0);
+    level.objects.push_back(ChallengeObjectAt("CheckPoint", 16 * checkpointSegment + 12, 0));
+    ChallengeObjectDef end = ChallengeObjectAt("LevelEnd", last + 14, 0);
     if (exitLevel >= 0) end.params = EndSequenceParams(0, exitLevel + 1, 0);
     level.objects.push_back(end);
     return level;
@@ -158,10 +150,10 @@ ChallengeDef DemoWorldBossLevel(int world) {
     ChallengeDef level;
     level.musicName = DemoWorldMusicName(world);
     for (int32_t x = -16; x <= 560; x += 16) level.tiles.push_back(ChallengeTileDef{1, x, 0, false});
-    level.objects.push_back(Object("LevelStart", 2, 0));
+    level.objects.push_back(ChallengeObjectAt("LevelStart", 2, 0));
     for (int32_t x = 120; x <= 480; x += 60) level.objects.push_back(Coin(x, 1));
-    level.objects.push_back(Object("CheckPoint", 260, 0));
-    level.objects.push_back(Object("LevelEnd", 540, 0));
+    level.objects.push_back(ChallengeObjectAt("CheckPoint", 260, 0));
+    level.objects.push_back(ChallengeObjectAt("LevelEnd", 540, 0));
     return level;
 }
 
